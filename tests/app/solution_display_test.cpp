@@ -1,0 +1,59 @@
+#include "app/solution_display.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace soma {
+namespace {
+
+std::string printed(const Structure& structure, const PieceCells& solution) {
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  Console console(in, out, err);
+  printSolution(structure, solution, console);
+  EXPECT_EQ(err.str(), "");
+  return out.str();
+}
+
+TEST(PrintSolutionTest, OneLayerWithEmptySpace) {
+  const PieceCells solution = {{'A', {0, 1}}, {'V', {2, 4, 5}}};
+  EXPECT_EQ(printed(Structure(1, 2, 3), solution),
+            "\n  Couche 1 :\n"
+            "\n  A  A  V"
+            "\n  -  V  V\n");
+}
+
+TEST(PrintSolutionTest, LayersFollowTheFirstAxis) {
+  // Three layers of two lines of four cells; cell i carries a letter that
+  // tells its layer, so a mixed-up axis shows.
+  PieceCells solution;
+  const char letters[] = {'A', 'B', 'L'};
+  for (std::uint32_t i = 0; i < 24; ++i) {
+    if (i % 4 != 3) {
+      solution[letters[i / 8]].push_back(i);
+    }
+  }
+  const std::string expected =
+      "\n  Couche 1 :\n\n  A  A  A  -\n  A  A  A  -\n"
+      "\n  Couche 2 :\n\n  B  B  B  -\n  B  B  B  -\n"
+      "\n  Couche 3 :\n\n  L  L  L  -\n  L  L  L  -\n";
+  const Structure box(3, 2, 4);
+  EXPECT_EQ(printed(box, solution), expected);
+  EXPECT_EQ(printed(box, solution), expected);
+}
+
+TEST(PrintSolutionTest, LinesFollowTheSecondAxisAndCellsTheThird) {
+  const PieceCells solution = {{'P', {1}}, {'T', {2}}, {'Z', {3}}};
+  EXPECT_EQ(printed(Structure(1, 2, 2), solution), "\n  Couche 1 :\n\n  -  P\n  T  Z\n");
+}
+
+TEST(PrintSolutionTest, TenLayersAreNumberedInDecimal) {
+  const std::string text = printed(Structure(10, 1, 1), {{'V', {9}}});
+  EXPECT_NE(text.find("\n  Couche 10 :\n\n  V\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n  Couche 9 :\n\n  -\n"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace soma

@@ -1,0 +1,188 @@
+// Whole sessions that solve figures: the refusals, the questions about the
+// number of solutions, the reports and the display loop, compared byte for
+// byte. Expected pictures come from the library's own solver, so these tests
+// check that the console asks, counts and numbers solutions correctly; the
+// solver's answers themselves are checked in tests/dlx.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/solution_display.h"
+#include "console_session.h"
+#include "dlx/dlx_solver.h"
+#include "soma/soma_matrix.h"
+
+namespace soma::testing_support {
+namespace {
+
+using namespace say;
+
+const std::string kAllQuestion = question(
+    "  Voulez-vous que l'algorithme DLX tente de trouver toutes les solutions de la structure, "
+    "s'il y en a?");
+const std::string kCapPrompt =
+    "\n Combien de solutions souhaitez-vous que l'algorithme DLX calcule au maximum?  ";
+const std::string kCapRetry = "\n  Veuillez entrer un entier > 0 :  ";
+const std::string kShowOne = question("  Voulez-vous afficher la solution?");
+const std::string kShowSome = question("  Voulez-vous afficher une solution?");
+const std::string kNumberPrompt = "\n Qelle solution voulez-vous afficher?  ";
+const std::string kParity = line(
+    "  La structure n'a pas de solution car sa parite est differente de -5, -3, -1, 1, 3 et 5!");
+const std::string kNoSolution = line("  La structure n'a pas de solution!");
+const std::string kOneFound = line("  L'algorithme DLX a trouve la solution!");
+const std::string kInvalidMatrix =
+    "\n  Argument data is not a valid SOMA exact cover problem matrix!\n";
+const std::string kBye = kAnother + kFarewell;
+
+std::string found(std::uint32_t count) {
+  return line("  L'algorithme DLX a trouve " + std::to_string(count) + " solutions!");
+}
+std::string numberRetry(std::uint32_t count) {
+  return "\n  Veuillez entrer un entier compris entre 1 et " + std::to_string(count) +
+         " (bornes incluses) :  ";
+}
+
+std::string lines(const std::vector<std::string>& triples) {
+  std::string text;
+  for (const std::string& triple : triples) {
+    text += triple + "\n";
+  }
+  return figureText(text);
+}
+
+// 27 cubes, none touching another: 14 black ones with even coordinates only
+// and 13 white ones with odd coordinates only, so the parity (1) admits it.
+std::string scatteredCubes() {
+  std::vector<std::string> cells;
+  for (int i = 0; i < 27; ++i) {
+    const int odd = i < 14 ? 0 : 1;
+    const int k = i < 14 ? i : i - 14;
+    cells.push_back(std::to_string(2 * (k % 4) + odd) + "," + std::to_string(2 * (k / 4) + odd) +
+                    "," + std::to_string(odd));
+  }
+  return lines(cells);
+}
+
+// A flat figure: a 15-cell region that pieces L, T, V and Z tile together, and
+// twelve cubes that touch nothing. Pieces A, B and P fit nowhere in a plane,
+// so the figure has no solution, although the four flat pieces fit.
+std::string flatWithUnreachableCells() {
+  return lines({"0,0,3", "0,0,4", "0,0,5", "0,1,0", "0,1,1", "0,1,2", "0,1,3", "0,1,4", "0,1,5",
+                "0,2,0", "0,2,1", "0,2,2", "0,2,3", "0,2,4", "0,2,5", "0,4,0", "0,4,2", "0,4,4",
+                "0,4,6", "0,4,8", "0,5,1", "0,5,3", "0,6,5", "0,6,7", "0,6,9", "0,7,0", "0,7,2"});
+}
+
+// Parity 7 (17 black cells, 10 white): the 3 x 3 x 3 cube with three of its
+// white cells moved to black places outside it.
+std::string paritySeven() {
+  std::vector<std::string> cells;
+  for (int x = 0; x < 3; ++x) {
+    for (int y = 0; y < 3; ++y) {
+      for (int z = 0; z < 3; ++z) {
+        cells.push_back(std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z));
+      }
+    }
+  }
+  cells[1] = "0,0,4";  // was 0,0,1
+  cells[3] = "0,4,0";  // was 0,1,0
+  cells[5] = "0,4,2";  // was 0,1,2
+  return lines(cells);
+}
+
+std::string repeatedCube() {
+  std::string cube = fullCube();
+  return cube.replace(cube.find("0,0,1"), 5, "0,0,0");
+}
+
+// The picture of stored solution `number` (from 1) of a figure file's
+// content, as the library computes it.
+std::string picture(const std::string& figure, std::uint32_t cap, std::uint32_t number) {
+  const std::string path = ::testing::TempDir() + "solving_session_picture.txt";
+  std::ofstream(path, std::ios::binary) << figure;
+  const Structure structure(path);
+  const SomaMatrix matrix(structure);
+  DlxSolver solver(matrix.rows(), cap);
+  solver.search();
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  Console console(in, out, err);
+  printSolution(structure, solver.decodeSolution(static_cast<std::int32_t>(number) - 1), console);
+  return out.str();
+}
+
+struct SolvingCase {
+  std::string name;
+  std::string input;
+  std::string out;
+  std::string err = "";
+};
+
+void PrintTo(const SolvingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const FigureFiles& figureFiles() {
+  static const FigureFiles files = {
+      {"cube.txt", fullCube()},
+      {"scattered.txt", scatteredCubes()},
+      {"flat.txt", flatWithUnreachableCells()},
+      {"parity7.txt", paritySeven()},
+      {"twentysix.txt", repeatedCube()},
+  };
+  return files;
+}
+
+class SolvingSessionTest : public testing::TestWithParam<SolvingCase> {};
+
+TEST_P(SolvingSessionTest, TranscriptMatches) {
+  const SolvingCase& c = GetParam();
+  const SessionResult result = runSession(figureFiles(), c.input);
+  EXPECT_EQ(result.out, c.out);
+  EXPECT_EQ(result.err, c.err);
+  EXPECT_EQ(result.status, 0);
+}
+
+std::vector<SolvingCase> solvingCases() {
+  const std::string cube = kFileNamePrompt + kAllQuestion;
+  return {
+      {"ParityRefusal", "parity7.txt n", kFileNamePrompt + kParity + kBye},
+      {"TwentySixCellsRefusedAsParity", "twentysix.txt n", kFileNamePrompt + kParity + kBye},
+      {"NoPieceFitsAllSolutions", "scattered.txt o n", kFileNamePrompt + kAllQuestion + kBye,
+       kInvalidMatrix},
+      {"NoPieceFitsWithACap", "scattered.txt n 5 n",
+       kFileNamePrompt + kAllQuestion + kCapPrompt + kBye, kInvalidMatrix},
+      {"PiecesMissingMeansNoSolution", "flat.txt y n",
+       kFileNamePrompt + kAllQuestion + kNoSolution + kBye},
+      {"AllSolutionsOfTheCube", "cube.txt o n n", cube + found(11520) + kShowSome + kBye},
+      {"CapAnswersRejectedUntilPositive", "cube.txt n 0 -3 abc 5x 2147483648 +7 n n",
+       cube + kCapPrompt + kCapRetry + kCapRetry + kCapRetry + kCapRetry + kCapRetry + found(7) +
+           kShowSome + kBye},
+      {"CapWithLeadingZeros", "cube.txt n 007 n n",
+       cube + kCapPrompt + found(7) + kShowSome + kBye},
+      {"CapOfOneShowsTheSolutionOnce", "cube.txt n 1 o n",
+       cube + kCapPrompt + kOneFound + kShowOne + picture(fullCube(), 1, 1) + kBye},
+      {"CapOfOneDeclined", "cube.txt n 1 n n", cube + kCapPrompt + kOneFound + kShowOne + kBye},
+      {"SolutionNumbersOutOfRangeAreRejected", "cube.txt n 3 o 0 4 2a -1 3 o 1 n n",
+       cube + kCapPrompt + found(3) + kShowSome + kNumberPrompt + numberRetry(3) + numberRetry(3) +
+           numberRetry(3) + numberRetry(3) + picture(fullCube(), 3, 3) + kShowSome + kNumberPrompt +
+           picture(fullCube(), 3, 1) + kShowSome + kBye},
+      {"AnotherFigureAfterSolving", "cube.txt n 2 n y parity7.txt n",
+       cube + kCapPrompt + found(2) + kShowSome + kAnother + kFileNamePrompt + kParity + kBye},
+      {"EndOfInputAtAllSolutions", "cube.txt", cube + "\n"},
+      {"EndOfInputAtCap", "cube.txt n", cube + kCapPrompt + "\n"},
+      {"EndOfInputAfterWrongCap", "cube.txt n 0", cube + kCapPrompt + kCapRetry + "\n"},
+      {"EndOfInputAtDisplay", "cube.txt n 2", cube + kCapPrompt + found(2) + kShowSome + "\n"},
+      {"EndOfInputAtSolutionNumber", "cube.txt n 2 o",
+       cube + kCapPrompt + found(2) + kShowSome + kNumberPrompt + "\n"},
+      {"EndOfInputAfterWrongSolutionNumber", "cube.txt n 2 o 9",
+       cube + kCapPrompt + found(2) + kShowSome + kNumberPrompt + numberRetry(2) + "\n"},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, SolvingSessionTest, testing::ValuesIn(solvingCases()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace soma::testing_support
