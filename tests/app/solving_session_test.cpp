@@ -4,6 +4,9 @@
 // check that the console asks, counts and numbers solutions correctly; the
 // solver's answers themselves are checked in tests/dlx.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <fstream>
 #include <sstream>
@@ -90,6 +93,13 @@ std::string paritySeven() {
   return lines(cells);
 }
 
+// A figure with exactly three solutions.
+std::string threeSolutions() {
+  return lines({"0,0,0", "0,0,1", "0,0,2", "0,0,3", "0,0,4", "0,1,0", "0,1,1", "0,1,2", "0,2,0",
+                "0,3,0", "0,4,0", "0,4,1", "1,0,0", "1,0,1", "1,0,2", "1,0,3", "1,0,4", "1,0,5",
+                "1,1,0", "1,1,1", "1,1,2", "1,1,3", "1,2,0", "1,2,1", "2,0,0", "2,0,1", "2,1,1"});
+}
+
 std::string repeatedCube() {
   std::string cube = fullCube();
   return cube.replace(cube.find("0,0,1"), 5, "0,0,0");
@@ -98,9 +108,12 @@ std::string repeatedCube() {
 // The picture of stored solution `number` (from 1) of a figure file's
 // content, as the library computes it.
 std::string picture(const std::string& figure, std::uint32_t cap, std::uint32_t number) {
-  const std::string path = ::testing::TempDir() + "solving_session_picture.txt";
+  // Test programs run side by side, so the scratch file is named after the process.
+  const std::string path =
+      ::testing::TempDir() + "solving_session_picture_" + std::to_string(::getpid()) + ".txt";
   std::ofstream(path, std::ios::binary) << figure;
   const Structure structure(path);
+  std::remove(path.c_str());
   const SomaMatrix matrix(structure);
   DlxSolver solver(matrix.rows(), cap);
   solver.search();
@@ -130,6 +143,7 @@ const FigureFiles& figureFiles() {
       {"flat.txt", flatWithUnreachableCells()},
       {"parity7.txt", paritySeven()},
       {"twentysix.txt", repeatedCube()},
+      {"three.txt", threeSolutions()},
   };
   return files;
 }
@@ -155,6 +169,14 @@ std::vector<SolvingCase> solvingCases() {
        kFileNamePrompt + kAllQuestion + kCapPrompt + kBye, kInvalidMatrix},
       {"PiecesMissingMeansNoSolution", "flat.txt y n",
        kFileNamePrompt + kAllQuestion + kNoSolution + kBye},
+      {"CapOfTwoOnAFigureWithThree", "three.txt n 0 2 o 3 2 n n",
+       kFileNamePrompt + kAllQuestion + kCapPrompt + kCapRetry + found(2) + kShowSome +
+           kNumberPrompt + numberRetry(2) + picture(threeSolutions(), 2, 2) + kShowSome + kBye},
+      {"AllThreeSolutions", "three.txt y y 1 y 2 y 3 n n",
+       kFileNamePrompt + kAllQuestion + found(3) + kShowSome + kNumberPrompt +
+           picture(threeSolutions(), 3, 1) + kShowSome + kNumberPrompt +
+           picture(threeSolutions(), 3, 2) + kShowSome + kNumberPrompt +
+           picture(threeSolutions(), 3, 3) + kShowSome + kBye},
       {"AllSolutionsOfTheCube", "cube.txt o n n", cube + found(11520) + kShowSome + kBye},
       {"CapAnswersRejectedUntilPositive", "cube.txt n 0 -3 abc 5x 2147483648 +7 n n",
        cube + kCapPrompt + kCapRetry + kCapRetry + kCapRetry + kCapRetry + kCapRetry + found(7) +
