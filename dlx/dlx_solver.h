@@ -1,7 +1,35 @@
-// PLACEHOLDER: public interface of the dancing-links solver; the dlx/ module
-// owns this file and may add private members.
+// The dancing-links solver of one figure: validates the exact cover matrix, links it into a
+// mesh, searches it with Algorithm X and decodes the solutions it stored.
+//
+// Matrix. Each row is one placement: bit p (0 to 6) names its piece, bit 7 + k marks cell k of
+// the figure's box. A solution is a set of rows with exactly one 1 in every column that has a
+// header.
+//
+// Mesh. Every 1 of the matrix is a node on two circular doubly linked lists: the ring of its
+// column (up, down) and the ring of its row (left, right). Every column to be covered has a
+// header on the header ring behind the root. All elements share one index space, and a link is
+// a 32-bit index into it:
+//   link 0             the root
+//   links 1 .. C       the column slots: headers 1 .. k in increasing matrix column order, the
+//                      slots after them stay zero and belong to no ring
+//   links C + 1 ..     the nodes, row after row, each row in increasing column order, so that
+//                      the nodes of row r are a contiguous run of links
+// (C = number of matrix columns). Fields live in parallel arrays indexed by link; the search
+// reads the vertical links of a node apart from the rest, so that is where the hot data sits.
+//
+// Invariants once built, and again whenever search() returns:
+//  - header ring: root, then the headers by increasing column, back to the root (right;
+//    left runs the other way);
+//  - column ring: header, its nodes by increasing row, back to the header (down; up the other
+//    way), and the header's size equals the number of nodes on it;
+//  - row ring: the row's nodes by increasing column, circular; a one-node row links to itself;
+//  - the seven piece columns always have headers 1 to 7, named A, B, L, P, T, V, Z with ids 0
+//    to 6, even when a piece has no placement at all: a solution must place every piece, so
+//    such a figure has no solution. Cell columns without a 1 get no header: they are empty
+//    space of the box and need no cover. The header of column 7 + k has id k.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -12,9 +40,37 @@ namespace soma {
 // A decoded solution: piece letter -> ascending cell indices it covers.
 using PieceCells = std::map<char, std::vector<std::uint32_t>>;
 
+// Index of a mesh element (root, column header or node).
+using DlxLink = std::uint32_t;
+
+// A copy of one node's fields, for inspection.
+struct DlxNode {
+  DlxLink down = 0;
+  DlxLink left = 0;
+  DlxLink right = 0;
+  DlxLink up = 0;
+  std::uint32_t row = 0;
+  DlxLink column = 0;
+  bool operator==(const DlxNode&) const = default;
+};
+
+// A copy of one column header's fields (the root is one as well), for inspection.
+struct DlxColumn {
+  DlxLink down = 0;
+  DlxLink left = 0;
+  DlxLink right = 0;
+  DlxLink up = 0;
+  std::uint32_t id = 0;
+  char name = 0;
+  std::uint32_t size = 0;
+  bool operator==(const DlxColumn&) const = default;
+};
+
 class DlxSolver {
  public:
   static constexpr std::uint32_t kAllSolutions = 4294967295U;
+  // Pieces, and so piece columns and rows in every solution.
+  static constexpr std::uint32_t kPieceCount = 7;
 
   // Validates the rows (throws std::invalid_argument with
   // "Argument data is not a valid SOMA exact cover problem matrix!") and links the mesh.
@@ -22,17 +78,96 @@ class DlxSolver {
   DlxSolver(const DlxSolver&) = delete;
   DlxSolver& operator=(const DlxSolver&) = delete;
 
+  // Stores up to maxSolutions() solutions; run once.
   void search();
 
-  std::uint32_t maxSolutions() const;
-  std::uint32_t solutionCount() const;
-  // Row indices of stored solution `index` (0-based), in the order chosen.
+  std::uint32_t maxSolutions() const { return maxSolutions_; }
+  std::uint32_t solutionCount() const { return solutionCount_; }
+  // Row indices of stored solution `index` (0-based), in the order chosen, outermost first.
+  // Throws std::out_of_range("Solution index not in range").
   std::span<const std::uint32_t> solution(std::uint32_t index) const;
   // Throws std::out_of_range("Solution index not in range").
   PieceCells decodeSolution(std::int32_t index) const;
 
-  std::uint64_t searchCalls() const;
-  std::uint64_t linkUpdates() const;
+  // Levels of the search entered, the outermost included.
+  std::uint64_t searchCalls() const { return searchCalls_; }
+  // Headers taken out of the header ring plus nodes taken out of their column ring, by covers.
+  std::uint64_t linkUpdates() const { return linkUpdates_; }
+
+  // Read-only views of the mesh, for tests and tools.
+  DlxLink root() const { return kRoot; }
+  // Entries of the column storage: the root and one slot per matrix column.
+  std::uint32_t columnSlots() const { return firstNode_; }
+  // Headers linked into the mesh (the root not counted).
+  std::uint32_t headerCount() const { return headerCount_; }
+  std::uint32_t nodeCount() const {
+    return static_cast<std::uint32_t>(vertical_.size()) - firstNode_;
+  }
+  DlxLink firstNode() const { return firstNode_; }
+  // Throw std::out_of_range for a link outside the column slots, or outside the nodes.
+  DlxColumn column(DlxLink header) const;
+  DlxNode node(DlxLink node) const;
+  // The links of row `row`'s nodes in increasing column order; the first is its piece node.
+  std::vector<DlxLink> rowNodes(std::uint32_t row) const;
+
+ private:
+  static constexpr DlxLink kRoot = 0;
+
+  // The links the search changes: the element's neighbours on its column ring.
+  struct Vertical {
+    DlxLink up = 0;
+    DlxLink down = 0;
+  };
+  // The links the search only reads: the next element on the row ring (for a header, on the
+  // header ring) and the element's column header (a header is its own).
+  struct Horizontal {
+    DlxLink right = 0;
+    DlxLink column = 0;
+  };
+
+  void buildLinks(const std::vector<std::vector<bool>>& rows);
+  void sizeStorage(const std::vector<std::vector<bool>>& rows, std::uint64_t nodeCount);
+  std::vector<DlxLink> linkHeaders(const std::vector<std::vector<bool>>& rows);
+  void linkColumns(const std::vector<std::vector<bool>>& rows,
+                   const std::vector<DlxLink>& headerOf);
+  void linkRows();
+  void nameHeaders();
+
+  DlxLink openLevel(std::uint32_t depth, std::uint64_t& updates);
+  DlxLink chooseColumn() const;
+  void storeSolution(std::uint32_t depth);
+  std::uint64_t coverRow(DlxLink node);
+  void uncoverRow(DlxLink node);
+  std::uint64_t cover(DlxLink header);
+  void uncover(DlxLink header);
+  void hideRow(DlxLink node);
+  void unhideRow(DlxLink node);
+
+  DlxLink rowEnd(std::uint32_t row) const;
+
+  std::uint32_t maxSolutions_;
+  DlxLink firstNode_ = 0;
+  std::uint32_t headerCount_ = 0;
+  // Mesh, indexed by link.
+  std::vector<Vertical> vertical_;
+  std::vector<Horizontal> horizontal_;
+  std::vector<DlxLink> left_;
+  // Nodes: matrix row, and the number of other nodes on the row ring.
+  std::vector<std::uint32_t> row_;
+  std::vector<std::uint32_t> others_;
+  // Column slots: header fields.
+  std::vector<std::uint32_t> size_;
+  std::vector<std::uint32_t> id_;
+  std::vector<char> name_;
+  // The nodes of row r are the links rowNodes_[r] to rowNodes_[r + 1] - 1.
+  std::vector<DlxLink> rowNodes_;
+  // Row indices chosen on the way down, one per open level.
+  std::array<std::uint32_t, kPieceCount> partialSolution_{};
+  // Stored solutions, kPieceCount row indices each, one after the other.
+  std::vector<std::uint32_t> solutions_;
+  std::uint32_t solutionCount_ = 0;
+  std::uint64_t searchCalls_ = 0;
+  std::uint64_t linkUpdates_ = 0;
 };
 
 }  // namespace soma
