@@ -16,6 +16,8 @@
 
 namespace soma {
 
+class ParityTest;
+
 using MatrixRow = std::vector<bool>;
 
 class SomaMatrix {
@@ -33,6 +35,8 @@ class SomaMatrix {
   const std::vector<MatrixRow>& rows() const { return rows_; }
 
  private:
+  void enumeratePlacements(const ParityTest& parity);
+
   const Structure& structure_;
   bool parityRejected_ = true;
   std::vector<MatrixRow> rows_;

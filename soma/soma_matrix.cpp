@@ -1,0 +1,260 @@
+// Building the exact cover matrix: enumerating the placements of a figure.
+//
+// Every anchor of the box is tried with every entry of the orientation
+// table, in row order. Three tests decide, cheapest first: the box test (the
+// entry's largest offsets against the room left beyond the anchor), the
+// figure test (all its cubes on filled cells) and the colour filter.
+//
+// Every entry fits in the 3 x 3 x 3 block that starts at its anchor. A block
+// is described by a 27-bit mask, bit 9 * dx + 3 * dy + dz for the cell at
+// offset (dx, dy, dz), and the masks of all anchors are filled in once from
+// the figure's cells, so the figure test is one mask comparison instead of
+// three or four cell reads. Only cells inside the box ever get into a mask,
+// so no cell outside the box is ever read and a placement that would stick
+// out can never match; the box test is the cheap first cut that passes over
+// whole runs of entries near the far faces without looking at the mask.
+#include "soma/soma_matrix.h"
+
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "soma/orientation_table.h"
+#include "soma/parity_test.h"
+
+namespace soma {
+namespace {
+
+constexpr std::int32_t pieceColumns = static_cast<std::int32_t>(pieceCount);
+
+// Cells per axis of the block that holds every entry placed at its anchor.
+constexpr std::int32_t blockSpan = 3;
+using BlockMask = std::uint32_t;
+
+constexpr BlockMask blockBit(std::int32_t dx, std::int32_t dy, std::int32_t dz) {
+  return BlockMask{1} << (blockSpan * blockSpan * dx + blockSpan * dy + dz);
+}
+
+// The smallest piece has three cubes, so a block with fewer filled cells
+// holds no placement.
+constexpr bool holdsAtLeastThreeCells(BlockMask cells) {
+  cells &= cells - 1;
+  cells &= cells - 1;
+  return cells != 0;
+}
+
+// The table lists its entries in runs that share one bounding box. For each
+// run, worked out once at compile time: how far its entries reach beyond the
+// anchor (the box test, shared by the whole run) and which cells of the
+// block its box spans; for each entry, which cells of the block it covers.
+// A run whose box holds fewer filled cells than a piece has cubes is passed
+// over whole, which in a sparse figure is what nearly every run is.
+struct EntryRun {
+  std::size_t first = 0;
+  std::size_t end = 0;
+  Offset reach;
+  BlockMask box = 0;
+};
+
+constexpr BlockMask cubesOf(const Orientation& entry) {
+  BlockMask cubes = 0;
+  for (const Offset& cube : entry.cubes()) {
+    cubes |= blockBit(cube.dx, cube.dy, cube.dz);
+  }
+  return cubes;
+}
+
+constexpr BlockMask boxOf(const Offset& reach) {
+  BlockMask box = 0;
+  for (std::int32_t dx = 0; dx <= reach.dx; ++dx) {
+    for (std::int32_t dy = 0; dy <= reach.dy; ++dy) {
+      for (std::int32_t dz = 0; dz <= reach.dz; ++dz) {
+        box |= blockBit(dx, dy, dz);
+      }
+    }
+  }
+  return box;
+}
+
+constexpr std::size_t countRuns() {
+  std::size_t runs = 1;
+  for (std::size_t e = 1; e < orientationCount; ++e) {
+    runs += orientationTable[e].reach() == orientationTable[e - 1].reach() ? 0 : 1;
+  }
+  return runs;
+}
+
+constexpr std::array<EntryRun, countRuns()> entryRuns = [] {
+  std::array<EntryRun, countRuns()> runs{};
+  std::size_t run = 0;
+  for (std::size_t e = 0; e < orientationCount; ++e) {
+    const Offset reach = orientationTable[e].reach();
+    if (e > 0 && !(reach == runs[run].reach)) {
+      runs[run].end = e;
+      runs[++run].first = e;
+    }
+    runs[run].reach = reach;
+    runs[run].box = boxOf(reach);
+  }
+  runs[run].end = orientationCount;
+  return runs;
+}();
+
+constexpr std::array<BlockMask, orientationCount> entryCubes = [] {
+  std::array<BlockMask, orientationCount> cubes{};
+  for (std::size_t e = 0; e < orientationCount; ++e) {
+    cubes[e] = cubesOf(orientationTable[e]);
+  }
+  return cubes;
+}();
+
+// For every anchor of the box, the mask of the filled cells in its block.
+// Built from the filled cells outwards (each one lands in the blocks of the
+// anchors up to two cells back along each axis), which reads every cell of
+// the box once and never a cell outside it; in a sparse figure spread over a
+// large box nearly every mask stays empty, and those anchors are skipped
+// without trying a single entry.
+std::vector<BlockMask> filledBlocks(const Structure& box) {
+  std::vector<BlockMask> blocks(static_cast<std::size_t>(box.cellCount()), 0);
+  const auto lowest = [](std::int32_t coordinate) {
+    return coordinate < blockSpan - 1 ? 0 : coordinate - (blockSpan - 1);
+  };
+  for (std::int32_t x = 0; x < box.dimX(); ++x) {
+    for (std::int32_t y = 0; y < box.dimY(); ++y) {
+      for (std::int32_t z = 0; z < box.dimZ(); ++z) {
+        if (!box.isFilled(x, y, z)) {
+          continue;
+        }
+        for (std::int32_t ax = lowest(x); ax <= x; ++ax) {
+          for (std::int32_t ay = lowest(y); ay <= y; ++ay) {
+            for (std::int32_t az = lowest(z); az <= z; ++az) {
+              blocks[static_cast<std::size_t>(box.cellIndex(ax, ay, az))] |=
+                  blockBit(x - ax, y - ay, z - az);
+            }
+          }
+        }
+      }
+    }
+  }
+  return blocks;
+}
+
+// The cubes of every entry as cell-index distances from the anchor in one
+// particular box: inside the box, cell (x + dx, y + dy, z + dz) has index
+// cellIndex(x, y, z) + cellIndex(dx, dy, dz). Outside it the sum wraps onto
+// some other cell, which is why the box test comes first.
+using EntryCells = std::array<std::int32_t, maxCubesPerPiece>;
+using CellDistances = std::array<EntryCells, orientationCount>;
+
+CellDistances cellDistances(const Structure& box) {
+  CellDistances distances{};
+  for (std::size_t e = 0; e < orientationCount; ++e) {
+    const Orientation& entry = orientationTable[e];
+    for (std::size_t i = 0; i < entry.cubeCount; ++i) {
+      const Offset& cube = entry.offsets[i];
+      distances[e][i] = box.cellIndex(cube.dx, cube.dy, cube.dz);
+    }
+  }
+  return distances;
+}
+
+// A kept candidate, remembered until every row can be allocated at once.
+struct Placement {
+  std::int32_t anchor;
+  std::uint8_t entry;
+};
+
+// Only an admitted figure, of exactly 27 filled cells, is enumerated. An
+// entry can put its first cube on a given filled cell from one anchor only,
+// so the figure has at most 27 placements of each entry. The bound is small
+// enough for the stack, which spares a large allocation per figure.
+constexpr std::size_t admittedFigureCells = 27;
+using Placements = std::array<Placement, admittedFigureCells * orientationCount>;
+
+struct Room {
+  std::int32_t x;
+  std::int32_t y;
+  std::int32_t z;
+};
+
+// Appends the admitted placements at one anchor, in table order.
+void placeAtAnchor(std::int32_t anchor, const Room& room, BlockMask filled,
+                   const CellDistances& distances, const ParityTest& parity, Placements& placements,
+                   std::size_t& found) {
+  EntryCells cells{};
+  for (const EntryRun& run : entryRuns) {
+    if (run.reach.dx >= room.x || run.reach.dy >= room.y || run.reach.dz >= room.z) {
+      continue;
+    }
+    const BlockMask inRunBox = filled & run.box;
+    if (!holdsAtLeastThreeCells(inRunBox)) {
+      continue;
+    }
+    for (std::size_t e = run.first; e < run.end; ++e) {
+      if ((inRunBox & entryCubes[e]) != entryCubes[e]) {
+        continue;
+      }
+      const Orientation& entry = orientationTable[e];
+      for (std::size_t i = 0; i < entry.cubeCount; ++i) {
+        cells[i] = anchor + distances[e][i];
+      }
+      if (parity.admits(entry.piece, {cells.data(), entry.cubeCount})) {
+        assert(found < placements.size());
+        placements[found++] = {anchor, static_cast<std::uint8_t>(e)};
+      }
+    }
+  }
+}
+
+// Every admitted placement of the figure, by anchor (x, then y, then z) and
+// at one anchor by table order; returns how many there are.
+std::size_t findPlacements(const Structure& box, const ParityTest& parity,
+                           const CellDistances& distances, Placements& placements) {
+  const std::vector<BlockMask> blocks = filledBlocks(box);
+  std::size_t found = 0;
+  for (std::int32_t x = 0; x < box.dimX(); ++x) {
+    for (std::int32_t y = 0; y < box.dimY(); ++y) {
+      for (std::int32_t z = 0; z < box.dimZ(); ++z) {
+        const std::int32_t anchor = box.cellIndex(x, y, z);
+        const BlockMask filled = blocks[static_cast<std::size_t>(anchor)];
+        if (holdsAtLeastThreeCells(filled)) {
+          const Room room{box.dimX() - x, box.dimY() - y, box.dimZ() - z};
+          placeAtAnchor(anchor, room, filled, distances, parity, placements, found);
+        }
+      }
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+SomaMatrix::SomaMatrix(const Structure& structure) : structure_(structure) {
+  const ParityTest parity(structure_);
+  parityRejected_ = parity.rejected();
+  if (!parityRejected_) {
+    enumeratePlacements(parity);
+  }
+}
+
+void SomaMatrix::enumeratePlacements(const ParityTest& parity) {
+  const CellDistances distances = cellDistances(structure_);
+  Placements placements;
+  const std::size_t found = findPlacements(structure_, parity, distances, placements);
+
+  const auto width = static_cast<std::size_t>(pieceColumns + structure_.cellCount());
+  rows_.reserve(found);
+  for (std::size_t p = 0; p < found; ++p) {
+    const Orientation& entry = orientationTable[placements[p].entry];
+    const EntryCells& cubes = distances[placements[p].entry];
+    MatrixRow& row = rows_.emplace_back(width, false);
+    row[entry.piece] = true;
+    for (std::size_t i = 0; i < entry.cubeCount; ++i) {
+      row[static_cast<std::size_t>(pieceColumns + placements[p].anchor + cubes[i])] = true;
+    }
+  }
+}
+
+}  // namespace soma
