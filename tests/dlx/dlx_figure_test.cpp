@@ -1,0 +1,178 @@
+// The solver on matrices of real figures, against the reference search.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "dlx/dlx_solver.h"
+#include "dlx_test_support.h"
+#include "soma/soma_matrix.h"
+#include "structure/structure.h"
+
+namespace soma::testing {
+namespace {
+
+Structure fullCube() {
+  return Structure(3, 3, 3, true);
+}
+
+// A 7 x 2 x 2 column with one corner cube left out.
+Structure tower() {
+  Structure figure(7, 2, 2, true);
+  figure.cell(6, 1, 1) = false;
+  return figure;
+}
+
+// A 5 x 3 x 2 wall with three cubes of one top corner left out.
+Structure wall() {
+  Structure figure(5, 3, 2, true);
+  figure.cell(4, 2, 1) = false;
+  figure.cell(4, 2, 0) = false;
+  figure.cell(4, 1, 1) = false;
+  return figure;
+}
+
+// Steps of heights 1, 2, 3, 3, three cubes wide.
+Structure stairs() {
+  Structure figure(4, 3, 3, false);
+  const int heights[] = {1, 2, 3, 3};
+  for (int x = 0; x < 4; ++x) {
+    for (int y = 0; y < heights[x]; ++y) {
+      for (int z = 0; z < 3; ++z) {
+        figure.cell(x, y, z) = true;
+      }
+    }
+  }
+  return figure;
+}
+
+// The cube with a P-shaped corner moved to the far corner of the 10 x 10 x 10 box.
+Structure spanningFigure() {
+  Structure figure(10, 10, 10, false);
+  for (int x = 0; x < 3; ++x) {
+    for (int y = 0; y < 3; ++y) {
+      for (int z = 0; z < 3; ++z) {
+        figure.cell(x, y, z) = true;
+      }
+    }
+  }
+  const int corner[4][3] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+  for (const auto& cube : corner) {
+    figure.cell(cube[0], cube[1], cube[2]) = false;
+    figure.cell(8 + cube[0], 8 + cube[1], 8 + cube[2]) = true;
+  }
+  return figure;
+}
+
+// A flat figure (one cube thick, so A, B and P fit nowhere): a 3 x 5 patch that L, T, V and Z
+// can tile, and twelve lone cubes that no piece reaches.
+Structure flatTrap() {
+  Structure figure(1, 10, 10, false);
+  for (int y = 0; y < 3; ++y) {
+    for (int z = 0; z < 5; ++z) {
+      figure.cell(0, y, z) = true;
+    }
+  }
+  const int lone[12][2] = {{4, 1}, {4, 3}, {4, 5}, {4, 7}, {4, 9}, {6, 0},
+                           {6, 2}, {6, 4}, {6, 6}, {6, 8}, {8, 0}, {8, 2}};
+  for (const auto& cube : lone) {
+    figure.cell(0, cube[0], cube[1]) = true;
+  }
+  return figure;
+}
+
+Rows matrixRows(const Structure& figure) {
+  const SomaMatrix matrix(figure);
+  EXPECT_FALSE(matrix.parityRejected());
+  return matrix.rows();
+}
+
+TEST(FullCube, FindsEverySolutionWithExactCounts) {
+  DlxSolver solver(matrixRows(fullCube()), DlxSolver::kAllSolutions);
+  solver.search();
+  EXPECT_EQ(11520U, solver.solutionCount());
+  EXPECT_EQ(144649U, solver.searchCalls());
+  EXPECT_EQ(15457602U, solver.linkUpdates());
+}
+
+TEST(FullCube, DecodesEverySolutionIntoSevenPiecesFillingTheCube) {
+  DlxSolver solver(matrixRows(fullCube()), DlxSolver::kAllSolutions);
+  solver.search();
+  const std::map<char, std::size_t> cubes{{'A', 4}, {'B', 4}, {'L', 4}, {'P', 4},
+                                          {'T', 4}, {'V', 3}, {'Z', 4}};
+  for (std::uint32_t index = 0; index < solver.solutionCount(); ++index) {
+    const PieceCells cells = solver.decodeSolution(static_cast<std::int32_t>(index));
+    std::set<std::uint32_t> covered;
+    ASSERT_EQ(7U, cells.size()) << index;
+    for (const auto& [piece, list] : cells) {
+      ASSERT_EQ(cubes.at(piece), list.size()) << index;
+      EXPECT_TRUE(std::is_sorted(list.begin(), list.end())) << index;
+      covered.insert(list.begin(), list.end());
+    }
+    ASSERT_EQ(27U, covered.size()) << index;
+    ASSERT_EQ(26U, *covered.rbegin()) << index;
+  }
+}
+
+TEST(FlatTrap, HasNoSolutionAlthoughFourPiecesCoverEveryReachableCell) {
+  const Rows rows = matrixRows(flatTrap());
+  EXPECT_FALSE(referenceSearch(rows, false).solutions.empty());
+  DlxSolver solver(rows, DlxSolver::kAllSolutions);
+  const MeshSnapshot built = snapshot(solver);
+  solver.search();
+  EXPECT_EQ(0U, solver.solutionCount());
+  EXPECT_EQ(built, snapshot(solver));
+  const std::string names = "ABLPTVZ";
+  for (DlxLink header = 1; header <= 7; ++header) {
+    EXPECT_EQ(names[header - 1], solver.column(header).name);
+    EXPECT_EQ(header - 1, solver.column(header).id);
+  }
+  EXPECT_EQ(0U, solver.column(1).size);
+  EXPECT_EQ(0U, solver.column(2).size);
+  EXPECT_EQ(0U, solver.column(4).size);
+}
+
+struct Figure {
+  std::string name;
+  std::function<Structure()> build;
+};
+
+class FigureSearch : public ::testing::TestWithParam<Figure> {};
+
+TEST_P(FigureSearch, StoresTheReferenceSolutionsInOrderWithItsCounts) {
+  const Rows rows = matrixRows(GetParam().build());
+  DlxSolver solver(rows, DlxSolver::kAllSolutions);
+  const MeshSnapshot built = snapshot(solver);
+  solver.search();
+  const ReferenceResult reference = referenceSearch(rows);
+  EXPECT_FALSE(reference.solutions.empty());
+  EXPECT_EQ(reference.solutions, storedSolutions(solver));
+  EXPECT_EQ(reference.searchCalls, solver.searchCalls());
+  EXPECT_EQ(reference.linkUpdates, solver.linkUpdates());
+  EXPECT_EQ(built, snapshot(solver));
+}
+
+TEST_P(FigureSearch, StoresAPrefixOfTheFullListUnderACap) {
+  const Rows rows = matrixRows(GetParam().build());
+  DlxSolver all(rows, DlxSolver::kAllSolutions);
+  all.search();
+  DlxSolver capped(rows, 5);
+  const MeshSnapshot built = snapshot(capped);
+  capped.search();
+  Solutions expected = storedSolutions(all);
+  expected.resize(std::min<std::size_t>(5, expected.size()));
+  EXPECT_EQ(expected, storedSolutions(capped));
+  EXPECT_EQ(built, snapshot(capped));
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, FigureSearch,
+                         ::testing::Values(Figure{"FullCube", fullCube}, Figure{"Tower", tower},
+                                           Figure{"Wall", wall}, Figure{"Stairs", stairs},
+                                           Figure{"SpanningTheBox", spanningFigure}),
+                         [](const ::testing::TestParamInfo<Figure>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace
+}  // namespace soma::testing

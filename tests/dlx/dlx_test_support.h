@@ -1,0 +1,59 @@
+// Helpers shared by the solver tests: hand-written matrix rows, a snapshot of the whole mesh,
+// and a reference exact-cover search that shares no code or data structure with the solver.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "dlx/dlx_solver.h"
+
+namespace soma::testing {
+
+using Rows = std::vector<std::vector<bool>>;
+using Solutions = std::vector<std::vector<std::uint32_t>>;
+
+// The narrowest valid width: seven piece columns and 27 cell columns.
+constexpr std::size_t kNarrowWidth = 34;
+
+// A row of `width` bits placing `piece` on the given cells (cell k is column 7 + k).
+std::vector<bool> pieceRow(std::uint32_t piece, std::initializer_list<std::uint32_t> cells,
+                           std::size_t width = kNarrowWidth);
+
+// Cells 0 to 3 shared by pieces A and B; pieces L to Z each have one row without cells.
+//
+//   row  piece  cells           solutions, in the order found:
+//    0    A     0 1               6 7 8 9 10 0 2
+//    1    A         2 3           6 7 8 9 10 1 3
+//    2    B         2 3           6 7 8 9 10 4 5
+//    3    B     0 1
+//    4    A     0 1 2 3         The five one-row pieces come first (size 1, lowest column
+//    5    B     -               first), then A, which ties with B and the cells at size 3.
+//    6..10  L P T V Z, no cells
+Rows threeSolutionRows();
+Solutions threeSolutions();
+
+// Every column slot and every node of the mesh, as the solver shows them.
+struct MeshSnapshot {
+  std::vector<DlxColumn> columns;
+  std::vector<DlxNode> nodes;
+  bool operator==(const MeshSnapshot&) const = default;
+};
+MeshSnapshot snapshot(const DlxSolver& solver);
+
+Solutions storedSolutions(const DlxSolver& solver);
+
+// Algorithm X on plain vectors: live flags for rows and columns and a live-row count per
+// column, recomputed by scanning. It follows the solver's rules (piece columns always to be
+// covered, cell columns only when some row has a 1 there; smallest count first, lowest column
+// on ties; rows by increasing index) and counts what the solver counts. With
+// `everyPieceRequired` false, a piece column without any 1 need not be covered either: the
+// rule that lets a figure pass with a piece missing.
+struct ReferenceResult {
+  Solutions solutions;
+  std::uint64_t searchCalls = 0;
+  std::uint64_t linkUpdates = 0;
+};
+ReferenceResult referenceSearch(const Rows& rows, bool everyPieceRequired = true);
+
+}  // namespace soma::testing
