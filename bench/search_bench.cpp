@@ -1,0 +1,130 @@
+// Benchmarks of the dancing-links solver: building the mesh of the full cube, and the search
+// for all solutions (or the first) of a few figures. Each search run reports the solver's own
+// counters, and the time of one search divided by them, so that figures can be compared:
+//   per_update    time / link updates (printed with a unit prefix: "3.5n" is 3.5 ns)
+//   per_call      time / levels entered
+//   per_solution  time / solutions stored
+// Run with --benchmark_repetitions=N to get a median.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "dlx/dlx_solver.h"
+#include "soma/soma_matrix.h"
+#include "structure/structure.h"
+
+namespace {
+
+using soma::DlxSolver;
+using soma::SomaMatrix;
+using soma::Structure;
+using Rows = std::vector<std::vector<bool>>;
+
+Structure fullCube() {
+  return Structure(3, 3, 3, true);
+}
+
+// A 7 x 2 x 2 column with one corner cube left out.
+Structure tower() {
+  Structure figure(7, 2, 2, true);
+  figure.cell(6, 1, 1) = false;
+  return figure;
+}
+
+// A 5 x 3 x 2 wall with three cubes of one top corner left out.
+Structure wall() {
+  Structure figure(5, 3, 2, true);
+  figure.cell(4, 2, 1) = false;
+  figure.cell(4, 2, 0) = false;
+  figure.cell(4, 1, 1) = false;
+  return figure;
+}
+
+// Steps of heights 1, 2, 3, 3, three cubes wide.
+Structure staircase() {
+  Structure figure(4, 3, 3, false);
+  const int heights[] = {1, 2, 3, 3};
+  for (int x = 0; x < 4; ++x) {
+    for (int y = 0; y < heights[x]; ++y) {
+      for (int z = 0; z < 3; ++z) {
+        figure.cell(x, y, z) = true;
+      }
+    }
+  }
+  return figure;
+}
+
+// The cube with a P-shaped corner moved to the far corner of the 10 x 10 x 10 box: 1007
+// matrix columns, of which 34 get a header.
+Structure spanningFigure() {
+  Structure figure(10, 10, 10, false);
+  for (int x = 0; x < 3; ++x) {
+    for (int y = 0; y < 3; ++y) {
+      for (int z = 0; z < 3; ++z) {
+        figure.cell(x, y, z) = true;
+      }
+    }
+  }
+  const int corner[4][3] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+  for (const auto& cube : corner) {
+    figure.cell(cube[0], cube[1], cube[2]) = false;
+    figure.cell(8 + cube[0], 8 + cube[1], 8 + cube[2]) = true;
+  }
+  return figure;
+}
+
+Rows matrixRows(const Structure& figure) {
+  return SomaMatrix(figure).rows();
+}
+
+void BM_BuildCubeMesh(benchmark::State& state) {
+  const Rows rows = matrixRows(fullCube());
+  for (auto _ : state) {
+    DlxSolver solver(rows, DlxSolver::kAllSolutions);
+    benchmark::DoNotOptimize(solver.nodeCount());
+  }
+  state.counters["nodes"] = DlxSolver(rows, 1).nodeCount();
+}
+BENCHMARK(BM_BuildCubeMesh);
+
+void BM_Search(benchmark::State& state, const std::function<Structure()>& figure,
+               std::uint32_t cap) {
+  const Rows rows = matrixRows(figure());
+  std::uint64_t updates = 0;
+  std::uint64_t calls = 0;
+  std::uint32_t solutions = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    DlxSolver solver(rows, cap);
+    state.ResumeTiming();
+    solver.search();
+    updates = solver.linkUpdates();
+    calls = solver.searchCalls();
+    solutions = solver.solutionCount();
+  }
+  using benchmark::Counter;
+  const auto perIteration = Counter::kIsIterationInvariantRate | Counter::kInvert;
+  state.counters["solutions"] = solutions;
+  state.counters["calls"] = static_cast<double>(calls);
+  state.counters["updates"] = static_cast<double>(updates);
+  state.counters["per_update"] = Counter(static_cast<double>(updates), perIteration);
+  state.counters["per_call"] = Counter(static_cast<double>(calls), perIteration);
+  if (solutions > 0) {
+    state.counters["per_solution"] = Counter(solutions, perIteration);
+  }
+}
+BENCHMARK_CAPTURE(BM_Search, CubeAll, fullCube, DlxSolver::kAllSolutions)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Search, CubeFirst, fullCube, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Search, TowerAll, tower, DlxSolver::kAllSolutions)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Search, WallAll, wall, DlxSolver::kAllSolutions)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Search, StaircaseAll, staircase, DlxSolver::kAllSolutions)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Search, SpanningBoxAll, spanningFigure, DlxSolver::kAllSolutions)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
