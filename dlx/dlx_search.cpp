@@ -17,6 +17,9 @@
 // what lets uncover, done in exactly the reverse order, put it back. A column's size does not
 // change while it is covered (its rows are off every other ring), so cover and uncover can both
 // count its rows in advance.
+//
+// The steps below are declared inline so that the compiler folds them into the search loop: a
+// call per row costs about as much as the row itself.
 #include <cassert>
 
 #include "dlx/dlx_solver.h"
@@ -55,7 +58,7 @@ void DlxSolver::search() {
 
 // Enters one level: returns the header it covered, or the root when the level ends at once
 // (cap reached, solution stored, or a column that no row can cover).
-DlxLink DlxSolver::openLevel(std::uint32_t depth, std::uint64_t& updates) {
+inline DlxLink DlxSolver::openLevel(std::uint32_t depth, std::uint64_t& updates) {
   ++searchCalls_;
   if (solutionCount_ >= maxSolutions_) {
     return kRoot;
@@ -72,7 +75,7 @@ DlxLink DlxSolver::openLevel(std::uint32_t depth, std::uint64_t& updates) {
   return header;
 }
 
-DlxLink DlxSolver::chooseColumn() const {
+inline DlxLink DlxSolver::chooseColumn() const {
   DlxLink best = kRoot;
   std::uint32_t smallest = 4294967295U;
   for (DlxLink header = horizontal_[kRoot].right; header != kRoot;
@@ -95,7 +98,7 @@ void DlxSolver::storeSolution(std::uint32_t depth) {
 }
 
 // Covers the columns of the other nodes of `node`'s row, walking right from it.
-std::uint64_t DlxSolver::coverRow(DlxLink node) {
+inline std::uint64_t DlxSolver::coverRow(DlxLink node) {
   std::uint64_t updates = 0;
   for (DlxLink other = horizontal_[node].right; other != node; other = horizontal_[other].right) {
     updates += cover(horizontal_[other].column);
@@ -104,13 +107,13 @@ std::uint64_t DlxSolver::coverRow(DlxLink node) {
 }
 
 // Uncovers them again in the reverse order, walking left.
-void DlxSolver::uncoverRow(DlxLink node) {
+inline void DlxSolver::uncoverRow(DlxLink node) {
   for (DlxLink other = left_[node]; other != node; other = left_[other]) {
     uncover(horizontal_[other].column);
   }
 }
 
-std::uint64_t DlxSolver::cover(DlxLink header) {
+inline std::uint64_t DlxSolver::cover(DlxLink header) {
   const DlxLink left = left_[header];
   const DlxLink right = horizontal_[header].right;
   horizontal_[left].right = right;
@@ -125,7 +128,7 @@ std::uint64_t DlxSolver::cover(DlxLink header) {
   return updates;
 }
 
-void DlxSolver::uncover(DlxLink header) {
+inline void DlxSolver::uncover(DlxLink header) {
   DlxLink node = header;
   for (std::uint32_t rows = size_[header]; rows != 0; --rows) {
     node = vertical_[node].up;
@@ -136,7 +139,7 @@ void DlxSolver::uncover(DlxLink header) {
 }
 
 // Takes the other nodes of `node`'s row off their column rings.
-void DlxSolver::hideRow(DlxLink node) {
+inline void DlxSolver::hideRow(DlxLink node) {
   DlxLink current = horizontal_[node].right;
   DlxLink up = vertical_[current].up;
   DlxLink down = vertical_[current].down;
@@ -158,7 +161,7 @@ void DlxSolver::hideRow(DlxLink node) {
 
 // Puts them back. The nodes of one row lie in different columns, so within a row the order
 // does not matter; only the rows must come back in the reverse order of their removal.
-void DlxSolver::unhideRow(DlxLink node) {
+inline void DlxSolver::unhideRow(DlxLink node) {
   DlxLink current = horizontal_[node].right;
   for (std::uint32_t remaining = others_[node]; remaining != 0; --remaining) {
     const Horizontal links = horizontal_[current];
