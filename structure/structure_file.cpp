@@ -12,8 +12,9 @@
 // and anything longer can no longer be a number from 0 to 9. So no line is ever
 // held whole, and naming an endless device gives a prompt refusal.
 #include <array>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -44,15 +45,18 @@ bool isDigit(int c) {
 // How a field or a line was closed.
 enum class Closer { Comma, LineEnd, FileEnd };
 
+// The file is read through C stdio rather than a stream buffer: a read error
+// then simply ends the input, instead of surfacing as an exception that would
+// pass for a file that cannot be opened.
 class FigureReader {
  public:
-  explicit FigureReader(std::filebuf& file) : file_(file) {}
+  explicit FigureReader(std::FILE* file) : file_(file) {}
 
   // Reads the 27 coordinate lines; throws on the first violation.
   std::array<Triple, kCubeCount> readCubes() {
     std::array<Triple, kCubeCount> cubes{};
     for (int count = 0; count < kCubeCount;) {
-      const int first = file_.sbumpc();
+      const int first = next();
       if (first == EOF) {
         formatViolation();
       }
@@ -74,9 +78,14 @@ class FigureReader {
     if (c == '\n') {
       return true;
     }
-    if (c == '\r' && file_.sgetc() == '\n') {
-      file_.sbumpc();
-      return true;
+    if (c == '\r') {
+      const int following = next();
+      if (following == '\n') {
+        return true;
+      }
+      if (following != EOF) {
+        std::ungetc(following, file_);
+      }
     }
     return false;
   }
@@ -103,13 +112,13 @@ class FigureReader {
       if (closer != Closer::Comma) {
         formatViolation();  // the line ended before its third number
       }
-      c = file_.sbumpc();
+      c = next();
     }
   }
 
   // Reads one field, starting with the character `c` already taken.
   Closer readField(int c, std::string& field, bool& nonEmpty) {
-    for (;; c = file_.sbumpc()) {
+    for (;; c = next()) {
       if (c == EOF) {
         return Closer::FileEnd;
       }
@@ -139,17 +148,22 @@ class FigureReader {
     field.push_back(c);
   }
 
-  std::filebuf& file_;
+  int next() { return std::getc(file_); }
+
+  std::FILE* file_;
 };
 
 std::array<Triple, kCubeCount> readCubeFile(const std::string& fileName) {
+  // A path cannot hold a NUL byte: cut there, the name would open another file.
   std::error_code ignored;
-  std::filebuf file;
-  if (std::filesystem::is_directory(fileName, ignored) ||
-      file.open(fileName, std::ios::in | std::ios::binary) == nullptr) {
+  const bool unusable =
+      fileName.find('\0') != std::string::npos || std::filesystem::is_directory(fileName, ignored);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+      unusable ? nullptr : std::fopen(fileName.c_str(), "rb"), &std::fclose);
+  if (file == nullptr) {
     throw std::runtime_error("File does not exist or cannot be read!");
   }
-  return FigureReader(file).readCubes();
+  return FigureReader(file.get()).readCubes();
 }
 
 }  // namespace
