@@ -30,8 +30,9 @@ void DlxSolver::search() {
   std::array<DlxLink, kPieceCount + 1> chosen{};  // header covered by each open level, or root
   std::array<DlxLink, kPieceCount> tried{};       // node whose row each open level is trying
   std::uint64_t updates = 0;
+  std::uint64_t calls = 0;
   std::uint32_t depth = 0;
-  chosen[0] = openLevel(0, updates);
+  chosen[0] = openLevel(0, calls, updates);
   DlxLink next = chosen[0] == kRoot ? kRoot : vertical_[chosen[0]].down;
   for (;;) {
     if (next != chosen[depth]) {
@@ -39,7 +40,7 @@ void DlxSolver::search() {
       updates += coverRow(next);
       tried[depth] = next;
       ++depth;
-      chosen[depth] = openLevel(depth, updates);
+      chosen[depth] = openLevel(depth, calls, updates);
       next = chosen[depth] == kRoot ? kRoot : vertical_[chosen[depth]].down;
       continue;
     }
@@ -53,13 +54,15 @@ void DlxSolver::search() {
     uncoverRow(tried[depth]);
     next = vertical_[tried[depth]].down;
   }
+  searchCalls_ += calls;
   linkUpdates_ += updates;
 }
 
 // Enters one level: returns the header it covered, or the root when the level ends at once
 // (cap reached, solution stored, or a column that no row can cover).
-inline DlxLink DlxSolver::openLevel(std::uint32_t depth, std::uint64_t& updates) {
-  ++searchCalls_;
+inline DlxLink DlxSolver::openLevel(std::uint32_t depth, std::uint64_t& calls,
+                                    std::uint64_t& updates) {
+  ++calls;
   if (solutionCount_ >= maxSolutions_) {
     return kRoot;
   }
@@ -80,12 +83,12 @@ inline DlxLink DlxSolver::chooseColumn() const {
   std::uint32_t smallest = 4294967295U;
   for (DlxLink header = horizontal_[kRoot].right; header != kRoot;
        header = horizontal_[header].right) {
-    if (size_[header] < smallest) {
-      smallest = size_[header];
-      best = header;
-      if (smallest == 0) {
-        break;  // nothing is smaller, and a later empty column would lose the tie
-      }
+    const std::uint32_t size = size_[header];
+    const bool smaller = size < smallest;
+    best = smaller ? header : best;
+    smallest = smaller ? size : smallest;
+    if (smallest == 0) {
+      break;  // nothing is smaller, and a later empty column would lose the tie
     }
   }
   return best;

@@ -133,7 +133,7 @@ class DlxSolver {
   void linkRows();
   void nameHeaders();
 
-  DlxLink openLevel(std::uint32_t depth, std::uint64_t& updates);
+  DlxLink openLevel(std::uint32_t depth, std::uint64_t& calls, std::uint64_t& updates);
   DlxLink chooseColumn() const;
   void storeSolution(std::uint32_t depth);
   std::uint64_t coverRow(DlxLink node);
