@@ -33,9 +33,12 @@ void DlxSolver::search() {
   std::uint64_t calls = 0;
   std::uint32_t depth = 0;
   chosen[0] = openLevel(0, calls, updates);
+  // `next` is the node whose row the level at `depth` tries next; once it is back at the
+  // level's header (the root when the level covered nothing) the level closes.
   DlxLink next = chosen[0] == kRoot ? kRoot : vertical_[chosen[0]].down;
   for (;;) {
     if (next != chosen[depth]) {
+      assert(depth < kPieceCount);
       partialSolution_[depth] = row_[next];
       updates += coverRow(next);
       tried[depth] = next;

@@ -14,8 +14,10 @@
 //                      slots after them stay zero and belong to no ring
 //   links C + 1 ..     the nodes, row after row, each row in increasing column order, so that
 //                      the nodes of row r are a contiguous run of links
-// (C = number of matrix columns). Fields live in parallel arrays indexed by link; the search
-// reads the vertical links of a node apart from the rest, so that is where the hot data sits.
+// (C = number of matrix columns). Fields live in parallel arrays indexed by link, grouped by
+// use: up and down, the only links the search writes, in one 8-byte record; right and the
+// column header, which it only reads, in another; left, row, id and name apart. Keeping a row's
+// nodes together keeps its records on one or two cache lines.
 //
 // Invariants once built, and again whenever search() returns:
 //  - header ring: root, then the headers by increasing column, back to the root (right;
