@@ -64,16 +64,18 @@ DlxSolver::DlxSolver(const Rows& rows, std::uint32_t maxSolutions) : maxSolution
 
 void DlxSolver::buildLinks(const Rows& rows) {
   const std::uint64_t nodes = validate(rows);
-  sizeStorage(rows, nodes);
-  const std::vector<DlxLink> headerOf = linkHeaders(rows);
-  linkColumns(rows, headerOf);
+  const std::size_t width = rows.front().size();
+  sizeStorage(rows.size(), width, nodes);
+  const std::vector<std::uint32_t> ones = readOnes(rows);
+  const std::vector<DlxLink> headerOf = linkHeaders(width, ones);
+  linkColumns(ones, headerOf);
   linkRows();
   nameHeaders();
 }
 
-void DlxSolver::sizeStorage(const Rows& rows, std::uint64_t nodes) {
-  const std::uint64_t slots = rows.front().size() + 1;
-  if (rows.size() >= std::numeric_limits<std::uint32_t>::max() ||
+void DlxSolver::sizeStorage(std::size_t rows, std::size_t width, std::uint64_t nodes) {
+  const std::uint64_t slots = std::uint64_t{width} + 1;
+  if (rows >= std::numeric_limits<std::uint32_t>::max() ||
       slots + nodes >= std::numeric_limits<std::uint32_t>::max()) {
     throw std::length_error("Matrix too large for 32-bit links");
   }
@@ -87,25 +89,35 @@ void DlxSolver::sizeStorage(const Rows& rows, std::uint64_t nodes) {
   size_.assign(firstNode_, 0);
   id_.assign(firstNode_, 0);
   name_.assign(firstNode_, 0);
-  rowNodes_.assign(rows.size() + 1, firstNode_);
+  rowNodes_.assign(rows + 1, firstNode_);
+}
+
+// Returns the matrix column of every 1, row after row, which is the order of the nodes: node
+// firstNode_ + k stands for ones[k]. Sets where each row's nodes begin.
+std::vector<std::uint32_t> DlxSolver::readOnes(const Rows& rows) {
+  std::vector<std::uint32_t> ones;
+  ones.reserve(nodeCount());
   for (std::size_t row = 0; row < rows.size(); ++row) {
-    rowNodes_[row + 1] = rowNodes_[row] + 1 + static_cast<DlxLink>(cellBits(rows[row]));
+    const std::vector<bool>& bits = rows[row];
+    for (std::size_t column = 0; column < bits.size(); ++column) {
+      if (bits[column]) {
+        ones.push_back(static_cast<std::uint32_t>(column));
+      }
+    }
+    rowNodes_[row + 1] = firstNode_ + static_cast<DlxLink>(ones.size());
   }
+  return ones;
 }
 
 // Links the header ring and returns, for every matrix column, its header (0 when it has none).
-std::vector<DlxLink> DlxSolver::linkHeaders(const Rows& rows) {
-  const std::size_t width = rows.front().size();
+std::vector<DlxLink> DlxSolver::linkHeaders(std::size_t width,
+                                            const std::vector<std::uint32_t>& ones) {
   std::vector<bool> used(width, false);
   for (std::size_t column = 0; column < kPieceCount; ++column) {
     used[column] = true;  // a piece must be placed even when it fits nowhere
   }
-  for (const std::vector<bool>& row : rows) {
-    for (std::size_t column = kPieceCount; column < width; ++column) {
-      if (row[column]) {
-        used[column] = true;
-      }
-    }
+  for (const std::uint32_t column : ones) {
+    used[column] = true;
   }
   std::vector<DlxLink> headerOf(width, kRoot);
   DlxLink last = kRoot;
@@ -128,28 +140,22 @@ std::vector<DlxLink> DlxSolver::linkHeaders(const Rows& rows) {
 
 // Hangs every node below the last one of its column, row by row, so that each column ring
 // runs by increasing row index; then closes the rings.
-void DlxSolver::linkColumns(const Rows& rows, const std::vector<DlxLink>& headerOf) {
+void DlxSolver::linkColumns(const std::vector<std::uint32_t>& ones,
+                            const std::vector<DlxLink>& headerOf) {
   std::vector<DlxLink> bottom(firstNode_);
   for (DlxLink header = 1; header <= headerCount_; ++header) {
     bottom[header] = header;
   }
-  const std::size_t width = rows.front().size();
-  for (std::size_t row = 0; row < rows.size(); ++row) {
-    DlxLink node = rowNodes_[row];
-    for (std::size_t column = 0; column < width; ++column) {
-      if (!rows[row][column]) {
-        continue;
-      }
-      const DlxLink header = headerOf[column];
+  for (std::size_t row = 0; row + 1 < rowNodes_.size(); ++row) {
+    for (DlxLink node = rowNodes_[row]; node != rowNodes_[row + 1]; ++node) {
+      const DlxLink header = headerOf[ones[node - firstNode_]];
       row_[node] = static_cast<std::uint32_t>(row);
       horizontal_[node].column = header;
       vertical_[node].up = bottom[header];
       vertical_[bottom[header]].down = node;
       bottom[header] = node;
       ++size_[header];
-      ++node;
     }
-    assert(node == rowNodes_[row + 1]);
   }
   for (DlxLink header = 1; header <= headerCount_; ++header) {
     vertical_[bottom[header]].down = header;

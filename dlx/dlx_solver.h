@@ -128,10 +128,10 @@ class DlxSolver {
   };
 
   void buildLinks(const std::vector<std::vector<bool>>& rows);
-  void sizeStorage(const std::vector<std::vector<bool>>& rows, std::uint64_t nodeCount);
-  std::vector<DlxLink> linkHeaders(const std::vector<std::vector<bool>>& rows);
-  void linkColumns(const std::vector<std::vector<bool>>& rows,
-                   const std::vector<DlxLink>& headerOf);
+  void sizeStorage(std::size_t rows, std::size_t width, std::uint64_t nodes);
+  std::vector<std::uint32_t> readOnes(const std::vector<std::vector<bool>>& rows);
+  std::vector<DlxLink> linkHeaders(std::size_t width, const std::vector<std::uint32_t>& ones);
+  void linkColumns(const std::vector<std::uint32_t>& ones, const std::vector<DlxLink>& headerOf);
   void linkRows();
   void nameHeaders();
 
