@@ -1,5 +1,7 @@
 #include "structure/parse_integer.h"
 
+#include <cstddef>
+
 namespace soma {
 namespace {
 

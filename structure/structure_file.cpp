@@ -11,6 +11,7 @@
 // of a number and extra leading zeros cannot change its value and are dropped,
 // and anything longer can no longer be a number from 0 to 9. So no line is ever
 // held whole, and naming an endless device gives a prompt refusal.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>

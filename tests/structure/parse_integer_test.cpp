@@ -13,6 +13,10 @@ struct ParseCase {
   std::optional<std::int32_t> value;  // nullopt: the conversion fails
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.text);
+}
+
 class ParseIntegerTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseIntegerTest, ConvertsWholeWordsOnly) {

@@ -95,6 +95,10 @@ struct LineCase {
   int x = 3;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.line);
+}
+
 class CoordinateLineTest : public StructureFileTest,
                            public testing::WithParamInterface<LineCase> {};
 
