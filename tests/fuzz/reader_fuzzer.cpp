@@ -121,6 +121,9 @@ void removeScratchFile() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The name is built before the handler is registered, so that it is
+  // destroyed only after the handler has used it.
+  scratchFile();
   std::atexit(removeScratchFile);
   return 0;
 }
