@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "app/solution_display.h"
 #include "console_session.h"
@@ -79,18 +80,13 @@ std::string flatWithUnreachableCells() {
 // Parity 7 (17 black cells, 10 white): the 3 x 3 x 3 cube with three of its
 // white cells moved to black places outside it.
 std::string paritySeven() {
-  std::vector<std::string> cells;
-  for (int x = 0; x < 3; ++x) {
-    for (int y = 0; y < 3; ++y) {
-      for (int z = 0; z < 3; ++z) {
-        cells.push_back(std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z));
-      }
-    }
+  std::string figure = fullCube();
+  const std::pair<std::string, std::string> moves[] = {
+      {"\n0,0,1\n", "\n0,0,4\n"}, {"\n0,1,0\n", "\n0,4,0\n"}, {"\n0,1,2\n", "\n0,4,2\n"}};
+  for (const auto& [white, black] : moves) {
+    figure.replace(figure.find(white), white.size(), black);
   }
-  cells[1] = "0,0,4";  // was 0,0,1
-  cells[3] = "0,4,0";  // was 0,1,0
-  cells[5] = "0,4,2";  // was 0,1,2
-  return lines(cells);
+  return figure;
 }
 
 // A figure with exactly three solutions.
@@ -102,7 +98,7 @@ std::string threeSolutions() {
 
 std::string repeatedCube() {
   std::string cube = fullCube();
-  return cube.replace(cube.find("0,0,1"), 5, "0,0,0");
+  return cube.replace(cube.find("\n0,0,1\n"), 7, "\n0,0,0\n");
 }
 
 // The picture of stored solution `number` (from 1) of a figure file's
