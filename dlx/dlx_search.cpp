@@ -125,19 +125,23 @@ inline std::uint64_t DlxSolver::cover(DlxLink header) {
   horizontal_[left].right = right;
   left_[right] = left;
   std::uint64_t updates = 1;
+  // The rows are hidden from the bottom up. Any order leaves the same nodes on the rings with
+  // the same links, and uncover, walking top down, undoes it exactly; bottom up merely measured
+  // a little faster (about 1.5 % on the full cube) than top down.
   DlxLink node = header;
   for (std::uint32_t rows = size_[header]; rows != 0; --rows) {
-    node = vertical_[node].down;
+    node = vertical_[node].up;
     updates += others_[node];
     hideRow(node);
   }
   return updates;
 }
 
+// Puts the rows back in the reverse order of cover: from the top down.
 inline void DlxSolver::uncover(DlxLink header) {
   DlxLink node = header;
   for (std::uint32_t rows = size_[header]; rows != 0; --rows) {
-    node = vertical_[node].up;
+    node = vertical_[node].down;
     unhideRow(node);
   }
   horizontal_[left_[header]].right = header;
