@@ -14,6 +14,7 @@
 #include "dlx/dlx_solver.h"
 #include "soma/soma_matrix.h"
 #include "structure/structure.h"
+#include "tests/support/sample_figures.h"
 
 namespace {
 
@@ -22,58 +23,11 @@ using soma::SomaMatrix;
 using soma::Structure;
 using Rows = std::vector<std::vector<bool>>;
 
-Structure fullCube() {
-  return Structure(3, 3, 3, true);
-}
-
-// A 7 x 2 x 2 column with one corner cube left out.
-Structure tower() {
-  Structure figure(7, 2, 2, true);
-  figure.cell(6, 1, 1) = false;
-  return figure;
-}
-
-// A 5 x 3 x 2 wall with three cubes of one top corner left out.
-Structure wall() {
-  Structure figure(5, 3, 2, true);
-  figure.cell(4, 2, 1) = false;
-  figure.cell(4, 2, 0) = false;
-  figure.cell(4, 1, 1) = false;
-  return figure;
-}
-
-// Steps of heights 1, 2, 3, 3, three cubes wide.
-Structure staircase() {
-  Structure figure(4, 3, 3, false);
-  const int heights[] = {1, 2, 3, 3};
-  for (int x = 0; x < 4; ++x) {
-    for (int y = 0; y < heights[x]; ++y) {
-      for (int z = 0; z < 3; ++z) {
-        figure.cell(x, y, z) = true;
-      }
-    }
-  }
-  return figure;
-}
-
-// The cube with a P-shaped corner moved to the far corner of the 10 x 10 x 10 box: 1007
-// matrix columns, of which 34 get a header.
-Structure spanningFigure() {
-  Structure figure(10, 10, 10, false);
-  for (int x = 0; x < 3; ++x) {
-    for (int y = 0; y < 3; ++y) {
-      for (int z = 0; z < 3; ++z) {
-        figure.cell(x, y, z) = true;
-      }
-    }
-  }
-  const int corner[4][3] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
-  for (const auto& cube : corner) {
-    figure.cell(cube[0], cube[1], cube[2]) = false;
-    figure.cell(8 + cube[0], 8 + cube[1], 8 + cube[2]) = true;
-  }
-  return figure;
-}
+using soma::samples::fullCube;
+using soma::samples::spanningFigure;
+using soma::samples::staircase;
+using soma::samples::tower;
+using soma::samples::wall;
 
 Rows matrixRows(const Structure& figure) {
   return SomaMatrix(figure).rows();

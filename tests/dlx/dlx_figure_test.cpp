@@ -9,61 +9,15 @@
 #include "dlx_test_support.h"
 #include "soma/soma_matrix.h"
 #include "structure/structure.h"
+#include "tests/support/sample_figures.h"
 
 namespace soma::testing {
 namespace {
 
-Structure fullCube() {
-  return Structure(3, 3, 3, true);
-}
-
-// A 7 x 2 x 2 column with one corner cube left out.
-Structure tower() {
-  Structure figure(7, 2, 2, true);
-  figure.cell(6, 1, 1) = false;
-  return figure;
-}
-
-// A 5 x 3 x 2 wall with three cubes of one top corner left out.
-Structure wall() {
-  Structure figure(5, 3, 2, true);
-  figure.cell(4, 2, 1) = false;
-  figure.cell(4, 2, 0) = false;
-  figure.cell(4, 1, 1) = false;
-  return figure;
-}
-
-// Steps of heights 1, 2, 3, 3, three cubes wide.
-Structure stairs() {
-  Structure figure(4, 3, 3, false);
-  const int heights[] = {1, 2, 3, 3};
-  for (int x = 0; x < 4; ++x) {
-    for (int y = 0; y < heights[x]; ++y) {
-      for (int z = 0; z < 3; ++z) {
-        figure.cell(x, y, z) = true;
-      }
-    }
-  }
-  return figure;
-}
-
-// The cube with a P-shaped corner moved to the far corner of the 10 x 10 x 10 box.
-Structure spanningFigure() {
-  Structure figure(10, 10, 10, false);
-  for (int x = 0; x < 3; ++x) {
-    for (int y = 0; y < 3; ++y) {
-      for (int z = 0; z < 3; ++z) {
-        figure.cell(x, y, z) = true;
-      }
-    }
-  }
-  const int corner[4][3] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
-  for (const auto& cube : corner) {
-    figure.cell(cube[0], cube[1], cube[2]) = false;
-    figure.cell(8 + cube[0], 8 + cube[1], 8 + cube[2]) = true;
-  }
-  return figure;
-}
+using samples::fullCube;
+using samples::spanningFigure;
+using samples::tower;
+using samples::wall;
 
 // A flat figure (one cube thick, so A, B and P fit nowhere): a 3 x 5 patch that L, T, V and Z
 // can tile, and twelve lone cubes that no piece reaches.
@@ -168,7 +122,8 @@ TEST_P(FigureSearch, StoresAPrefixOfTheFullListUnderACap) {
 
 INSTANTIATE_TEST_SUITE_P(Figures, FigureSearch,
                          ::testing::Values(Figure{"FullCube", fullCube}, Figure{"Tower", tower},
-                                           Figure{"Wall", wall}, Figure{"Stairs", stairs},
+                                           Figure{"Wall", wall},
+                                           Figure{"Stairs", samples::staircase},
                                            Figure{"SpanningTheBox", spanningFigure}),
                          [](const ::testing::TestParamInfo<Figure>& info) {
                            return info.param.name;
