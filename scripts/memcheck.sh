@@ -19,12 +19,7 @@ if [ ! -x "$program" ]; then
   cmake --build --preset release --target soma
 fi
 program="$(realpath "$program")"
-if ! command -v valgrind >/dev/null; then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq valgrind
-fi
+command -v valgrind >/dev/null || "$root/scripts/apt-install.sh" valgrind
 
 logs="$root/build/memcheck"
 mkdir -p "$logs"
