@@ -2,24 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include "tests/support/printed_solution.h"
 
 namespace soma {
 namespace {
 
-std::string printed(const Structure& structure, const PieceCells& solution) {
-  std::istringstream in;
-  std::ostringstream out;
-  std::ostringstream err;
-  Console console(in, out, err);
-  printSolution(structure, solution, console);
-  EXPECT_EQ(err.str(), "");
-  return out.str();
-}
+using samples::printedSolution;
 
 TEST(PrintSolutionTest, OneLayerWithEmptySpace) {
   const PieceCells solution = {{'A', {0, 1}}, {'V', {2, 4, 5}}};
-  EXPECT_EQ(printed(Structure(1, 2, 3), solution),
+  EXPECT_EQ(printedSolution(Structure(1, 2, 3), solution),
             "\n  Couche 1 :\n"
             "\n  A  A  V"
             "\n  -  V  V\n");
@@ -40,17 +32,17 @@ TEST(PrintSolutionTest, LayersFollowTheFirstAxis) {
       "\n  Couche 2 :\n\n  B  B  B  -\n  B  B  B  -\n"
       "\n  Couche 3 :\n\n  L  L  L  -\n  L  L  L  -\n";
   const Structure box(3, 2, 4);
-  EXPECT_EQ(printed(box, solution), expected);
-  EXPECT_EQ(printed(box, solution), expected);
+  EXPECT_EQ(printedSolution(box, solution), expected);
+  EXPECT_EQ(printedSolution(box, solution), expected);
 }
 
 TEST(PrintSolutionTest, LinesFollowTheSecondAxisAndCellsTheThird) {
   const PieceCells solution = {{'P', {1}}, {'T', {2}}, {'Z', {3}}};
-  EXPECT_EQ(printed(Structure(1, 2, 2), solution), "\n  Couche 1 :\n\n  -  P\n  T  Z\n");
+  EXPECT_EQ(printedSolution(Structure(1, 2, 2), solution), "\n  Couche 1 :\n\n  -  P\n  T  Z\n");
 }
 
 TEST(PrintSolutionTest, TenLayersAreNumberedInDecimal) {
-  const std::string text = printed(Structure(10, 1, 1), {{'V', {9}}});
+  const std::string text = printedSolution(Structure(10, 1, 1), {{'V', {9}}});
   EXPECT_NE(text.find("\n  Couche 10 :\n\n  V\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\n  Couche 9 :\n\n  -\n"), std::string::npos) << text;
 }

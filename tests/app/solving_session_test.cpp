@@ -16,6 +16,7 @@
 #include "console_session.h"
 #include "dlx/dlx_solver.h"
 #include "soma/soma_matrix.h"
+#include "tests/support/printed_solution.h"
 
 namespace soma::testing_support {
 namespace {
@@ -113,12 +114,8 @@ std::string picture(const std::string& figure, std::uint32_t cap, std::uint32_t 
   const SomaMatrix matrix(structure);
   DlxSolver solver(matrix.rows(), cap);
   solver.search();
-  std::istringstream in;
-  std::ostringstream out;
-  std::ostringstream err;
-  Console console(in, out, err);
-  printSolution(structure, solver.decodeSolution(static_cast<std::int32_t>(number) - 1), console);
-  return out.str();
+  return samples::printedSolution(structure,
+                                  solver.decodeSolution(static_cast<std::int32_t>(number) - 1));
 }
 
 struct SolvingCase {

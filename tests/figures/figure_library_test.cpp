@@ -18,6 +18,7 @@
 #include "soma/parity_test.h"
 #include "soma/soma_matrix.h"
 #include "structure/structure.h"
+#include "tests/support/printed_solution.h"
 
 namespace soma {
 namespace {
@@ -87,15 +88,6 @@ void PrintTo(const LibraryFigure& figure, std::ostream* out) {
   *out << figure.name;
 }
 
-std::string printed(const Structure& structure, const PieceCells& solution) {
-  std::istringstream in;
-  std::ostringstream out;
-  std::ostringstream err;
-  Console console(in, out, err);
-  printSolution(structure, solution, console);
-  return out.str();
-}
-
 class FigureLibraryTest : public ::testing::TestWithParam<LibraryFigure> {};
 
 TEST_P(FigureLibraryTest, KnownAnswer) {
@@ -122,7 +114,7 @@ TEST_P(FigureLibraryTest, KnownAnswer) {
   solver.search();
   ASSERT_EQ(solver.solutionCount(), expected.solutions);
   if (expected.solutions == 1) {
-    EXPECT_EQ(printed(figure, solver.decodeSolution(0)), expected.solution);
+    EXPECT_EQ(samples::printedSolution(figure, solver.decodeSolution(0)), expected.solution);
   }
 }
 
