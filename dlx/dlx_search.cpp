@@ -18,6 +18,17 @@
 // change while it is covered (its rows are off every other ring), so cover and uncover can both
 // count its rows in advance.
 //
+// Shared covers. Trying a row means covering the columns of its other nodes. What that leaves
+// does not depend on the order of those covers: the rows removed are the rows that meet one of
+// the columns, the updates counted are one per header plus, for each such row, its other nodes.
+// And uncovering a column, then covering it again from the same mesh, changes nothing. So when
+// a level moves on to its next row, the covers of the previous row that the new one needs too
+// are kept, as long as they lie at the bottom of the level's stack of covers (covers come off
+// in the reverse order only), and count again what they counted the first time. To make that
+// bottom run long, a row covers first the columns that the level's next row also has. On the
+// full cube this skips about a third of the relinking; the mesh the deeper levels see, and so
+// the whole search, is the same.
+//
 // The steps below are declared inline so that the compiler folds them into the search loop: a
 // call per row costs about as much as the row itself.
 #include <cassert>
@@ -29,6 +40,9 @@ namespace soma {
 void DlxSolver::search() {
   std::array<DlxLink, kPieceCount + 1> chosen{};  // header covered by each open level, or root
   std::array<DlxLink, kPieceCount> tried{};       // node whose row each open level is trying
+  // Where each level's covers begin on coverStack_; `top` is one past the last cover.
+  std::array<std::uint32_t, kPieceCount + 1> stackBase{};
+  std::uint32_t top = 0;
   std::uint64_t updates = 0;
   std::uint64_t calls = 0;
   std::uint32_t depth = 0;
@@ -40,13 +54,15 @@ void DlxSolver::search() {
     if (next != chosen[depth]) {
       assert(depth < kPieceCount);
       partialSolution_[depth] = row_[next];
-      updates += coverRow(next);
+      updates += enterRow(next, chosen[depth], stackBase[depth], top);
       tried[depth] = next;
       ++depth;
+      stackBase[depth] = top;
       chosen[depth] = openLevel(depth, calls, updates);
       next = chosen[depth] == kRoot ? kRoot : vertical_[chosen[depth]].down;
       continue;
     }
+    uncoverDownTo(stackBase[depth], top);  // the covers of the level's last row
     if (chosen[depth] != kRoot) {
       uncover(chosen[depth]);
     }
@@ -54,7 +70,6 @@ void DlxSolver::search() {
       break;
     }
     --depth;
-    uncoverRow(tried[depth]);
     next = vertical_[tried[depth]].down;
   }
   searchCalls_ += calls;
@@ -103,20 +118,81 @@ void DlxSolver::storeSolution(std::uint32_t depth) {
   ++solutionCount_;
 }
 
-// Covers the columns of the other nodes of `node`'s row, walking right from it.
-inline std::uint64_t DlxSolver::coverRow(DlxLink node) {
+// Makes the columns of `node`'s other nodes covered, `node` being a row of the level whose
+// header is `header` and whose covers start at `base`; returns the updates the row counts.
+inline std::uint64_t DlxSolver::enterRow(DlxLink node, DlxLink header, std::uint32_t base,
+                                         std::uint32_t& top) {
+  const std::uint32_t row = row_[node];
+  markRow(node);
+  std::uint64_t updates = keepSharedCovers(row, base, top);
+  // The level's column ring does not change while it is covered, so the row below is the one
+  // the level tries next.
+  const DlxLink following = vertical_[node].down;
+  if (following != header) {
+    markRow(following);
+    const std::uint32_t nextRow = row_[following];
+    updates += coverOthers(
+        node, [this, nextRow](DlxLink column) { return rowMark_[column] == nextRow; }, top);
+  }
+  updates += coverOthers(
+      node, [](DlxLink) { return true; }, top);
+  return updates;
+}
+
+// Keeps the bottom run of the level's covers whose columns `row` has (marked), uncovers the
+// rest, and returns what the kept covers counted.
+inline std::uint64_t DlxSolver::keepSharedCovers(std::uint32_t row, std::uint32_t base,
+                                                 std::uint32_t& top) {
   std::uint64_t updates = 0;
-  for (DlxLink other = horizontal_[node].right; other != node; other = horizontal_[other].right) {
-    updates += cover(horizontal_[other].column);
+  std::uint32_t kept = base;
+  while (kept < top && rowMark_[coverStack_[kept]] == row) {
+    updates += coverStackUpdates_[kept];
+    ++kept;
+  }
+  uncoverDownTo(kept, top);
+  return updates;
+}
+
+// Marks the columns of `node`'s other nodes as met by its row.
+inline void DlxSolver::markRow(DlxLink node) {
+  const std::uint32_t row = row_[node];
+  DlxLink other = node;
+  for (std::uint32_t remaining = others_[node]; remaining != 0; --remaining) {
+    other = horizontal_[other].right;
+    rowMark_[horizontal_[other].column] = row;
+  }
+}
+
+// Covers, walking right from `node`, the columns of its other nodes that are not covered yet
+// and that `wanted` accepts, pushing each on the stack; returns the updates counted.
+template <typename Wanted>
+inline std::uint64_t DlxSolver::coverOthers(DlxLink node, Wanted wanted, std::uint32_t& top) {
+  std::uint64_t updates = 0;
+  DlxLink other = node;
+  for (std::uint32_t remaining = others_[node]; remaining != 0; --remaining) {
+    other = horizontal_[other].right;
+    const DlxLink column = horizontal_[other].column;
+    if (wanted(column) && !isCovered(column)) {
+      const std::uint64_t counted = cover(column);
+      updates += counted;
+      coverStack_[top] = column;
+      coverStackUpdates_[top] = counted;
+      ++top;
+    }
   }
   return updates;
 }
 
-// Uncovers them again in the reverse order, walking left.
-inline void DlxSolver::uncoverRow(DlxLink node) {
-  for (DlxLink other = left_[node]; other != node; other = left_[other]) {
-    uncover(horizontal_[other].column);
+inline void DlxSolver::uncoverDownTo(std::uint32_t base, std::uint32_t& top) {
+  while (top > base) {
+    --top;
+    uncover(coverStack_[top]);
   }
+}
+
+// A covered header is off the header ring: its left neighbour no longer leads to it.
+inline bool DlxSolver::isCovered(DlxLink header) const {
+  return horizontal_[left_[header]].right != header;
 }
 
 inline std::uint64_t DlxSolver::cover(DlxLink header) {

@@ -93,7 +93,9 @@ class DlxSolver {
 
   // Levels of the search entered, the outermost included.
   std::uint64_t searchCalls() const { return searchCalls_; }
-  // Headers taken out of the header ring plus nodes taken out of their column ring, by covers.
+  // Headers taken out of the header ring plus nodes taken out of their column ring, by covers,
+  // counted as the plain search does them: every row tried covers all its other columns anew.
+  // (The search keeps covers that consecutive rows share, so it relinks fewer than it counts.)
   std::uint64_t linkUpdates() const { return linkUpdates_; }
 
   // Read-only views of the mesh, for tests and tools.
@@ -114,6 +116,8 @@ class DlxSolver {
 
  private:
   static constexpr DlxLink kRoot = 0;
+  // No row has this index: the constructor refuses that many rows.
+  static constexpr std::uint32_t kNoRow = 4294967295U;
 
   // The links the search changes: the element's neighbours on its column ring.
   struct Vertical {
@@ -138,8 +142,13 @@ class DlxSolver {
   DlxLink openLevel(std::uint32_t depth, std::uint64_t& calls, std::uint64_t& updates);
   DlxLink chooseColumn() const;
   void storeSolution(std::uint32_t depth);
-  std::uint64_t coverRow(DlxLink node);
-  void uncoverRow(DlxLink node);
+  std::uint64_t enterRow(DlxLink node, DlxLink header, std::uint32_t base, std::uint32_t& top);
+  std::uint64_t keepSharedCovers(std::uint32_t row, std::uint32_t base, std::uint32_t& top);
+  void markRow(DlxLink node);
+  template <typename Wanted>
+  std::uint64_t coverOthers(DlxLink node, Wanted wanted, std::uint32_t& top);
+  void uncoverDownTo(std::uint32_t base, std::uint32_t& top);
+  bool isCovered(DlxLink header) const;
   std::uint64_t cover(DlxLink header);
   void uncover(DlxLink header);
   void hideRow(DlxLink node);
@@ -163,6 +172,12 @@ class DlxSolver {
   std::vector<char> name_;
   // The nodes of row r are the links rowNodes_[r] to rowNodes_[r + 1] - 1.
   std::vector<DlxLink> rowNodes_;
+  // Search scratch. The headers covered for the rows the open levels are trying, in the order
+  // covered, each with the updates its cover counted; and, per column slot, the last row marked
+  // as having a node there (kNoRow before any).
+  std::vector<DlxLink> coverStack_;
+  std::vector<std::uint64_t> coverStackUpdates_;
+  std::vector<std::uint32_t> rowMark_;
   // Row indices chosen on the way down, one per open level.
   std::array<std::uint32_t, kPieceCount> partialSolution_{};
   // Stored solutions, kPieceCount row indices each, one after the other.

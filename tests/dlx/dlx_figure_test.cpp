@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "dlx_test_support.h"
 #include "soma/soma_matrix.h"
 #include "structure/structure.h"
+#include "tests/soma/figures.h"
 #include "tests/support/sample_figures.h"
 
 namespace soma::testing {
@@ -128,6 +130,38 @@ INSTANTIATE_TEST_SUITE_P(Figures, FigureSearch,
                          [](const ::testing::TestParamInfo<Figure>& info) {
                            return info.param.name;
                          });
+
+// Connected figures grown at random, loose and compact: each one whose matrix the solver takes
+// is searched to the end and under a cap, and must agree with the reference in everything.
+TEST(RandomFigures, MatchTheReferenceSearchAndRestoreTheMesh) {
+  std::mt19937 random(20261222);
+  std::size_t searched = 0;
+  std::size_t solved = 0;
+  for (int trial = 0; searched < 80; ++trial) {
+    const SomaMatrix matrix(testkit::randomFigure(random, (trial % 5) / 4.0));
+    if (matrix.parityRejected() || matrix.rows().empty()) {
+      continue;
+    }
+    const Rows rows = matrix.rows();
+    const ReferenceResult reference = referenceSearch(rows);
+    for (const std::uint32_t cap : {DlxSolver::kAllSolutions, 3U}) {
+      DlxSolver solver(rows, cap);
+      const MeshSnapshot built = snapshot(solver);
+      solver.search();
+      Solutions expected = reference.solutions;
+      expected.resize(std::min<std::size_t>(cap, expected.size()));
+      ASSERT_EQ(expected, storedSolutions(solver)) << "trial " << trial << " cap " << cap;
+      ASSERT_EQ(built, snapshot(solver)) << "trial " << trial << " cap " << cap;
+      if (cap == DlxSolver::kAllSolutions) {
+        ASSERT_EQ(reference.searchCalls, solver.searchCalls()) << "trial " << trial;
+        ASSERT_EQ(reference.linkUpdates, solver.linkUpdates()) << "trial " << trial;
+      }
+    }
+    ++searched;
+    solved += reference.solutions.empty() ? 0 : 1;
+  }
+  EXPECT_GT(solved, 10U);  // not only figures without a solution
+}
 
 }  // namespace
 }  // namespace soma::testing

@@ -1,6 +1,9 @@
 // Order of the search, its cap and the restored mesh, on hand-made matrices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
 #include <string>
 
 #include "dlx/dlx_solver.h"
@@ -125,6 +128,68 @@ TEST(SearchCapReached, OpenLevelsStillTryTheirRemainingRows) {
   EXPECT_LT(capped.searchCalls(), all.searchCalls());
   EXPECT_LT(capped.linkUpdates(), all.linkUpdates());
   EXPECT_EQ(8U + 2U, capped.searchCalls());
+}
+
+// Random matrices beyond what figures give: a planted solution whose seven rows split a few
+// crowded columns among the pieces, near copies of its rows (another piece, a cell more or
+// less) and random rows of up to nine cells, all shuffled. The rows a level tries one after
+// another then share columns in every arrangement, and rows have every length.
+Rows randomMatrix(std::mt19937& random) {
+  const auto pick = [&random](std::uint32_t low, std::uint32_t high) {
+    return std::uniform_int_distribution<std::uint32_t>(low, high)(random);
+  };
+  const std::uint32_t width = pick(34, 40);
+  const std::uint32_t crowded = pick(4, 16);
+  const auto cellColumn = [](std::uint32_t cell) { return DlxSolver::kPieceCount + cell; };
+  Rows rows(DlxSolver::kPieceCount, std::vector<bool>(width, false));
+  for (std::uint32_t piece = 0; piece < DlxSolver::kPieceCount; ++piece) {
+    rows[piece][piece] = true;
+  }
+  for (std::uint32_t cell = 0; cell < crowded; ++cell) {
+    rows[pick(0, DlxSolver::kPieceCount - 1)][cellColumn(cell)] = true;
+  }
+  for (std::uint32_t copy = pick(0, 20); copy != 0; --copy) {
+    std::vector<bool> row = rows[pick(0, DlxSolver::kPieceCount - 1)];
+    std::fill(row.begin(), row.begin() + DlxSolver::kPieceCount, false);
+    row[pick(0, DlxSolver::kPieceCount - 1)] = true;
+    row[cellColumn(pick(0, crowded - 1))].flip();
+    rows.push_back(row);
+  }
+  std::vector<std::uint32_t> cells(crowded);
+  std::iota(cells.begin(), cells.end(), 0U);
+  for (std::uint32_t extra = pick(0, 30); extra != 0; --extra) {
+    std::vector<bool> row(width, false);
+    row[pick(0, DlxSolver::kPieceCount - 1)] = true;
+    std::shuffle(cells.begin(), cells.end(), random);
+    for (std::uint32_t k = pick(0, std::min(9U, crowded)); k != 0; --k) {
+      row[cellColumn(cells[k - 1])] = true;
+    }
+    rows.push_back(row);
+  }
+  std::shuffle(rows.begin(), rows.end(), random);
+  return rows;
+}
+
+TEST(RandomMatrices, MatchTheReferenceSearchAndRestoreTheMesh) {
+  std::mt19937 random(20261222);
+  for (int trial = 0; trial < 400; ++trial) {
+    const Rows rows = randomMatrix(random);
+    const ReferenceResult reference = referenceSearch(rows);
+    for (const std::uint32_t cap : {DlxSolver::kAllSolutions, 2U}) {
+      DlxSolver solver(rows, cap);
+      const MeshSnapshot built = snapshot(solver);
+      solver.search();
+      Solutions expected = reference.solutions;
+      expected.resize(std::min<std::size_t>(cap, expected.size()));
+      ASSERT_EQ(expected, storedSolutions(solver)) << "trial " << trial << " cap " << cap;
+      ASSERT_EQ(built, snapshot(solver)) << "trial " << trial << " cap " << cap;
+      if (cap == DlxSolver::kAllSolutions) {
+        ASSERT_EQ(reference.searchCalls, solver.searchCalls()) << "trial " << trial;
+        ASSERT_EQ(reference.linkUpdates, solver.linkUpdates()) << "trial " << trial;
+      }
+    }
+    ASSERT_FALSE(reference.solutions.empty()) << "trial " << trial;  // the planted one at least
+  }
 }
 
 }  // namespace
