@@ -15,9 +15,10 @@
 //   links C + 1 ..     the nodes, row after row, each row in increasing column order, so that
 //                      the nodes of row r are a contiguous run of links
 // (C = number of matrix columns). Fields live in parallel arrays indexed by link, grouped by
-// use: up and down, the only links the search writes, in one 8-byte record; right and the
-// column header, which it only reads, in another; left, row, id and name apart. Keeping a row's
-// nodes together keeps its records on one or two cache lines.
+// use: up and down, the only node links the search writes, in one 8-byte record; right and the
+// column header, which it only reads for nodes (of headers it rewrites right and left), in
+// another; left, row, id and name apart. Keeping a row's nodes together keeps its records on
+// one or two cache lines.
 //
 // Invariants once built, and again whenever search() returns:
 //  - header ring: root, then the headers by increasing column, back to the root (right;
