@@ -44,7 +44,7 @@ session() {
   start=$(date +%s%N)
   (cd "$work" && printf '%s' "$input" |
     valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=all \
-      --show-leak-kinds=all --log-file="$log.valgrind" "$program" >"$log.out" 2>"$log.err") ||
+      --show-leak-kinds=all --suppressions="$root/scripts/memcheck.supp" --log-file="$log.valgrind" "$program" >"$log.out" 2>"$log.err") ||
     status=$?
   end=$(date +%s%N)
   local verdict=ok
