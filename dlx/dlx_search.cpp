@@ -18,16 +18,19 @@
 // change while it is covered (its rows are off every other ring), so cover and uncover can both
 // count its rows in advance.
 //
-// Shared covers. Trying a row means covering the columns of its other nodes. What that leaves
-// does not depend on the order of those covers: the rows removed are the rows that meet one of
-// the columns, the updates counted are one per header plus, for each such row, its other nodes.
-// And uncovering a column, then covering it again from the same mesh, changes nothing. So when
-// a level moves on to its next row, the covers of the previous row that the new one needs too
-// are kept, as long as they lie at the bottom of the level's stack of covers (covers come off
-// in the reverse order only), and count again what they counted the first time. To make that
-// bottom run long, a row covers first the columns that the level's next row also has. On the
-// full cube this skips about a third of the relinking; the mesh the deeper levels see, and so
-// the whole search, is the same.
+// Shared covers. Trying a row means covering the columns of its other nodes. What the deeper
+// levels then see does not depend on the order of those covers: the header ring, and the rings
+// and sizes of the columns still on it, lose exactly the rows that meet one of the columns; and
+// the updates counted are one per header plus, for each such row, its other nodes. (The links
+// of what was taken out, and the sizes of covered headers, do depend on the order, but only
+// uncover reads them, and it undoes the covers in exactly the reverse order.) Uncovering a
+// column, then covering it again from the same mesh, changes nothing. So when a level moves on
+// to its next row, the covers of the previous row that the new one needs too are kept, as long
+// as they lie at the bottom of the level's stack of covers (covers come off in the reverse
+// order only), and count again what they counted the first time. To make that bottom run long,
+// a row covers first the columns that the level's next row also has. On the full cube this
+// skips about a third of the relinking; the mesh the deeper levels see, and so the whole
+// search, is the same.
 //
 // The steps below are declared inline so that the compiler folds them into the search loop: a
 // call per row costs about as much as the row itself.

@@ -90,7 +90,8 @@ void DlxSolver::sizeStorage(std::size_t rows, std::size_t width, std::uint64_t n
   id_.assign(firstNode_, 0);
   name_.assign(firstNode_, 0);
   rowNodes_.assign(rows + 1, firstNode_);
-  // At most one entry per header: a covered header is on no ring until uncovered.
+  // At most one entry per header: only headers not covered yet are pushed, and a header comes
+  // off the stack when it is uncovered.
   coverStack_.assign(firstNode_, kRoot);
   coverStackUpdates_.assign(firstNode_, 0);
   rowMark_.assign(firstNode_, kNoRow);

@@ -125,8 +125,8 @@ class DlxSolver {
     DlxLink up = 0;
     DlxLink down = 0;
   };
-  // The links the search only reads: the next element on the row ring (for a header, on the
-  // header ring) and the element's column header (a header is its own).
+  // The next element on the row ring (for a header, on the header ring) and the element's
+  // column header (a header is its own). Of these the search writes only headers' right links.
   struct Horizontal {
     DlxLink right = 0;
     DlxLink column = 0;
@@ -175,7 +175,8 @@ class DlxSolver {
   std::vector<DlxLink> rowNodes_;
   // Search scratch. The headers covered for the rows the open levels are trying, in the order
   // covered, each with the updates its cover counted; and, per column slot, the last row marked
-  // as having a node there (kNoRow before any).
+  // as having a node there (kNoRow before any). Marks are never cleared: only row r writes the
+  // value r, so a slot holding r always names a column of r, however old the mark.
   std::vector<DlxLink> coverStack_;
   std::vector<std::uint64_t> coverStackUpdates_;
   std::vector<std::uint32_t> rowMark_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -94,6 +95,10 @@ struct Figure {
   std::function<Structure()> build;
 };
 
+void PrintTo(const Figure& figure, std::ostream* out) {
+  *out << figure.name;
+}
+
 class FigureSearch : public ::testing::TestWithParam<Figure> {};
 
 TEST_P(FigureSearch, StoresTheReferenceSolutionsInOrderWithItsCounts) {
@@ -120,6 +125,7 @@ TEST_P(FigureSearch, StoresAPrefixOfTheFullListUnderACap) {
   expected.resize(std::min<std::size_t>(5, expected.size()));
   EXPECT_EQ(expected, storedSolutions(capped));
   EXPECT_EQ(built, snapshot(capped));
+  EXPECT_TRUE(matchesReference(rows, 5));
 }
 
 INSTANTIATE_TEST_SUITE_P(Figures, FigureSearch,
@@ -132,34 +138,24 @@ INSTANTIATE_TEST_SUITE_P(Figures, FigureSearch,
                          });
 
 // Connected figures grown at random, loose and compact: each one whose matrix the solver takes
-// is searched to the end and under a cap, and must agree with the reference in everything.
+// is searched to the end and under caps, and must agree with the reference in everything.
 TEST(RandomFigures, MatchTheReferenceSearchAndRestoreTheMesh) {
   std::mt19937 random(20261222);
   std::size_t searched = 0;
   std::size_t solved = 0;
-  for (int trial = 0; searched < 80; ++trial) {
+  for (int trial = 0; trial < 200 && searched < 80; ++trial) {
     const SomaMatrix matrix(testkit::randomFigure(random, (trial % 5) / 4.0));
     if (matrix.parityRejected() || matrix.rows().empty()) {
       continue;
     }
     const Rows rows = matrix.rows();
-    const ReferenceResult reference = referenceSearch(rows);
-    for (const std::uint32_t cap : {DlxSolver::kAllSolutions, 3U}) {
-      DlxSolver solver(rows, cap);
-      const MeshSnapshot built = snapshot(solver);
-      solver.search();
-      Solutions expected = reference.solutions;
-      expected.resize(std::min<std::size_t>(cap, expected.size()));
-      ASSERT_EQ(expected, storedSolutions(solver)) << "trial " << trial << " cap " << cap;
-      ASSERT_EQ(built, snapshot(solver)) << "trial " << trial << " cap " << cap;
-      if (cap == DlxSolver::kAllSolutions) {
-        ASSERT_EQ(reference.searchCalls, solver.searchCalls()) << "trial " << trial;
-        ASSERT_EQ(reference.linkUpdates, solver.linkUpdates()) << "trial " << trial;
-      }
+    for (const std::uint32_t cap : {DlxSolver::kAllSolutions, 1U, 3U}) {
+      ASSERT_TRUE(matchesReference(rows, cap)) << "trial " << trial << ", cap " << cap;
     }
     ++searched;
-    solved += reference.solutions.empty() ? 0 : 1;
+    solved += referenceSearch(rows, true, 1).solutions.empty() ? 0 : 1;
   }
+  EXPECT_EQ(80U, searched);
   EXPECT_GT(solved, 10U);  // not only figures without a solution
 }
 

@@ -128,6 +128,7 @@ TEST(SearchCapReached, OpenLevelsStillTryTheirRemainingRows) {
   EXPECT_LT(capped.searchCalls(), all.searchCalls());
   EXPECT_LT(capped.linkUpdates(), all.linkUpdates());
   EXPECT_EQ(8U + 2U, capped.searchCalls());
+  EXPECT_EQ(referenceSearch(threeSolutionRows(), true, 1).linkUpdates, capped.linkUpdates());
 }
 
 // Random matrices beyond what figures give: a planted solution whose seven rows split a few
@@ -174,21 +175,10 @@ TEST(RandomMatrices, MatchTheReferenceSearchAndRestoreTheMesh) {
   std::mt19937 random(20261222);
   for (int trial = 0; trial < 400; ++trial) {
     const Rows rows = randomMatrix(random);
-    const ReferenceResult reference = referenceSearch(rows);
-    for (const std::uint32_t cap : {DlxSolver::kAllSolutions, 2U}) {
-      DlxSolver solver(rows, cap);
-      const MeshSnapshot built = snapshot(solver);
-      solver.search();
-      Solutions expected = reference.solutions;
-      expected.resize(std::min<std::size_t>(cap, expected.size()));
-      ASSERT_EQ(expected, storedSolutions(solver)) << "trial " << trial << " cap " << cap;
-      ASSERT_EQ(built, snapshot(solver)) << "trial " << trial << " cap " << cap;
-      if (cap == DlxSolver::kAllSolutions) {
-        ASSERT_EQ(reference.searchCalls, solver.searchCalls()) << "trial " << trial;
-        ASSERT_EQ(reference.linkUpdates, solver.linkUpdates()) << "trial " << trial;
-      }
+    ASSERT_FALSE(referenceSearch(rows).solutions.empty()) << trial;  // the planted one at least
+    for (const std::uint32_t cap : {DlxSolver::kAllSolutions, 1U, 2U}) {
+      ASSERT_TRUE(matchesReference(rows, cap)) << "trial " << trial << ", cap " << cap;
     }
-    ASSERT_FALSE(reference.solutions.empty()) << "trial " << trial;  // the planted one at least
   }
 }
 

@@ -48,8 +48,9 @@ namespace {
 
 class ReferenceSearch {
  public:
-  ReferenceSearch(const Rows& rows, bool everyPieceRequired)
-      : columnsOfRow_(rows.size()),
+  ReferenceSearch(const Rows& rows, bool everyPieceRequired, std::uint32_t cap)
+      : cap_(cap),
+        columnsOfRow_(rows.size()),
         rowsOfColumn_(rows.front().size()),
         rowLive_(rows.size(), 1),
         columnOpen_(rows.front().size(), 0) {
@@ -105,6 +106,9 @@ class ReferenceSearch {
 
   void solve() {
     ++result_.searchCalls;
+    if (result_.solutions.size() >= cap_) {
+      return;
+    }
     std::size_t best = columnOpen_.size();
     std::size_t bestCount = 0;
     for (std::size_t column = 0; column < columnOpen_.size(); ++column) {
@@ -139,6 +143,7 @@ class ReferenceSearch {
     reopen(best, candidates);
   }
 
+  std::uint32_t cap_;
   std::vector<std::vector<std::size_t>> columnsOfRow_;
   std::vector<std::vector<std::size_t>> rowsOfColumn_;
   std::vector<std::uint8_t> rowLive_;
@@ -149,8 +154,30 @@ class ReferenceSearch {
 
 }  // namespace
 
-ReferenceResult referenceSearch(const Rows& rows, bool everyPieceRequired) {
-  return ReferenceSearch(rows, everyPieceRequired).run();
+ReferenceResult referenceSearch(const Rows& rows, bool everyPieceRequired, std::uint32_t cap) {
+  return ReferenceSearch(rows, everyPieceRequired, cap).run();
+}
+
+::testing::AssertionResult matchesReference(const Rows& rows, std::uint32_t cap) {
+  const ReferenceResult reference = referenceSearch(rows, true, cap);
+  DlxSolver solver(rows, cap);
+  const MeshSnapshot built = snapshot(solver);
+  solver.search();
+  if (storedSolutions(solver) != reference.solutions) {
+    return ::testing::AssertionFailure()
+           << "solutions differ: " << solver.solutionCount() << " stored, "
+           << reference.solutions.size() << " expected";
+  }
+  if (solver.searchCalls() != reference.searchCalls ||
+      solver.linkUpdates() != reference.linkUpdates) {
+    return ::testing::AssertionFailure()
+           << "counters differ: " << solver.searchCalls() << " calls and " << solver.linkUpdates()
+           << " updates, expected " << reference.searchCalls << " and " << reference.linkUpdates;
+  }
+  if (snapshot(solver) != built) {
+    return ::testing::AssertionFailure() << "the mesh is not restored";
+  }
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace soma::testing

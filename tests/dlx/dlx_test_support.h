@@ -2,6 +2,8 @@
 // and a reference exact-cover search that shares no code or data structure with the solver.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -46,14 +48,20 @@ Solutions storedSolutions(const DlxSolver& solver);
 // Algorithm X on plain vectors: live flags for rows and columns and a live-row count per
 // column, recomputed by scanning. It follows the solver's rules (piece columns always to be
 // covered, cell columns only when some row has a 1 there; smallest count first, lowest column
-// on ties; rows by increasing index) and counts what the solver counts. With
-// `everyPieceRequired` false, a piece column without any 1 need not be covered either: the
-// rule that lets a figure pass with a piece missing.
+// on ties; rows by increasing index; once `cap` solutions are stored, every level entered
+// returns at once) and counts what the solver counts. With `everyPieceRequired` false, a piece
+// column without any 1 need not be covered either: the rule that lets a figure pass with a
+// piece missing.
 struct ReferenceResult {
   Solutions solutions;
   std::uint64_t searchCalls = 0;
   std::uint64_t linkUpdates = 0;
 };
-ReferenceResult referenceSearch(const Rows& rows, bool everyPieceRequired = true);
+ReferenceResult referenceSearch(const Rows& rows, bool everyPieceRequired = true,
+                                std::uint32_t cap = DlxSolver::kAllSolutions);
+
+// Searches `rows` with the solver under `cap` and compares everything with the reference
+// search: the solutions in order, both counters, and the mesh after the search.
+::testing::AssertionResult matchesReference(const Rows& rows, std::uint32_t cap);
 
 }  // namespace soma::testing
