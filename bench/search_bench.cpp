@@ -1,7 +1,9 @@
 // Benchmarks of the dancing-links solver: building the mesh of the full cube, and the search
 // for all solutions (or the first) of a few figures. Each search run reports the solver's own
 // counters, and the time of one search divided by them, so that figures can be compared:
-//   per_update    time / link updates (printed with a unit prefix: "3.5n" is 3.5 ns)
+//   per_update    time / link updates, as the solver counts them: those of the plain search,
+//                 although it relinks only about two thirds of them (printed with a unit
+//                 prefix: "3.5n" is 3.5 ns)
 //   per_call      time / levels entered
 //   per_solution  time / solutions stored
 // Run with --benchmark_repetitions=N to get a median.
