@@ -103,15 +103,8 @@ class FigureSearch : public ::testing::TestWithParam<Figure> {};
 
 TEST_P(FigureSearch, StoresTheReferenceSolutionsInOrderWithItsCounts) {
   const Rows rows = matrixRows(GetParam().build());
-  DlxSolver solver(rows, DlxSolver::kAllSolutions);
-  const MeshSnapshot built = snapshot(solver);
-  solver.search();
-  const ReferenceResult reference = referenceSearch(rows);
-  EXPECT_FALSE(reference.solutions.empty());
-  EXPECT_EQ(reference.solutions, storedSolutions(solver));
-  EXPECT_EQ(reference.searchCalls, solver.searchCalls());
-  EXPECT_EQ(reference.linkUpdates, solver.linkUpdates());
-  EXPECT_EQ(built, snapshot(solver));
+  EXPECT_FALSE(referenceSearch(rows, true, 1).solutions.empty());
+  EXPECT_TRUE(matchesReference(rows, DlxSolver::kAllSolutions));
 }
 
 TEST_P(FigureSearch, StoresAPrefixOfTheFullListUnderACap) {
