@@ -1,8 +1,8 @@
 #include "app/solution_display.h"
 
-#include <cassert>
-#include <ostream>
 #include <string>
+
+#include "render/layered_text.h"
 
 namespace soma {
 namespace {
@@ -18,17 +18,6 @@ std::int32_t askSolutionNumber(Console& console, std::uint32_t count) {
       askNumberInRange(console, kSolutionNumberPrompt, retryPrompt, 1, count));
 }
 
-std::string layOut(const Structure& structure, const PieceCells& solution) {
-  std::string grid(static_cast<std::size_t>(structure.cellCount()), '-');
-  for (const auto& [letter, cells] : solution) {
-    for (const std::uint32_t cell : cells) {
-      assert(cell < grid.size());
-      grid[cell] = letter;
-    }
-  }
-  return grid;
-}
-
 }  // namespace
 
 void showSolutions(const DlxSolver& solver, std::uint32_t count, const Structure& structure,
@@ -38,27 +27,10 @@ void showSolutions(const DlxSolver& solver, std::uint32_t count, const Structure
       return;
     }
     const std::int32_t number = count == 1 ? 1 : askSolutionNumber(console, count);
-    printSolution(structure, solver.decodeSolution(number - 1), console);
+    printSolution(structure, solver.decodeSolution(number - 1), console.out());
     if (count == 1) {
       return;
     }
-  }
-}
-
-void printSolution(const Structure& structure, const PieceCells& solution, Console& console) {
-  const std::string grid = layOut(structure, solution);
-  std::ostream& out = console.out();
-  for (std::int32_t x = 0; x < structure.dimX(); ++x) {
-    console.lineBreak();
-    out << "  Couche " << x + 1 << " :";
-    console.lineBreak();
-    for (std::int32_t y = 0; y < structure.dimY(); ++y) {
-      console.lineBreak();
-      for (std::int32_t z = 0; z < structure.dimZ(); ++z) {
-        out << "  " << grid[static_cast<std::size_t>(structure.cellIndex(x, y, z))];
-      }
-    }
-    console.lineBreak();
   }
 }
 

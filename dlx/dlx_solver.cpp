@@ -17,9 +17,7 @@ constexpr const char* kInvalidMatrix =
     "Argument data is not a valid SOMA exact cover problem matrix!";
 constexpr const char* kBadSolutionIndex = "Solution index not in range";
 // Seven piece columns and at least one column per cube of a figure.
-constexpr std::size_t kMinimumWidth = 34;
-constexpr std::array<char, DlxSolver::kPieceCount> kPieceNames = {'A', 'B', 'L', 'P',
-                                                                  'T', 'V', 'Z'};
+constexpr std::size_t kMinimumWidth = pieceCount + figureCubeCount;
 
 using Rows = std::vector<std::vector<bool>>;
 
@@ -184,7 +182,7 @@ void DlxSolver::linkRows() {
 void DlxSolver::nameHeaders() {
   name_[kRoot] = 'H';
   for (std::uint32_t piece = 0; piece < kPieceCount; ++piece) {
-    name_[1 + piece] = kPieceNames[piece];
+    name_[1 + piece] = letterOfPiece(piece);
   }
 }
 
@@ -203,15 +201,19 @@ PieceCells DlxSolver::decodeSolution(std::int32_t index) const {
   if (index < 0 || static_cast<std::uint32_t>(index) >= solutionCount_) {
     throw std::out_of_range(kBadSolutionIndex);
   }
-  PieceCells cells;
+  // The mesh keeps no reference to the matrix: each row is read back from its own nodes (the
+  // piece node first, then its cells), then decoded as every solver's rows are.
+  PieceCells decoded;
+  std::vector<std::uint32_t> cells;
   for (const std::uint32_t row : solution(static_cast<std::uint32_t>(index))) {
     const DlxLink pieceNode = rowNodes_[row];
-    const char piece = name_[horizontal_[pieceNode].column];
+    cells.clear();
     for (DlxLink node = pieceNode + 1; node != rowEnd(row); ++node) {
-      cells[piece].push_back(id_[horizontal_[node].column]);
+      cells.push_back(id_[horizontal_[node].column]);
     }
+    addPieceCells(decoded, static_cast<std::uint8_t>(id_[horizontal_[pieceNode].column]), cells);
   }
-  return cells;
+  return decoded;
 }
 
 DlxColumn DlxSolver::column(DlxLink header) const {

@@ -34,14 +34,13 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <span>
 #include <vector>
 
-namespace soma {
+#include "soma/piece_cells.h"
+#include "soma/pieces.h"
 
-// A decoded solution: piece letter -> ascending cell indices it covers.
-using PieceCells = std::map<char, std::vector<std::uint32_t>>;
+namespace soma {
 
 // Index of a mesh element (root, column header or node).
 using DlxLink = std::uint32_t;
@@ -73,7 +72,7 @@ class DlxSolver {
  public:
   static constexpr std::uint32_t kAllSolutions = 4294967295U;
   // Pieces, and so piece columns and rows in every solution.
-  static constexpr std::uint32_t kPieceCount = 7;
+  static constexpr std::uint32_t kPieceCount = pieceCount;
 
   // Validates the rows (throws std::invalid_argument with
   // "Argument data is not a valid SOMA exact cover problem matrix!") and links the mesh.

@@ -23,13 +23,11 @@
 #include <initializer_list>
 #include <span>
 
+#include "soma/pieces.h"
+
 namespace soma {
 
-inline constexpr std::size_t pieceCount = 7;
 inline constexpr std::size_t orientationCount = 92;
-inline constexpr std::size_t maxCubesPerPiece = 4;
-// The three-cube piece; all the others have four cubes.
-inline constexpr std::uint8_t smallPiece = 5;
 
 // Position of one cube relative to the low corner of its orientation's box.
 struct Offset {

@@ -3,9 +3,6 @@
 namespace soma {
 namespace {
 
-// Every solution uses exactly this many cubes, whatever the figure holds.
-constexpr std::int32_t cubesOfAllPieces = 27;
-
 bool isBuildableParity(std::int32_t parity) {
   const std::int32_t magnitude = parity < 0 ? -parity : parity;
   return magnitude == 1 || magnitude == 3 || magnitude == 5;
@@ -33,8 +30,9 @@ ParityTest::ParityTest(const Structure& figure)
       }
     }
   }
-  figureParity_ = 2 * filledBlackCells_ - cubesOfAllPieces;
-  rejected_ = filledCells_ != cubesOfAllPieces || !isBuildableParity(figureParity_);
+  // Every solution uses exactly figureCubeCount cubes, whatever the figure holds.
+  figureParity_ = 2 * filledBlackCells_ - figureCubeCount;
+  rejected_ = filledCells_ != figureCubeCount || !isBuildableParity(figureParity_);
   if (rejected_) {
     return;
   }

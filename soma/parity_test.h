@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <span>
 
+#include "soma/pieces.h"
 #include "structure/structure.h"
 
 namespace soma {
@@ -50,10 +51,10 @@ class ParityTest {
   // that lies on filled cells) has the balance this figure demands. Only
   // meaningful for an admitted figure.
   bool admits(std::uint8_t piece, std::span<const std::int32_t> cells) const {
-    if (piece == 3 || piece == 4) {
+    if (piece == pieceP || piece == pieceT) {
       return targetParity34_ == 0 || balance(cells) == targetParity34_;
     }
-    if (piece == 5) {
+    if (piece == smallPiece) {
       return balance(cells) == targetParity5_;
     }
     return true;

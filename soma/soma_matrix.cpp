@@ -15,10 +15,12 @@
 // whole runs of entries near the far faces without looking at the mask.
 #include "soma/soma_matrix.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "soma/orientation_table.h"
@@ -161,17 +163,17 @@ CellDistances cellDistances(const Structure& box) {
 }
 
 // A kept candidate, remembered until every row can be allocated at once.
-struct Placement {
+struct Candidate {
   std::int32_t anchor;
   std::uint8_t entry;
 };
 
-// Only an admitted figure, of exactly 27 filled cells, is enumerated. An
-// entry can put its first cube on a given filled cell from one anchor only,
-// so the figure has at most 27 placements of each entry. The bound is small
-// enough for the stack, which spares a large allocation per figure.
-constexpr std::size_t admittedFigureCells = 27;
-using Placements = std::array<Placement, admittedFigureCells * orientationCount>;
+// Only an admitted figure, of exactly figureCubeCount filled cells, is
+// enumerated. An entry can put its first cube on a given filled cell from one
+// anchor only, so the figure has at most that many placements of each entry.
+// The bound is small enough for the stack, which spares a large allocation per
+// figure.
+using Candidates = std::array<Candidate, figureCubeCount * orientationCount>;
 
 struct Room {
   std::int32_t x;
@@ -181,7 +183,7 @@ struct Room {
 
 // Appends the admitted placements at one anchor, in table order.
 void placeAtAnchor(std::int32_t anchor, const Room& room, BlockMask filled,
-                   const CellDistances& distances, const ParityTest& parity, Placements& placements,
+                   const CellDistances& distances, const ParityTest& parity, Candidates& placements,
                    std::size_t& found) {
   EntryCells cells{};
   for (const EntryRun& run : entryRuns) {
@@ -211,7 +213,7 @@ void placeAtAnchor(std::int32_t anchor, const Room& room, BlockMask filled,
 // Every admitted placement of the figure, by anchor (x, then y, then z) and
 // at one anchor by table order; returns how many there are.
 std::size_t findPlacements(const Structure& box, const ParityTest& parity,
-                           const CellDistances& distances, Placements& placements) {
+                           const CellDistances& distances, Candidates& placements) {
   const std::vector<BlockMask> blocks = filledBlocks(box);
   std::size_t found = 0;
   for (std::int32_t x = 0; x < box.dimX(); ++x) {
@@ -231,30 +233,62 @@ std::size_t findPlacements(const Structure& box, const ParityTest& parity,
 
 }  // namespace
 
-SomaMatrix::SomaMatrix(const Structure& structure) : structure_(structure) {
+SomaMatrix::SomaMatrix(Structure structure) : structure_(std::move(structure)) {
   const ParityTest parity(structure_);
   parityRejected_ = parity.rejected();
+  figureParity_ = parity.figureParity();
   if (!parityRejected_) {
     enumeratePlacements(parity);
+    collectUsedCells();
   }
 }
 
 void SomaMatrix::enumeratePlacements(const ParityTest& parity) {
   const CellDistances distances = cellDistances(structure_);
-  Placements placements;
+  Candidates placements;
   const std::size_t found = findPlacements(structure_, parity, distances, placements);
 
   const auto width = static_cast<std::size_t>(pieceColumns + structure_.cellCount());
   rows_.reserve(found);
+  placements_.reserve(found);
   for (std::size_t p = 0; p < found; ++p) {
     const Orientation& entry = orientationTable[placements[p].entry];
     const EntryCells& cubes = distances[placements[p].entry];
     MatrixRow& row = rows_.emplace_back(width, false);
+    Placement& placement = placements_.emplace_back();
     row[entry.piece] = true;
+    placement.piece = entry.piece;
+    placement.cubeCount = entry.cubeCount;
     for (std::size_t i = 0; i < entry.cubeCount; ++i) {
-      row[static_cast<std::size_t>(pieceColumns + placements[p].anchor + cubes[i])] = true;
+      const std::int32_t cell = placements[p].anchor + cubes[i];
+      row[static_cast<std::size_t>(pieceColumns + cell)] = true;
+      placement.cells[i] = static_cast<std::uint32_t>(cell);
+    }
+    std::sort(placement.cells.begin(), placement.cells.begin() + entry.cubeCount);
+  }
+}
+
+void SomaMatrix::collectUsedCells() {
+  std::vector<bool> used(static_cast<std::size_t>(structure_.cellCount()), false);
+  for (const Placement& placement : placements_) {
+    for (const std::uint32_t cell : placement.cubes()) {
+      used[cell] = true;
     }
   }
+  for (std::size_t cell = 0; cell < used.size(); ++cell) {
+    if (used[cell]) {
+      usedCells_.push_back(static_cast<std::uint32_t>(cell));
+    }
+  }
+}
+
+PieceCells SomaMatrix::decode(std::span<const std::uint32_t> rowIndices) const {
+  std::vector<Placement> pieces;
+  pieces.reserve(rowIndices.size());
+  for (const std::uint32_t row : rowIndices) {
+    pieces.push_back(placements_.at(row));
+  }
+  return toPieceCells(pieces);
 }
 
 }  // namespace soma

@@ -10,8 +10,12 @@
 // solution the solver meets first, so it is part of the contract.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
+#include "soma/piece_cells.h"
+#include "soma/placement.h"
 #include "structure/structure.h"
 
 namespace soma {
@@ -23,8 +27,9 @@ using MatrixRow = std::vector<bool>;
 class SomaMatrix {
  public:
   // Runs the parity test; for an admitted figure, enumerates every placement.
-  // The matrix keeps a reference to `structure`, which must outlive it.
-  explicit SomaMatrix(const Structure& structure);
+  // The matrix keeps its own copy of the figure (a few words), so no
+  // temporary can leave it pointing at a figure that is gone.
+  explicit SomaMatrix(Structure structure);
   SomaMatrix(const SomaMatrix&) = delete;
   SomaMatrix& operator=(const SomaMatrix&) = delete;
 
@@ -32,14 +37,29 @@ class SomaMatrix {
   // True when the figure lacks 27 filled cells or its checkerboard parity is
   // not one of -5, -3, -1, 1, 3, 5; then rows() is empty.
   bool parityRejected() const { return parityRejected_; }
+  // Black cells minus white cells (2 * black - 27), as the parity test counted.
+  std::int32_t figureParity() const { return figureParity_; }
   const std::vector<MatrixRow>& rows() const { return rows_; }
+
+  // The same rows in compact form, row r being placements()[r]: what a solver
+  // needs, without scanning 7 + cellCount bits per row.
+  const std::vector<Placement>& placements() const { return placements_; }
+  // The cells that some row covers, ascending: the cell columns a solver must
+  // cover (the other cell columns are empty, either space or out of reach).
+  const std::vector<std::uint32_t>& usedCells() const { return usedCells_; }
+  // The cells of each piece in the solution made of these rows.
+  PieceCells decode(std::span<const std::uint32_t> rowIndices) const;
 
  private:
   void enumeratePlacements(const ParityTest& parity);
+  void collectUsedCells();
 
-  const Structure& structure_;
+  Structure structure_;
   bool parityRejected_ = true;
+  std::int32_t figureParity_ = 0;
   std::vector<MatrixRow> rows_;
+  std::vector<Placement> placements_;
+  std::vector<std::uint32_t> usedCells_;
 };
 
 }  // namespace soma

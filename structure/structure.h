@@ -16,6 +16,10 @@
 
 namespace soma {
 
+// Every figure the seven pieces can build has exactly this many cubes; the
+// readers, the parity test, the matrix and the solvers all count with it.
+inline constexpr std::int32_t figureCubeCount = 27;
+
 class Structure {
  public:
   // A writable view of one cell's bit: read, assigned, or or-ed with a bool.

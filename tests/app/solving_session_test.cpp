@@ -1,22 +1,13 @@
 // Whole sessions that solve figures: the refusals, the questions about the
 // number of solutions, the reports and the display loop, compared byte for
-// byte. Expected pictures come from the library's own solver, so these tests
-// check that the console asks, counts and numbers solutions correctly; the
-// solver's answers themselves are checked in tests/dlx.
+// byte, pictures included.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-
-#include <fstream>
-#include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
-#include "app/solution_display.h"
 #include "console_session.h"
-#include "dlx/dlx_solver.h"
-#include "soma/soma_matrix.h"
-#include "tests/support/printed_solution.h"
 
 namespace soma::testing_support {
 namespace {
@@ -102,21 +93,38 @@ std::string repeatedCube() {
   return cube.replace(cube.find("\n0,0,1\n"), 7, "\n0,0,0\n");
 }
 
-// The picture of stored solution `number` (from 1) of a figure file's
-// content, as the library computes it.
-std::string picture(const std::string& figure, std::uint32_t cap, std::uint32_t number) {
-  // Test programs run side by side, so the scratch file is named after the process.
-  const std::string path =
-      ::testing::TempDir() + "solving_session_picture_" + std::to_string(::getpid()) + ".txt";
-  std::ofstream(path, std::ios::binary) << figure;
-  const Structure structure(path);
-  std::remove(path.c_str());
-  const SomaMatrix matrix(structure);
-  DlxSolver solver(matrix.rows(), cap);
-  solver.search();
-  return samples::printedSolution(structure,
-                                  solver.decodeSolution(static_cast<std::int32_t>(number) - 1));
-}
+// The pictures of the solutions the cases show, as the dialogue prints them.
+// The order of solutions is the search's (checked against a reference search
+// in tests/dlx); these pin what the console makes of them.
+const std::string kThreeFirst =
+    "\n  Couche 1 :\n\n  P  P  B  Z  Z  -\n  T  P  A  -  -  -\n  L  -  -  -  -  -\n"
+    "  L  -  -  -  -  -\n  L  L  -  -  -  -\n"
+    "\n  Couche 2 :\n\n  T  P  B  B  Z  Z\n  T  A  A  B  -  -\n  T  A  -  -  -  -\n"
+    "  -  -  -  -  -  -\n  -  -  -  -  -  -\n"
+    "\n  Couche 3 :\n\n  V  V  -  -  -  -\n  -  V  -  -  -  -\n  -  -  -  -  -  -\n"
+    "  -  -  -  -  -  -\n  -  -  -  -  -  -\n";
+const std::string kThreeSecond =
+    "\n  Couche 1 :\n\n  V  V  B  Z  Z  -\n  T  V  A  -  -  -\n  L  -  -  -  -  -\n"
+    "  L  -  -  -  -  -\n  L  L  -  -  -  -\n"
+    "\n  Couche 2 :\n\n  T  P  B  B  Z  Z\n  T  A  A  B  -  -\n  T  A  -  -  -  -\n"
+    "  -  -  -  -  -  -\n  -  -  -  -  -  -\n"
+    "\n  Couche 3 :\n\n  P  P  -  -  -  -\n  -  P  -  -  -  -\n  -  -  -  -  -  -\n"
+    "  -  -  -  -  -  -\n  -  -  -  -  -  -\n";
+const std::string kThreeThird =
+    "\n  Couche 1 :\n\n  P  P  V  Z  Z  -\n  A  P  T  -  -  -\n  L  -  -  -  -  -\n"
+    "  L  -  -  -  -  -\n  L  L  -  -  -  -\n"
+    "\n  Couche 2 :\n\n  B  P  V  V  Z  Z\n  A  T  T  T  -  -\n  A  A  -  -  -  -\n"
+    "  -  -  -  -  -  -\n  -  -  -  -  -  -\n"
+    "\n  Couche 3 :\n\n  B  B  -  -  -  -\n  -  B  -  -  -  -\n  -  -  -  -  -  -\n"
+    "  -  -  -  -  -  -\n  -  -  -  -  -  -\n";
+const std::string kCubeFirst =
+    "\n  Couche 1 :\n\n  A  A  Z\n  L  A  P\n  T  P  P\n"
+    "\n  Couche 2 :\n\n  A  Z  Z\n  L  B  B\n  T  T  P\n"
+    "\n  Couche 3 :\n\n  L  Z  B\n  L  V  B\n  T  V  V\n";
+const std::string kCubeThird =
+    "\n  Couche 1 :\n\n  A  A  Z\n  L  A  P\n  V  P  P\n"
+    "\n  Couche 2 :\n\n  A  Z  Z\n  L  B  B\n  V  V  P\n"
+    "\n  Couche 3 :\n\n  L  Z  B\n  L  T  B\n  T  T  T\n";
 
 struct SolvingCase {
   std::string name;
@@ -164,12 +172,11 @@ std::vector<SolvingCase> solvingCases() {
        kFileNamePrompt + kAllQuestion + kNoSolution + kBye},
       {"CapOfTwoOnAFigureWithThree", "three.txt n 0 2 o 3 2 n n",
        kFileNamePrompt + kAllQuestion + kCapPrompt + kCapRetry + found(2) + kShowSome +
-           kNumberPrompt + numberRetry(2) + picture(threeSolutions(), 2, 2) + kShowSome + kBye},
+           kNumberPrompt + numberRetry(2) + kThreeSecond + kShowSome + kBye},
       {"AllThreeSolutions", "three.txt y y 1 y 2 y 3 n n",
-       kFileNamePrompt + kAllQuestion + found(3) + kShowSome + kNumberPrompt +
-           picture(threeSolutions(), 3, 1) + kShowSome + kNumberPrompt +
-           picture(threeSolutions(), 3, 2) + kShowSome + kNumberPrompt +
-           picture(threeSolutions(), 3, 3) + kShowSome + kBye},
+       kFileNamePrompt + kAllQuestion + found(3) + kShowSome + kNumberPrompt + kThreeFirst +
+           kShowSome + kNumberPrompt + kThreeSecond + kShowSome + kNumberPrompt + kThreeThird +
+           kShowSome + kBye},
       {"AllSolutionsOfTheCube", "cube.txt o n n", cube + found(11520) + kShowSome + kBye},
       {"CapAnswersRejectedUntilPositive", "cube.txt n 0 -3 abc 5x 2147483648 +7 n n",
        cube + kCapPrompt + kCapRetry + kCapRetry + kCapRetry + kCapRetry + kCapRetry + found(7) +
@@ -177,12 +184,12 @@ std::vector<SolvingCase> solvingCases() {
       {"CapWithLeadingZeros", "cube.txt n 007 n n",
        cube + kCapPrompt + found(7) + kShowSome + kBye},
       {"CapOfOneShowsTheSolutionOnce", "cube.txt n 1 o n",
-       cube + kCapPrompt + kOneFound + kShowOne + picture(fullCube(), 1, 1) + kBye},
+       cube + kCapPrompt + kOneFound + kShowOne + kCubeFirst + kBye},
       {"CapOfOneDeclined", "cube.txt n 1 n n", cube + kCapPrompt + kOneFound + kShowOne + kBye},
       {"SolutionNumbersOutOfRangeAreRejected", "cube.txt n 3 o 0 4 2a -1 3 o 1 n n",
        cube + kCapPrompt + found(3) + kShowSome + kNumberPrompt + numberRetry(3) + numberRetry(3) +
-           numberRetry(3) + numberRetry(3) + picture(fullCube(), 3, 3) + kShowSome + kNumberPrompt +
-           picture(fullCube(), 3, 1) + kShowSome + kBye},
+           numberRetry(3) + numberRetry(3) + kCubeThird + kShowSome + kNumberPrompt + kCubeFirst +
+           kShowSome + kBye},
       {"AnotherFigureAfterSolving", "cube.txt n 2 n y parity7.txt n",
        cube + kCapPrompt + found(2) + kShowSome + kAnother + kFileNamePrompt + kParity + kBye},
       {"EndOfInputAtAllSolutions", "cube.txt", cube + "\n"},

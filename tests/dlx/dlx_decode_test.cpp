@@ -23,9 +23,11 @@ TEST_F(ThreeSolutionDecoding, GivesTheCellsOfEachPieceAndNothingForCellLessRows)
   EXPECT_EQ((PieceCells{{'A', {0, 1, 2, 3}}}), solver.decodeSolution(2));
 }
 
-TEST_F(ThreeSolutionDecoding, IsRepeatable) {
-  EXPECT_EQ(solver.decodeSolution(1), solver.decodeSolution(1));
-  EXPECT_EQ(solver.decodeSolution(2), solver.decodeSolution(2));
+TEST_F(ThreeSolutionDecoding, DoesNotDependOnWhatWasDecodedBefore) {
+  EXPECT_EQ((PieceCells{{'A', {0, 1, 2, 3}}}), solver.decodeSolution(2));
+  EXPECT_EQ((PieceCells{{'A', {2, 3}}, {'B', {0, 1}}}), solver.decodeSolution(1));
+  EXPECT_EQ((PieceCells{{'A', {0, 1, 2, 3}}}), solver.decodeSolution(2));
+  EXPECT_EQ((PieceCells{{'A', {0, 1}}, {'B', {2, 3}}}), solver.decodeSolution(0));
 }
 
 void expectOutOfRange(const DlxSolver& solver, std::int32_t index) {

@@ -12,13 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/console.h"
-#include "app/solution_display.h"
 #include "dlx/dlx_solver.h"
 #include "soma/parity_test.h"
 #include "soma/soma_matrix.h"
 #include "structure/structure.h"
-#include "tests/support/printed_solution.h"
+#include "render/layered_text.h"
 
 namespace soma {
 namespace {
@@ -114,7 +112,7 @@ TEST_P(FigureLibraryTest, KnownAnswer) {
   solver.search();
   ASSERT_EQ(solver.solutionCount(), expected.solutions);
   if (expected.solutions == 1) {
-    EXPECT_EQ(samples::printedSolution(figure, solver.decodeSolution(0)), expected.solution);
+    EXPECT_EQ(solutionText(figure, solver.decodeSolution(0)), expected.solution);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <ostream>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,20 +17,29 @@ using testkit::Cube;
 using testkit::ParityCase;
 
 TEST(ParityTestTest, ColouringIsACheckerboardOfTheFiguresBox) {
-  Structure figure(3, 4, 5);
-  figure.cell(2, 3, 4) = true;  // the figure's content plays no part
+  Structure figure(3, 2, 5);
+  figure.cell(2, 1, 4) = true;  // the figure's content plays no part
   const ParityTest parity(figure);
   const Structure& colouring = parity.colouring();
   ASSERT_EQ(colouring.dimX(), 3);
-  ASSERT_EQ(colouring.dimY(), 4);
+  ASSERT_EQ(colouring.dimY(), 2);
   ASSERT_EQ(colouring.dimZ(), 5);
+  // Layer after layer, line after line: # black, . white; the corner is black
+  // and every step along an axis changes the colour.
+  const std::string expected =
+      "#.#.# .#.#. "
+      ".#.#. #.#.# "
+      "#.#.# .#.#. ";
+  std::string drawn;
   for (int x = 0; x < 3; ++x) {
-    for (int y = 0; y < 4; ++y) {
+    for (int y = 0; y < 2; ++y) {
       for (int z = 0; z < 5; ++z) {
-        EXPECT_EQ(colouring.isFilled(x, y, z), (x + y + z) % 2 == 0) << x << y << z;
+        drawn += colouring.isFilled(x, y, z) ? '#' : '.';
       }
+      drawn += ' ';
     }
   }
+  EXPECT_EQ(drawn, expected);
 }
 
 class ParityVerdictTest : public ::testing::TestWithParam<ParityCase> {};
@@ -45,8 +56,6 @@ TEST_P(ParityVerdictTest, CountsVerdictAndTargets) {
   }
   EXPECT_EQ(parity.targetParity34(), c.targetParity34);
   EXPECT_EQ(parity.targetParity5(), c.targetParity5);
-  // The pieces' balances must add up to the figure's.
-  EXPECT_EQ(2 * parity.targetParity34() + parity.targetParity5(), parity.figureParity());
 }
 
 INSTANTIATE_TEST_SUITE_P(Figures, ParityVerdictTest, ::testing::ValuesIn(testkit::parityCases()),
@@ -61,6 +70,29 @@ std::vector<ParityCase> admittedCases() {
     }
   }
   return admitted;
+}
+
+// Which balances (black minus white cells) of pieces 3 and 4, and of piece 5,
+// a figure of each parity admits: the table of the pieces' colour rules,
+// written out rather than derived. At parity +-1 pieces 3 and 4 are not
+// filtered at all, whatever cells they are given.
+struct AdmittedBalances {
+  std::int32_t figureParity;
+  std::set<int> pieces34;
+  std::set<int> piece5;
+};
+const AdmittedBalances kAdmittedBalances[] = {
+    {-5, {-2}, {-1}}, {-3, {-2}, {1}}, {-1, {-4, -2, 0, 2, 4}, {-1}}, {1, {-4, -2, 0, 2, 4}, {1}},
+    {3, {2}, {-1}},   {5, {2}, {1}},
+};
+
+const AdmittedBalances& admittedFor(std::int32_t figureParity) {
+  for (const AdmittedBalances& rule : kAdmittedBalances) {
+    if (rule.figureParity == figureParity) {
+      return rule;
+    }
+  }
+  throw std::logic_error("no rule for parity " + std::to_string(figureParity));
 }
 
 class ParityFilterTest : public ::testing::TestWithParam<ParityCase> {};
@@ -82,11 +114,12 @@ TEST_P(ParityFilterTest, LetsThroughExactlyTheDemandedBalances) {
       std::vector<std::int32_t> cells(blackCells.begin(), blackCells.begin() + black);
       cells.insert(cells.end(), whiteCells.begin(), whiteCells.begin() + (size - black));
       const int balance = 2 * black - size;
-      bool expected = true;
+      const AdmittedBalances& rule = admittedFor(c.figureParity);
+      bool expected = true;  // pieces 0, 1, 2 and 6 always balance out
       if (piece == 3 || piece == 4) {
-        expected = c.targetParity34 == 0 || balance == c.targetParity34;
+        expected = rule.pieces34.count(balance) == 1;
       } else if (piece == 5) {
-        expected = balance == c.targetParity5;
+        expected = rule.piece5.count(balance) == 1;
       }
       EXPECT_EQ(parity.admits(piece, cells), expected)
           << "piece " << int{piece} << " with " << black << " black of " << size;

@@ -33,10 +33,13 @@ std::vector<int> rowsPerPiece(const std::vector<PlacedPiece>& placements) {
 }
 
 // Every row is W bits wide, has one piece bit, and covers 3 cells (piece 5)
-// or 4 (the others), all of them filled.
+// or 4 (the others), all of them filled. The compact form says the same as
+// the packed bits, row by row, and the used cells are those some row covers.
 void expectWellFormed(const SomaMatrix& matrix) {
   const Structure& figure = matrix.structure();
   const auto width = static_cast<std::size_t>(7 + figure.cellCount());
+  ASSERT_EQ(matrix.placements().size(), matrix.rows().size());
+  std::set<std::uint32_t> covered;
   for (std::size_t r = 0; r < matrix.rows().size(); ++r) {
     const MatrixRow& row = matrix.rows()[r];
     ASSERT_EQ(row.size(), width) << "row " << r;
@@ -45,8 +48,14 @@ void expectWellFormed(const SomaMatrix& matrix) {
     EXPECT_EQ(placement.cells.size(), placement.piece == smallPiece ? 3U : 4U) << "row " << r;
     for (const std::int32_t cell : placement.cells) {
       EXPECT_TRUE(figure.isFilled(cell)) << "row " << r << " covers empty cell " << cell;
+      covered.insert(static_cast<std::uint32_t>(cell));
     }
+    const Placement& compact = matrix.placements()[r];
+    EXPECT_EQ(compact.piece, placement.piece) << "row " << r;
+    const std::vector<std::int32_t> compactCells(compact.cubes().begin(), compact.cubes().end());
+    EXPECT_EQ(compactCells, placement.cells) << "row " << r;
   }
+  EXPECT_EQ(matrix.usedCells(), std::vector<std::uint32_t>(covered.begin(), covered.end()));
 }
 
 // The (anchor, entry) that produced a row: the anchor is the low corner of
@@ -87,7 +96,7 @@ TEST(SomaMatrixTest, FullCubeKnownAnswer) {
   const Structure cube(3, 3, 3, true);
   const SomaMatrix matrix(cube);
   EXPECT_FALSE(matrix.parityRejected());
-  EXPECT_EQ(&matrix.structure(), &cube);
+  EXPECT_EQ(matrix.structure(), cube);
   ASSERT_EQ(matrix.rows().size(), 616U);
   expectWellFormed(matrix);
   const std::vector<PlacedPiece> placements = testkit::decodeRows(matrix);
@@ -179,6 +188,15 @@ INSTANTIATE_TEST_SUITE_P(LongAxes, FarFaceTest,
                                            FarFaceCase{"AlongZInYZPlane", 80, {0, 0, 1}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SomaMatrixTest, OutlivesTheFigureItWasBuiltFrom) {
+  const SomaMatrix matrix{Structure(3, 3, 3, true)};
+  EXPECT_EQ(matrix.structure(), Structure(3, 3, 3, true));
+  EXPECT_EQ(matrix.rows().size(), 616U);
+  // The first row of the cube, decoded as every solver decodes.
+  const std::uint32_t first[] = {0};
+  EXPECT_EQ(matrix.decode(first), (PieceCells{{'A', {0, 1, 4, 9}}}));
+}
+
 TEST(SomaMatrixTest, SameFigureGivesSameRows) {
   std::mt19937 random(7);
   const Structure figure = testkit::randomFigure(random, 0.5);
@@ -211,10 +229,9 @@ class MatrixParityTest : public ::testing::TestWithParam<testkit::ParityCase> {}
 
 TEST_P(MatrixParityTest, VerdictAndFilteredPlacements) {
   const testkit::ParityCase& c = GetParam();
-  const Structure before = c.figure;
   const SomaMatrix matrix(c.figure);
   EXPECT_EQ(matrix.parityRejected(), c.rejected);
-  EXPECT_EQ(c.figure, before);
+  EXPECT_EQ(matrix.structure(), c.figure);
   if (c.rejected) {
     EXPECT_TRUE(matrix.rows().empty());
     return;

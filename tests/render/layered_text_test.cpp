@@ -1,17 +1,16 @@
-#include "app/solution_display.h"
+// The dialogue's layered text of a solution, byte for byte.
+#include "render/layered_text.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/support/printed_solution.h"
+#include <sstream>
 
 namespace soma {
 namespace {
 
-using samples::printedSolution;
-
 TEST(PrintSolutionTest, OneLayerWithEmptySpace) {
   const PieceCells solution = {{'A', {0, 1}}, {'V', {2, 4, 5}}};
-  EXPECT_EQ(printedSolution(Structure(1, 2, 3), solution),
+  EXPECT_EQ(solutionText(Structure(1, 2, 3), solution),
             "\n  Couche 1 :\n"
             "\n  A  A  V"
             "\n  -  V  V\n");
@@ -31,20 +30,38 @@ TEST(PrintSolutionTest, LayersFollowTheFirstAxis) {
       "\n  Couche 1 :\n\n  A  A  A  -\n  A  A  A  -\n"
       "\n  Couche 2 :\n\n  B  B  B  -\n  B  B  B  -\n"
       "\n  Couche 3 :\n\n  L  L  L  -\n  L  L  L  -\n";
-  const Structure box(3, 2, 4);
-  EXPECT_EQ(printedSolution(box, solution), expected);
-  EXPECT_EQ(printedSolution(box, solution), expected);
+  EXPECT_EQ(solutionText(Structure(3, 2, 4), solution), expected);
 }
 
 TEST(PrintSolutionTest, LinesFollowTheSecondAxisAndCellsTheThird) {
   const PieceCells solution = {{'P', {1}}, {'T', {2}}, {'Z', {3}}};
-  EXPECT_EQ(printedSolution(Structure(1, 2, 2), solution), "\n  Couche 1 :\n\n  -  P\n  T  Z\n");
+  EXPECT_EQ(solutionText(Structure(1, 2, 2), solution), "\n  Couche 1 :\n\n  -  P\n  T  Z\n");
 }
 
 TEST(PrintSolutionTest, TenLayersAreNumberedInDecimal) {
-  const std::string text = printedSolution(Structure(10, 1, 1), {{'V', {9}}});
+  const std::string text = solutionText(Structure(10, 1, 1), {{'V', {9}}});
   EXPECT_NE(text.find("\n  Couche 10 :\n\n  V\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\n  Couche 9 :\n\n  -\n"), std::string::npos) << text;
+}
+
+TEST(PrintSolutionTest, FlushesAtEveryLineBreak) {
+  // A stream that counts its flushes: the dialogue's console shows every line
+  // as soon as it ends, so the printed solution must flush after each newline.
+  class FlushCounter : public std::stringbuf {
+   public:
+    int flushes = 0;
+
+   protected:
+    int sync() override {
+      ++flushes;
+      return 0;
+    }
+  };
+  FlushCounter buffer;
+  std::ostream out(&buffer);
+  printSolution(Structure(2, 1, 2), {{'A', {0, 1}}, {'V', {3}}}, out);
+  EXPECT_EQ(buffer.str(), "\n  Couche 1 :\n\n  A  A\n\n  Couche 2 :\n\n  -  V\n");
+  EXPECT_EQ(buffer.flushes, 8);
 }
 
 }  // namespace
