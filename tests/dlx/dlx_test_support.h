@@ -1,5 +1,5 @@
-// Helpers shared by the solver tests: hand-written matrix rows, a snapshot of the whole mesh,
-// and a reference exact-cover search that shares no code or data structure with the solver.
+// Helpers shared by the mesh solver's tests: hand-written matrix rows, a snapshot of the whole
+// mesh, and the mesh's own check against the reference search of tests/support.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "dlx/dlx_solver.h"
+#include "tests/support/reference_search.h"
 
 namespace soma::testing {
-
-using Rows = std::vector<std::vector<bool>>;
-using Solutions = std::vector<std::vector<std::uint32_t>>;
 
 // The narrowest valid width: seven piece columns and 27 cell columns.
 constexpr std::size_t kNarrowWidth = 34;
@@ -44,21 +42,6 @@ struct MeshSnapshot {
 MeshSnapshot snapshot(const DlxSolver& solver);
 
 Solutions storedSolutions(const DlxSolver& solver);
-
-// Algorithm X on plain vectors: live flags for rows and columns and a live-row count per
-// column, recomputed by scanning. It follows the solver's rules (piece columns always to be
-// covered, cell columns only when some row has a 1 there; smallest count first, lowest column
-// on ties; rows by increasing index; once `cap` solutions are stored, every level entered
-// returns at once) and counts what the solver counts. With `everyPieceRequired` false, a piece
-// column without any 1 need not be covered either: the rule that lets a figure pass with a
-// piece missing.
-struct ReferenceResult {
-  Solutions solutions;
-  std::uint64_t searchCalls = 0;
-  std::uint64_t linkUpdates = 0;
-};
-ReferenceResult referenceSearch(const Rows& rows, bool everyPieceRequired = true,
-                                std::uint32_t cap = DlxSolver::kAllSolutions);
 
 // Searches `rows` with the solver under `cap` and compares everything with the reference
 // search: the solutions in order, both counters, and the mesh after the search.
