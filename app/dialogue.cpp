@@ -26,6 +26,13 @@ void reportError(Console& console, const std::exception& error) {
 
 // Steps of one pass from the file-name prompt to the end of the solving
 // dialogue; the pass's objects are gone by the time a handler runs.
+//
+// The type of the exception alone decides how the pass ends: a file that
+// cannot be opened throws std::runtime_error and brings the file-name prompt
+// back at once, a malformed file or matrix throws std::invalid_argument. That
+// mapping is the dialogue's own contract; the command line reports its errors
+// through its own types (with the line and column of a bad file) and does not
+// go through it.
 PassEnd runPass(Console& console) {
   try {
     console.prompt(kFileNamePrompt);

@@ -98,7 +98,8 @@ class DlxSolver {
   // (The search keeps covers that consecutive rows share, so it relinks fewer than it counts.)
   std::uint64_t linkUpdates() const { return linkUpdates_; }
 
-  // Read-only views of the mesh, for tests and tools.
+  // Read-only views of the mesh, for tests and tools. They belong to this solver and its layout
+  // tests; the solver-neutral checks of tests/support look only at the solutions.
   DlxLink root() const { return kRoot; }
   // Entries of the column storage: the root and one slot per matrix column.
   std::uint32_t columnSlots() const { return firstNode_; }
