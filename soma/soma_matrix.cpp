@@ -233,7 +233,10 @@ std::size_t findPlacements(const Structure& box, const ParityTest& parity,
 
 }  // namespace
 
-SomaMatrix::SomaMatrix(Structure structure) : structure_(std::move(structure)) {
+SomaMatrix::SomaMatrix(Structure structure) : SomaMatrix(std::move(structure), PrePlacement()) {}
+
+SomaMatrix::SomaMatrix(Structure structure, PrePlacement fixed)
+    : structure_(std::move(structure)), fixed_(std::move(fixed)) {
   const ParityTest parity(structure_);
   parityRejected_ = parity.rejected();
   figureParity_ = parity.figureParity();
@@ -265,6 +268,11 @@ void SomaMatrix::enumeratePlacements(const ParityTest& parity) {
       placement.cells[i] = static_cast<std::uint32_t>(cell);
     }
     std::sort(placement.cells.begin(), placement.cells.begin() + entry.cubeCount);
+    // A piece the file places itself keeps only that placement.
+    if (!fixed_.admits(placement)) {
+      rows_.pop_back();
+      placements_.pop_back();
+    }
   }
 }
 

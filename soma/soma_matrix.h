@@ -16,6 +16,7 @@
 
 #include "soma/piece_cells.h"
 #include "soma/placement.h"
+#include "soma/pre_placement.h"
 #include "structure/structure.h"
 
 namespace soma {
@@ -30,10 +31,15 @@ class SomaMatrix {
   // The matrix keeps its own copy of the figure (a few words), so no
   // temporary can leave it pointing at a figure that is gone.
   explicit SomaMatrix(Structure structure);
+  // The same, keeping for each piece the file places itself only the row of
+  // that placement (none when the parity filter refuses it); the parity test
+  // weighs the whole figure as always.
+  SomaMatrix(Structure structure, PrePlacement fixed);
   SomaMatrix(const SomaMatrix&) = delete;
   SomaMatrix& operator=(const SomaMatrix&) = delete;
 
   const Structure& structure() const { return structure_; }
+  const PrePlacement& prePlacement() const { return fixed_; }
   // True when the figure lacks 27 filled cells or its checkerboard parity is
   // not one of -5, -3, -1, 1, 3, 5; then rows() is empty.
   bool parityRejected() const { return parityRejected_; }
@@ -55,6 +61,7 @@ class SomaMatrix {
   void collectUsedCells();
 
   Structure structure_;
+  PrePlacement fixed_;
   bool parityRejected_ = true;
   std::int32_t figureParity_ = 0;
   std::vector<MatrixRow> rows_;
