@@ -1,0 +1,313 @@
+// The coordinate reader. It takes one byte at a time and never holds a line:
+// a field is kept in two small buffers, one for its value (blanks ahead of a
+// number and extra leading zeros cannot change the value and are dropped;
+// anything longer than a sign and a digit can no longer be a number from 0 to
+// 9) and one for the message, the first few bytes as written. When a field
+// has become impossible, at most that many more bytes are read to show it.
+#include "structure/coordinate_file.h"
+
+#include <array>
+#include <string>
+
+#include "structure/cube_box.h"
+#include "structure/figure_error.h"
+#include "structure/parse_integer.h"
+
+namespace soma {
+namespace {
+
+constexpr std::int32_t kLargestCoordinate = 9;
+constexpr auto kCubeCount = static_cast<std::size_t>(figureCubeCount);
+// Sign and one digit is the longest form a valid field can be brought to.
+constexpr std::size_t kValueCapacity = 2;
+constexpr std::size_t kShownCapacity = 16;
+
+constexpr std::string_view kLineHolds = "a line holds x,y,z, three whole numbers from 0 to 9";
+
+bool isFieldBlank(int c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+bool isDigit(int c) {
+  return c >= '0' && c <= '9';
+}
+
+std::string blankName(char c) {
+  switch (c) {
+    case ' ':
+      return "a blank";
+    case '\t':
+      return "a tab";
+    case '\r':
+      return "a carriage return";
+    default:
+      return "a blank " + quoted(std::string_view(&c, 1));
+  }
+}
+
+std::string cubesText(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " cube" : " cubes");
+}
+
+// How a field or a line was closed.
+enum class Closer { Comma, LineEnd, FileEnd };
+
+struct Field {
+  bool nonEmpty = false;
+  std::size_t firstBlankColumn = 0;
+  std::size_t startColumn = 0;  // of the first byte that is not a blank; 0 while none
+  std::string value;            // what the conversion sees, shortened as above
+  bool tooLong = false;         // the value can no longer be from 0 to 9
+  std::string shown;            // the bytes from startColumn on, as written
+  bool shownCut = false;
+  Closer closer = Closer::FileEnd;
+  FilePosition closerAt;
+};
+
+class CoordinateReader {
+ public:
+  CoordinateReader(FigureInput& input, Strictness strictness)
+      : input_(input), strictness_(strictness) {}
+
+  Structure read() {
+    std::array<CubePosition, kCubeCount> cubes{};
+    std::array<std::size_t, kCubeCount> lines{};
+    for (std::size_t count = 0; count < kCubeCount;) {
+      const FilePosition at = input_.position();
+      const int first = input_.next();
+      if (first == EOF) {
+        throw endsEarly(at.line, count);
+      }
+      if (endsLine(first)) {
+        continue;  // an empty line
+      }
+      FilePosition closerAt;
+      const Closer closer = readCubeLine(first, at, cubes[count], closerAt);
+      lines[count] = at.line;
+      if (strictness_ == Strictness::Lenient) {
+        refuseRepeat(cubes, lines, count);
+      }
+      ++count;
+      if (count == kCubeCount) {
+        finish(closer, closerAt);
+      }
+    }
+    return boxAround(cubes);
+  }
+
+ private:
+  // Takes the LF of a CR LF pair as well, so that both line ends look alike.
+  bool endsLine(int c) {
+    if (c == '\n') {
+      return true;
+    }
+    if (c == '\r' && input_.peek() == '\n') {
+      input_.next();
+      return true;
+    }
+    return false;
+  }
+
+  Closer readCubeLine(int c, FilePosition at, CubePosition& cube, FilePosition& closerAt) {
+    std::array<std::int32_t, 3> numbers{};
+    std::size_t found = 0;
+    const std::size_t line = at.line;
+    for (;;) {
+      const Field field = readField(c, at);
+      if (field.nonEmpty) {
+        numbers[found++] = convert(field, line);
+        if (found == 3) {
+          if (field.closer == Closer::Comma) {
+            throw FigureError(line, field.closerAt.column,
+                              "a comma after the third number; a line holds exactly x,y,z");
+          }
+          cube = {numbers[0], numbers[1], numbers[2]};
+          closerAt = field.closerAt;
+          return field.closer;
+        }
+      }
+      if (field.closer != Closer::Comma) {
+        throw tooFewNumbers(line, found);
+      }
+      at = input_.position();
+      c = input_.next();
+    }
+  }
+
+  // Reads one field, starting with the byte `c` already taken at `at`.
+  Field readField(int c, FilePosition at) {
+    Field field;
+    for (;; at = input_.position(), c = input_.next()) {
+      if (c == EOF || endsLine(c) || c == ',') {
+        field.closer = c == EOF ? Closer::FileEnd : c == ',' ? Closer::Comma : Closer::LineEnd;
+        field.closerAt = at;
+        return field;
+      }
+      take(field, static_cast<char>(c), at.column);
+      if (field.tooLong && field.shownCut) {
+        throw notANumber(at.line, field);  // nothing more to learn from this field
+      }
+    }
+  }
+
+  static void take(Field& field, char c, std::size_t column) {
+    field.nonEmpty = true;
+    if (field.startColumn == 0 && isFieldBlank(c)) {
+      if (field.firstBlankColumn == 0) {
+        field.firstBlankColumn = column;
+      }
+      return;  // skipped by the conversion anyway
+    }
+    if (field.startColumn == 0) {
+      field.startColumn = column;
+    }
+    if (field.shown.size() < kShownCapacity) {
+      field.shown.push_back(c);
+    } else {
+      field.shownCut = true;
+    }
+    if (field.tooLong) {
+      return;
+    }
+    const std::string& value = field.value;
+    const bool loneZero = value == "0" || value == "+0" || value == "-0";
+    if (loneZero && isDigit(c)) {
+      field.value.back() = c;  // a leading zero does not change the value
+    } else if (value.size() == kValueCapacity) {
+      field.tooLong = true;
+    } else {
+      field.value.push_back(c);
+    }
+  }
+
+  static bool isCoordinate(std::string_view text, std::int32_t& value) {
+    return parseInteger(text, value) && value >= 0 && value <= kLargestCoordinate;
+  }
+
+  static std::int32_t convert(const Field& field, std::size_t line) {
+    if (field.startColumn == 0) {
+      throw FigureError(line, field.firstBlankColumn,
+                        "only blanks where a number should be; " + std::string(kLineHolds));
+    }
+    std::int32_t value = 0;
+    if (!field.tooLong && isCoordinate(field.value, value)) {
+      return value;
+    }
+    // A number with blanks after it deserves to be told what to remove.
+    const std::size_t end = field.shown.find_last_not_of(" \t\r\v\f") + 1;
+    if (!field.shownCut && end < field.shown.size() &&
+        isCoordinate(std::string_view(field.shown).substr(0, end), value)) {
+      throw FigureError(line, field.startColumn + end,
+                        blankName(field.shown[end]) + " after the number " +
+                            field.shown.substr(0, end) +
+                            "; blanks may come before a number, not after it");
+    }
+    throw notANumber(line, field);
+  }
+
+  static FigureError notANumber(std::size_t line, const Field& field) {
+    return FigureError(line, field.startColumn,
+                       quoted(field.shown, field.shownCut) + " is not a whole number from 0 to 9");
+  }
+
+  static FigureError tooFewNumbers(std::size_t line, std::size_t found) {
+    const std::string count = found == 0   ? "no number"
+                              : found == 1 ? "only 1 number"
+                                           : "only " + std::to_string(found) + " numbers";
+    return FigureError(line, 0, count + "; " + std::string(kLineHolds));
+  }
+
+  static FigureError endsEarly(std::size_t line, std::size_t count) {
+    if (count == 0) {
+      return FigureError(line, 0,
+                         "the file holds no cube; a figure has exactly 27, one x,y,z line each");
+    }
+    return FigureError(line, 0,
+                       "the file ends after " + cubesText(count) + "; a figure has exactly 27");
+  }
+
+  static void refuseRepeat(const std::array<CubePosition, kCubeCount>& cubes,
+                           const std::array<std::size_t, kCubeCount>& lines, std::size_t last) {
+    for (std::size_t i = 0; i < last; ++i) {
+      if (cubes[i] == cubes[last]) {
+        const CubePosition& cube = cubes[i];
+        const std::string message = "repeats the cube " + std::to_string(cube.x) + "," +
+                                    std::to_string(cube.y) + "," + std::to_string(cube.z) +
+                                    " of line " + std::to_string(lines[i]);
+        throw FigureError(lines[last], 0, message,
+                          "line " + std::to_string(lines[last]) + " " + message);
+      }
+    }
+  }
+
+  void finish(Closer closer, FilePosition closerAt) {
+    if (closer == Closer::FileEnd) {
+      return;
+    }
+    if (strictness_ == Strictness::Strict) {
+      throw FigureError(closerAt.line, closerAt.column,
+                        "a line break after the 27th cube; the file must end right after its "
+                        "last number");
+    }
+    skipTrailingEmptyLines();
+  }
+
+  void skipTrailingEmptyLines() {
+    for (;;) {
+      FilePosition at = input_.position();
+      int c = input_.next();
+      if (c == EOF) {
+        return;
+      }
+      if (endsLine(c)) {
+        continue;
+      }
+      const std::size_t line = at.line;
+      while (isFieldBlank(c) && !(c == '\r' && input_.peek() == '\n')) {
+        at = input_.position();
+        c = input_.next();
+      }
+      if (c == EOF || endsLine(c)) {
+        throw FigureError(line, 1,
+                          "a line of blanks after the 27th cube; only empty lines may follow it");
+      }
+      if (isDigit(c) || c == '+' || c == '-' || c == ',') {
+        throw FigureError(line, 0, "a 28th cube; a figure has exactly 27");
+      }
+      throw FigureError(line, at.column,
+                        showRestOfLine(c) + " after the 27th cube; only empty lines may follow it");
+    }
+  }
+
+  std::string showRestOfLine(int c) {
+    std::string shown;
+    for (; c != EOF && !endsLine(c); c = input_.next()) {
+      if (shown.size() == kShownCapacity) {
+        return quoted(shown, true);
+      }
+      shown.push_back(static_cast<char>(c));
+    }
+    return quoted(shown);
+  }
+
+  FigureInput& input_;
+  Strictness strictness_;
+};
+
+}  // namespace
+
+Structure readCoordinates(FigureInput& input, Strictness strictness) {
+  return CoordinateReader(input, strictness).read();
+}
+
+Structure readCoordinates(std::FILE* file, Strictness strictness) {
+  FigureInput input(file, strictness == Strictness::Strict ? FigureInput::ReadErrors::EndTheInput
+                                                           : FigureInput::ReadErrors::Throw);
+  return readCoordinates(input, strictness);
+}
+
+Structure readCoordinates(std::string_view text, Strictness strictness) {
+  FigureInput input(text);
+  return readCoordinates(input, strictness);
+}
+
+}  // namespace soma

@@ -1,0 +1,40 @@
+// The coordinate format of a figure file, and its reader.
+//
+// ASCII text, one line "x,y,z" per cube, exactly 27 lines, each coordinate a
+// whole number from 0 to 9 (blanks before a number, a sign and leading zeros
+// are harmless; empty fields such as ",3,,0,9" are skipped). Empty lines may
+// stand before and between the cube lines. LF and CR LF line ends read alike.
+// The figure is moved to the corner of the smallest box that holds it.
+//
+// Two strictnesses:
+//   Strict   the dialogue's format: nothing at all may follow the third number
+//            of the 27th line, not even a line end. A cube listed twice is
+//            simply set again (the figure then has 26 cubes, which the parity
+//            test refuses), and a read error ends the input.
+//   Lenient  the command line's: line ends and empty lines after the 27th line
+//            are accepted, as every editor writes them; a cube listed twice is
+//            refused; a read error throws FileAccessError.
+// Everything else the strict reader refuses, the lenient one refuses too.
+//
+// A violation throws FigureError with its line and column, at the first one
+// met: the reader takes one byte at a time, keeps no line and no field beyond
+// a few bytes, and so refuses an endless device at once.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+#include "structure/figure_input.h"
+#include "structure/structure.h"
+
+namespace soma {
+
+enum class Strictness { Strict, Lenient };
+
+Structure readCoordinates(std::FILE* file, Strictness strictness);
+Structure readCoordinates(std::string_view text, Strictness strictness);
+// Reads from `input` as it stands (format detection hands over what it has
+// already taken). Read errors follow the input's own setting.
+Structure readCoordinates(FigureInput& input, Strictness strictness);
+
+}  // namespace soma

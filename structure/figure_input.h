@@ -1,0 +1,61 @@
+// The bytes of a figure file, one at a time, with the position of the next
+// one, for the readers that report where a file goes wrong.
+//
+// The bytes come from an in-memory text first (a whole figure given as a
+// string, or what format detection has already taken from a stream), then
+// from a C stream, if any. Lines are counted at each LF and columns in bytes,
+// both from 1, so a tab is one column and a CR before the LF is the last
+// column of its line. Once the end is met it stays met: a terminal or a pipe
+// is not read again after it said "no more".
+//
+// A read error of the stream either ends the input, as the dialogue's reader
+// has always treated it, or throws FileAccessError, so that the command line
+// can tell a broken file from a malformed one.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace soma {
+
+struct FilePosition {
+  std::size_t line = 1;
+  std::size_t column = 1;
+};
+
+class FigureInput {
+ public:
+  enum class ReadErrors { EndTheInput, Throw };
+
+  // The bytes of `text` only; the text must outlive the input.
+  explicit FigureInput(std::string_view text);
+  // The bytes of `buffered`, then those of `file` (which may be null).
+  FigureInput(std::FILE* file, ReadErrors readErrors, std::string buffered = {});
+
+  FigureInput(const FigureInput&) = delete;
+  FigureInput& operator=(const FigureInput&) = delete;
+
+  // The next byte as an unsigned char value, or EOF at the end.
+  int next();
+  // The byte next() will return, without taking it.
+  int peek();
+  // Where the byte that next() returns stands.
+  FilePosition position() const { return position_; }
+
+ private:
+  static constexpr int kNothingPeeked = -2;
+
+  int fetch();
+
+  std::string owned_;
+  std::string_view pending_;
+  std::FILE* file_ = nullptr;
+  ReadErrors readErrors_ = ReadErrors::EndTheInput;
+  bool ended_ = false;
+  int peeked_ = kNothingPeeked;
+  FilePosition position_;
+};
+
+}  // namespace soma
