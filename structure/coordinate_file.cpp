@@ -65,7 +65,7 @@ struct Field {
 
 class CoordinateReader {
  public:
-  CoordinateReader(FigureInput& input, Strictness strictness)
+  CoordinateReader(PositionedInput& input, Strictness strictness)
       : input_(input), strictness_(strictness) {}
 
   Structure read() {
@@ -289,24 +289,25 @@ class CoordinateReader {
     return quoted(shown);
   }
 
-  FigureInput& input_;
+  PositionedInput& input_;
   Strictness strictness_;
 };
 
 }  // namespace
 
-Structure readCoordinates(FigureInput& input, Strictness strictness) {
+Structure readCoordinates(PositionedInput& input, Strictness strictness) {
   return CoordinateReader(input, strictness).read();
 }
 
 Structure readCoordinates(std::FILE* file, Strictness strictness) {
-  FigureInput input(file, strictness == Strictness::Strict ? FigureInput::ReadErrors::EndTheInput
-                                                           : FigureInput::ReadErrors::Throw);
+  PositionedInput input(file, strictness == Strictness::Strict
+                                  ? PositionedInput::ReadErrors::EndTheInput
+                                  : PositionedInput::ReadErrors::Throw);
   return readCoordinates(input, strictness);
 }
 
 Structure readCoordinates(std::string_view text, Strictness strictness) {
-  FigureInput input(text);
+  PositionedInput input(text);
   return readCoordinates(input, strictness);
 }
 

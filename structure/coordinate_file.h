@@ -24,7 +24,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "structure/figure_input.h"
+#include "structure/positioned_input.h"
 #include "structure/structure.h"
 
 namespace soma {
@@ -35,6 +35,6 @@ Structure readCoordinates(std::FILE* file, Strictness strictness);
 Structure readCoordinates(std::string_view text, Strictness strictness);
 // Reads from `input` as it stands (format detection hands over what it has
 // already taken). Read errors follow the input's own setting.
-Structure readCoordinates(FigureInput& input, Strictness strictness);
+Structure readCoordinates(PositionedInput& input, Strictness strictness);
 
 }  // namespace soma

@@ -6,8 +6,8 @@
 
 #include "structure/coordinate_file.h"
 #include "structure/figure_error.h"
-#include "structure/figure_input.h"
 #include "structure/open_file.h"
+#include "structure/positioned_input.h"
 
 namespace soma {
 namespace {
@@ -59,7 +59,7 @@ class FormatSniffer {
   bool inComment_ = false;
 };
 
-FigureFile readAs(FigureFormat format, FigureInput& input, std::span<const char> markLetters) {
+FigureFile readAs(FigureFormat format, PositionedInput& input, std::span<const char> markLetters) {
   if (format == FigureFormat::Coordinates) {
     return {readCoordinates(input, Strictness::Lenient), {}, format};
   }
@@ -80,7 +80,7 @@ FigureFormat sniff(std::string_view text) {
 }  // namespace
 
 FigureFile readFigure(std::string_view text, std::span<const char> markLetters) {
-  FigureInput input(text);
+  PositionedInput input(text);
   return readAs(sniff(text), input, markLetters);
 }
 
@@ -96,13 +96,13 @@ FigureFile readFigure(std::FILE* file, std::span<const char> markLetters) {
       if (std::ferror(file) != 0) {
         throw FileAccessError(FileAccessError::Step::Read, errno != 0 ? errno : EIO);
       }
-      FigureInput input(nullptr, FigureInput::ReadErrors::Throw, std::move(start));
+      PositionedInput input(nullptr, PositionedInput::ReadErrors::Throw, std::move(start));
       return readAs(FormatSniffer::undecided(), input, markLetters);
     }
     start.push_back(static_cast<char>(c));
     format = sniffer.take(static_cast<char>(c));
   }
-  FigureInput input(file, FigureInput::ReadErrors::Throw, std::move(start));
+  PositionedInput input(file, PositionedInput::ReadErrors::Throw, std::move(start));
   return readAs(format.value_or(FormatSniffer::undecided()), input, markLetters);
 }
 

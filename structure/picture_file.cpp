@@ -42,7 +42,7 @@ std::string countOf(std::size_t count, std::string_view one) {
 
 class PictureReader {
  public:
-  PictureReader(FigureInput& input, std::span<const char> markLetters)
+  PictureReader(PositionedInput& input, std::span<const char> markLetters)
       : input_(input), markLetters_(markLetters) {
     assert(std::none_of(markLetters.begin(), markLetters.end(), [](char letter) {
       return letter == 'C' || letter == 'O' || letter == 'X';
@@ -298,7 +298,7 @@ class PictureReader {
     return result;
   }
 
-  FigureInput& input_;
+  PositionedInput& input_;
   std::span<const char> markLetters_;
   std::array<DrawnCube, kCubeCount> cubes_{};
   std::size_t cubeCount_ = 0;
@@ -313,17 +313,17 @@ class PictureReader {
 
 }  // namespace
 
-FigureDrawing readPicture(FigureInput& input, std::span<const char> markLetters) {
+FigureDrawing readPicture(PositionedInput& input, std::span<const char> markLetters) {
   return PictureReader(input, markLetters).read();
 }
 
 FigureDrawing readPicture(std::FILE* file, std::span<const char> markLetters) {
-  FigureInput input(file, FigureInput::ReadErrors::Throw);
+  PositionedInput input(file, PositionedInput::ReadErrors::Throw);
   return readPicture(input, markLetters);
 }
 
 FigureDrawing readPicture(std::string_view text, std::span<const char> markLetters) {
-  FigureInput input(text);
+  PositionedInput input(text);
   return readPicture(input, markLetters);
 }
 

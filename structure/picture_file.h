@@ -47,7 +47,7 @@
 #include <string_view>
 #include <vector>
 
-#include "structure/figure_input.h"
+#include "structure/positioned_input.h"
 #include "structure/structure.h"
 
 namespace soma {
@@ -69,6 +69,6 @@ inline constexpr std::int32_t pictureMaxExtent = figureCubeCount;
 // FileAccessError.
 FigureDrawing readPicture(std::FILE* file, std::span<const char> markLetters);
 FigureDrawing readPicture(std::string_view text, std::span<const char> markLetters);
-FigureDrawing readPicture(FigureInput& input, std::span<const char> markLetters);
+FigureDrawing readPicture(PositionedInput& input, std::span<const char> markLetters);
 
 }  // namespace soma

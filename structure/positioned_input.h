@@ -25,17 +25,17 @@ struct FilePosition {
   std::size_t column = 1;
 };
 
-class FigureInput {
+class PositionedInput {
  public:
   enum class ReadErrors { EndTheInput, Throw };
 
   // The bytes of `text` only; the text must outlive the input.
-  explicit FigureInput(std::string_view text);
+  explicit PositionedInput(std::string_view text);
   // The bytes of `buffered`, then those of `file` (which may be null).
-  FigureInput(std::FILE* file, ReadErrors readErrors, std::string buffered = {});
+  PositionedInput(std::FILE* file, ReadErrors readErrors, std::string buffered = {});
 
-  FigureInput(const FigureInput&) = delete;
-  FigureInput& operator=(const FigureInput&) = delete;
+  PositionedInput(const PositionedInput&) = delete;
+  PositionedInput& operator=(const PositionedInput&) = delete;
 
   // The next byte as an unsigned char value, or EOF at the end.
   int next();

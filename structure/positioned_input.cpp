@@ -1,4 +1,4 @@
-#include "structure/figure_input.h"
+#include "structure/positioned_input.h"
 
 #include <cerrno>
 #include <utility>
@@ -7,12 +7,12 @@
 
 namespace soma {
 
-FigureInput::FigureInput(std::string_view text) : pending_(text) {}
+PositionedInput::PositionedInput(std::string_view text) : pending_(text) {}
 
-FigureInput::FigureInput(std::FILE* file, ReadErrors readErrors, std::string buffered)
+PositionedInput::PositionedInput(std::FILE* file, ReadErrors readErrors, std::string buffered)
     : owned_(std::move(buffered)), pending_(owned_), file_(file), readErrors_(readErrors) {}
 
-int FigureInput::next() {
+int PositionedInput::next() {
   int c = peeked_;
   if (c == kNothingPeeked) {
     c = fetch();
@@ -27,14 +27,14 @@ int FigureInput::next() {
   return c;
 }
 
-int FigureInput::peek() {
+int PositionedInput::peek() {
   if (peeked_ == kNothingPeeked) {
     peeked_ = fetch();
   }
   return peeked_;
 }
 
-int FigureInput::fetch() {
+int PositionedInput::fetch() {
   if (!pending_.empty()) {
     const auto byte = static_cast<unsigned char>(pending_.front());
     pending_.remove_prefix(1);
