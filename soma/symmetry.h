@@ -1,0 +1,109 @@
+// The symmetries of a figure: the turns and mirrors of its box that map it onto itself, and
+// what they do to cells, placements and whole solutions.
+//
+// Isometries. An axis isometry sends cell c = (c0, c1, c2) to the cell whose coordinate k is
+// c[sourceAxis[k]], counted from the far face of the box (extent - 1 - c) when reversed[k].
+// There are 48: six orders of the axes times eight choices of reversal. One keeps the box
+// when it only moves an axis onto an axis of the same extent. It is a mirror when its
+// determinant is -1 (an odd order of the axes or an odd number of reversals, not both): a
+// mirror turns the shape of an A into the shape of a B and back, and every other piece into
+// itself.
+//
+// Symmetries. Those isometries that keep the box, map the figure's cubes onto its cubes and
+// map each pre-placed piece onto the pre-placed placement of the same piece (of the other of
+// A and B under a mirror). They form a group G; the identity is always symmetry 0.
+//
+// Rows. A symmetry keeps the colour of every cell: an isometry of the box either keeps every
+// colour or flips every one (x + y + z changes by a constant), and a flip would map the
+// figure's black cubes onto its white ones, which for 27 cubes cannot be as many. The parity
+// filter looks at colours only, so a symmetry maps every row of an admitted figure's matrix
+// onto a row, and rowImage() is a permutation of the rows for each symmetry.
+//
+// Solutions. A solution is keyed by the row of each piece (SolutionKey), so that equal
+// solutions have equal keys however a solver listed their rows. Two solutions are essentially
+// the same when some symmetry maps one onto the other; the least image of a key (the smallest
+// key it has under the symmetries, in lexicographic order) is the same for all the members of
+// one class and for no one else, so it names the class.
+//
+//   FigureSymmetries symmetries(matrix);          // the cube: 48
+//   SolutionKey key = symmetries.keyOf(rows);     // rows: one solution's matrix rows
+//   bool first = symmetries.leastImage(key) == key;
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "soma/pieces.h"
+#include "soma/placement.h"
+#include "soma/pre_placement.h"
+#include "soma/soma_matrix.h"
+#include "structure/structure.h"
+
+namespace soma {
+
+struct AxisIsometry {
+  std::array<std::uint8_t, 3> sourceAxis{0, 1, 2};
+  std::array<bool, 3> reversed{false, false, false};
+
+  // Determinant -1.
+  bool isMirror() const;
+  bool keepsBox(const Structure& box) const;
+  // The image of cell `cell` of `box`, for an isometry that keeps the box.
+  std::uint32_t imageOfCell(const Structure& box, std::uint32_t cell) const;
+};
+
+// The piece (A and B exchanged under a mirror) on the images of the cells, ascending.
+Placement imageOfPlacement(const AxisIsometry& isometry, const Structure& box,
+                           const Placement& placement);
+
+inline constexpr std::size_t axisIsometryCount = 48;
+
+// Every axis isometry once, the identity first.
+const std::array<AxisIsometry, axisIsometryCount>& axisIsometries();
+
+// A solution as the row of each piece.
+using SolutionKey = std::array<std::uint32_t, pieceCount>;
+
+class FigureSymmetries {
+ public:
+  // The symmetries of the matrix's figure and of the pieces placed on it beforehand. For an
+  // admitted figure, also the image of every row under every symmetry.
+  explicit FigureSymmetries(const SomaMatrix& matrix);
+
+  std::uint32_t count() const { return static_cast<std::uint32_t>(isometries_.size()); }
+  const AxisIsometry& isometry(std::uint32_t symmetry) const { return isometries_[symmetry]; }
+
+  std::uint32_t imageOfCell(std::uint32_t symmetry, std::uint32_t cell) const {
+    return isometries_[symmetry].imageOfCell(box_, cell);
+  }
+  Placement imageOf(std::uint32_t symmetry, const Placement& placement) const;
+  std::uint32_t imageOfRow(std::uint32_t symmetry, std::uint32_t row) const {
+    return rowImages_[symmetry * rowCount_ + row];
+  }
+  // The symmetries that map `row` onto itself, the identity first.
+  std::vector<std::uint32_t> stabiliserOf(std::uint32_t row) const;
+
+  // The key of a solution given as its rows, one per piece, in any order.
+  SolutionKey keyOf(std::span<const std::uint32_t> rows) const;
+  SolutionKey imageOf(std::uint32_t symmetry, const SolutionKey& key) const;
+  // The least of the key's images under every symmetry.
+  SolutionKey leastImage(const SolutionKey& key) const;
+  // Whether no symmetry among `symmetries` maps the key onto a smaller one.
+  bool isLeastImage(const SolutionKey& key, std::span<const std::uint32_t> symmetries) const;
+
+ private:
+  void findSymmetries(const Structure& figure, const PrePlacement& prePlaced);
+  void mapRows(const SomaMatrix& matrix);
+
+  Structure box_;
+  std::vector<AxisIsometry> isometries_;
+  std::uint32_t rowCount_ = 0;
+  std::vector<std::uint8_t> rowPieces_;
+  // Symmetry s sends row r to rowImages_[s * rowCount_ + r].
+  std::vector<std::uint32_t> rowImages_;
+};
+
+}  // namespace soma
