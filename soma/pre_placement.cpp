@@ -20,8 +20,9 @@ namespace {
 std::string notThePiece(char letter, std::size_t cellCount) {
   const std::string cells = cellCount == 1 ? " cell" : " cells";
   const std::string verb = cellCount == 1 ? " is" : " are";
-  return "the " + std::to_string(cellCount) + cells + " marked " + letter + verb + " not a " +
-         letter;
+  // Said aloud, A and L start with a vowel.
+  const std::string article = letter == 'A' || letter == 'L' ? " not an " : " not a ";
+  return "the " + std::to_string(cellCount) + cells + " marked " + letter + verb + article + letter;
 }
 
 std::array<std::int32_t, 3> coordinatesOf(const Structure& box, std::int32_t cell) {

@@ -1,0 +1,98 @@
+#include "cli/command_line.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/command_io.h"
+#include "cli/count_command.h"
+#include "cli/solve_command.h"
+#include "cli/version.h"
+
+namespace soma::cli {
+namespace {
+
+void describeProgram(CLI::App& soma) {
+  soma.name("soma");
+  soma.description(
+      "Solves SOMA cube figures: shapes of 27 unit cubes, built from the seven pieces\n"
+      "A B L P T V Z. Without arguments, soma starts the interactive dialogue (French).");
+  soma.set_version_flag("--version", std::string("soma ") + programVersion);
+  soma.require_subcommand(1);
+  soma.footer(
+      "Run 'soma COMMAND --help' for the options of a command.\n"
+      "\n"
+      "Examples:\n"
+      "  soma count figures/*.txt\n"
+      "  soma solve --show 1,2 figures/cube.txt\n"
+      "  soma");
+}
+
+// Registers every command; a new command adds one line here.
+void addCommands(CLI::App& soma, CommandIo& io) {
+  addCountCommand(soma, io);
+  addSolveCommand(soma, io);
+}
+
+// The command the arguments name, or the program itself: usage errors and
+// the hint to the help are given for it.
+std::string commandName(const CLI::App& soma) {
+  const std::vector<CLI::App*> chosen = soma.get_subcommands();
+  return chosen.empty() ? "soma" : "soma " + chosen.front()->get_name();
+}
+
+int reportUsageError(const CLI::App& soma, const CLI::Error& error, std::ostream& err) {
+  const std::string command = commandName(soma);
+  err << command << ": " << error.what() << "\nRun '" << command << " --help' for usage.\n"
+      << std::flush;
+  return kUsageError;
+}
+
+// CLI11 would call an unknown command an unexpected argument; name it as
+// what the user meant it to be.
+std::optional<std::string> unknownCommand(const CLI::App& soma, int argc, const char* const* argv) {
+  if (argc < 2) {
+    return std::nullopt;
+  }
+  const std::string first = argv[1];
+  if (first.empty() || first.front() == '-') {
+    return std::nullopt;
+  }
+  std::string known;
+  for (const CLI::App* command : soma.get_subcommands({})) {
+    if (command->get_name() == first) {
+      return std::nullopt;
+    }
+    known += (known.empty() ? "" : ", ") + command->get_name();
+  }
+  return "soma: unknown command '" + first + "' (the commands: " + known +
+         ")\nRun 'soma --help' for usage.\n";
+}
+
+}  // namespace
+
+int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CommandIo io{out, err};
+  CLI::App soma;
+  describeProgram(soma);
+  addCommands(soma, io);
+  if (const std::optional<std::string> unknown = unknownCommand(soma, argc, argv)) {
+    err << *unknown << std::flush;
+    return kUsageError;
+  }
+  try {
+    soma.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return soma.exit(help, out, err);
+  } catch (const CLI::CallForVersion& version) {
+    return soma.exit(version, out, err);
+  } catch (const CLI::ParseError& error) {
+    return reportUsageError(soma, error, err);
+  }
+  return io.status;
+}
+
+}  // namespace soma::cli

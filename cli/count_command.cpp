@@ -1,0 +1,72 @@
+#include "cli/count_command.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/figure_report.h"
+#include "cli/figure_run.h"
+#include "cli/number_option.h"
+#include "cli/ordered_work.h"
+
+namespace soma::cli {
+namespace {
+
+struct CountOptions {
+  std::vector<std::string> files;
+  unsigned jobs = defaultJobs();
+  bool json = false;
+};
+
+void runCount(const CountOptions& options, CommandIo& io) {
+  std::vector<FigureRun> runs(options.files.size());
+  runInOrder(
+      options.files.size(), options.jobs,
+      [&](std::size_t item) { runs[item] = runFigure(options.files[item], {}); },
+      [&](std::size_t item) {
+        reportFigure(io, runs[item], options.json);
+        runs[item] = {};  // a long list does not keep every matrix alive
+      });
+}
+
+}  // namespace
+
+void addCountCommand(CLI::App& soma, CommandIo& io) {
+  auto options = std::make_shared<CountOptions>();
+  CLI::App* count = soma.add_subcommand("count", "Count the solutions of figures");
+  count->add_option("FILE", options->files, "Figure files ('-' is standard input)")
+      ->type_name("")
+      ->required();
+  count->add_flag("--json", options->json, "One JSON object per file and line");
+  count->add_option("-j,--jobs", options->jobs, "Files solved at once (default: every core)")
+      ->type_name("N")
+      ->check(wholeNumber(1, 1024));
+  count->footer(
+      "Counts every solution of each FILE, as the dialogue does when all solutions are\n"
+      "asked, and prints one line per file, in the order of the arguments:\n"
+      "  NAME: N solutions\n"
+      "  NAME: 1 solution\n"
+      "  NAME: 0 solutions (refused: parity P, not -5, -3, -1, 1, 3 or 5)\n"
+      "  NAME: 0 solutions (piece X fits nowhere)\n"
+      "The count is always the first word after the colon. Files are solved in parallel\n"
+      "on N threads; each line is printed as soon as it and the lines before it are done.\n"
+      "\n"
+      "A FILE holds 27 coordinate lines or a picture of the figure, layer by layer; the\n"
+      "format is detected. A file that cannot be read is reported on standard error, as\n"
+      "NAME:LINE:COLUMN: what is wrong, or NAME: cannot open: reason, and the other files\n"
+      "are still counted.\n"
+      "\n"
+      "--json prints one object per file: file, status (solved, refused or error),\n"
+      "parity, placements (rows of the exact cover matrix) and solutions; an error also\n"
+      "has error, line and column.\n"
+      "\n"
+      "Exit status: 0 when every file was read, whatever its count; 1 when some file\n"
+      "could not be opened or read, or is not a figure; 2 for a usage error.\n"
+      "\n"
+      "Examples:\n"
+      "  soma count figures/*.txt\n"
+      "  soma count --jobs 1 --json figures/cube.txt figures/camel.txt");
+  count->callback([options, &io] { runCount(*options, io); });
+}
+
+}  // namespace soma::cli

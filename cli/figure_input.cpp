@@ -1,0 +1,58 @@
+#include "cli/figure_input.h"
+
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+#include "soma/pieces.h"
+#include "structure/figure_error.h"
+
+namespace soma::cli {
+namespace {
+
+std::mutex standardInputInUse;
+
+FigureFile readNamedFigure(const std::string& name) {
+  if (name == "-") {
+    const std::lock_guard lock(standardInputInUse);
+    return readFigureFile(name, pieceLetters);
+  }
+  return readFigureFile(name, pieceLetters);
+}
+
+}  // namespace
+
+std::string InputProblem::diagnostic(const std::string& name) const {
+  std::ostringstream text;
+  text << name;
+  if (line != 0) {
+    text << ':' << line;
+    if (column != 0) {
+      text << ':' << column;
+    }
+  }
+  text << ": " << what;
+  return text.str();
+}
+
+InputResult readFigureInput(const std::string& name) {
+  try {
+    FigureFile file = readNamedFigure(name);
+    PrePlacement fixed = PrePlacement::fromMarks(file.figure, file.marks);
+    return FigureInput{std::move(file), std::move(fixed)};
+  } catch (const FigureError& error) {
+    if (error.line() == 0) {
+      return InputProblem{error.what()};
+    }
+    return InputProblem{error.message(), static_cast<std::uint32_t>(error.line()),
+                        static_cast<std::uint32_t>(error.column())};
+  } catch (const FileAccessError& error) {
+    return InputProblem{error.what()};
+  } catch (const std::invalid_argument& error) {
+    // A pre-placed piece that is not that piece: the fault of a whole letter,
+    // not of one position.
+    return InputProblem{error.what()};
+  }
+}
+
+}  // namespace soma::cli

@@ -1,0 +1,90 @@
+#include "cli/figure_report.h"
+
+#include <ostream>
+
+namespace soma::cli {
+namespace {
+
+const char* statusName(FigureStatus status) {
+  switch (status) {
+    case FigureStatus::kSolved:
+      return "solved";
+    case FigureStatus::kRefused:
+      return "refused";
+    case FigureStatus::kError:
+      break;
+  }
+  return "error";
+}
+
+nlohmann::json errorJson(const FigureRun& run) {
+  nlohmann::json object = {{"file", run.name},     {"status", statusName(run.status)},
+                           {"parity", nullptr},    {"placements", nullptr},
+                           {"solutions", nullptr}, {"error", run.problem.what}};
+  if (run.problem.line != 0) {
+    object["line"] = run.problem.line;
+  }
+  if (run.problem.column != 0) {
+    object["column"] = run.problem.column;
+  }
+  return object;
+}
+
+}  // namespace
+
+std::string solutionCountText(std::uint64_t count) {
+  return std::to_string(count) + (count == 1 ? " solution" : " solutions");
+}
+
+std::string countLine(const FigureRun& run) {
+  std::string line = run.name + ": " + solutionCountText(run.solutionCount);
+  if (run.status == FigureStatus::kRefused) {
+    line += " (refused: parity " + std::to_string(run.matrix->figureParity()) +
+            ", not -5, -3, -1, 1, 3 or 5)";
+  } else if (run.pieceWithoutPlace) {
+    line += std::string(" (piece ") + *run.pieceWithoutPlace + " fits nowhere)";
+  }
+  return line;
+}
+
+nlohmann::json figureJson(const FigureRun& run) {
+  if (run.status == FigureStatus::kError) {
+    return errorJson(run);
+  }
+  nlohmann::json object = {{"file", run.name},
+                           {"status", statusName(run.status)},
+                           {"parity", run.matrix->figureParity()},
+                           {"placements", run.matrix->placements().size()},
+                           {"solutions", run.solutionCount}};
+  if (run.pieceWithoutPlace) {
+    object["fits_nowhere"] = std::string(1, *run.pieceWithoutPlace);
+  }
+  return object;
+}
+
+void writeLine(std::ostream& out, std::string_view line) {
+  out << line << '\n' << std::flush;
+}
+
+void writeJsonLine(std::ostream& out, const nlohmann::json& object) {
+  // File names need not be UTF-8; a byte that is not becomes U+FFFD rather
+  // than an exception.
+  writeLine(out, object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void reportFigure(CommandIo& io, const FigureRun& run, bool json) {
+  if (run.status == FigureStatus::kError) {
+    writeLine(io.err, run.problem.diagnostic(run.name));
+    io.raise(kBadInput);
+    if (!json) {
+      return;
+    }
+  }
+  if (json) {
+    writeJsonLine(io.out, figureJson(run));
+  } else {
+    writeLine(io.out, countLine(run));
+  }
+}
+
+}  // namespace soma::cli

@@ -1,0 +1,44 @@
+// How a figure's outcome is written, for every command alike.
+//
+// Text: one line per figure, the count always the first word after the
+// colon, so that `cut -d: -f2` and `awk` read it:
+//   figures/cube.txt: 11520 solutions
+//   figures/camel.txt: 1 solution
+//   figures/pegboard.txt: 0 solutions (refused: parity 7, not -5, -3, -1, 1, 3 or 5)
+//   figures/exploded-cube.txt: 0 solutions (piece A fits nowhere)
+// JSON: one object per figure and per line (JSON Lines), so that a stream
+// can be read as it comes. Diagnostics go to standard error. Every line is
+// flushed as it is written.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/command_io.h"
+#include "cli/figure_run.h"
+
+namespace soma::cli {
+
+// "1 solution", "0 solutions", "11520 solutions".
+std::string solutionCountText(std::uint64_t count);
+
+// The text line of a searched or refused figure (not of an error).
+std::string countLine(const FigureRun& run);
+
+// file, status, parity, placements, solutions; for an error, error (and
+// line, column when known) with null parity, placements and solutions.
+nlohmann::json figureJson(const FigureRun& run);
+
+void writeLine(std::ostream& out, std::string_view line);
+void writeJsonLine(std::ostream& out, const nlohmann::json& object);
+
+// The outcome of a figure as a command reports it: the diagnostic of an
+// error on standard error (raising the exit status to 1), and its text line
+// or JSON object on standard output (an error has a JSON object too, so a
+// program reading the stream gets one object per file).
+void reportFigure(CommandIo& io, const FigureRun& run, bool json);
+
+}  // namespace soma::cli

@@ -1,0 +1,91 @@
+#include "cli/solution_list.h"
+
+#include <stdexcept>
+
+namespace soma::cli {
+namespace {
+
+// A solution count never comes near this; a number above it is refused
+// rather than risking an overflow.
+constexpr std::uint64_t kLargestNumber = 4294967295U;
+
+std::uint64_t parseNumber(const std::string& text, const std::string& item) {
+  if (text.empty() || text.size() > 10) {
+    throw std::invalid_argument("'" + item + "' is not a solution number, a range like 7-9, " +
+                                "'all' or 'none'");
+  }
+  std::uint64_t value = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') {
+      throw std::invalid_argument("'" + item + "' is not a solution number, a range like 7-9, " +
+                                  "'all' or 'none'");
+    }
+    value = value * 10 + static_cast<std::uint64_t>(digit - '0');
+  }
+  if (value == 0 || value > kLargestNumber) {
+    throw std::invalid_argument("'" + text + "' is not a solution number: they run from 1 to " +
+                                std::to_string(kLargestNumber));
+  }
+  return value;
+}
+
+}  // namespace
+
+SolutionList SolutionList::parse(const std::string& text) {
+  SolutionList list;
+  if (text == "all") {
+    list.all_ = true;
+    return list;
+  }
+  if (text == "none") {
+    return list;
+  }
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    const std::string item = text.substr(start, comma - start);
+    const std::size_t dash = item.find('-');
+    Range range{};
+    range.first = parseNumber(item.substr(0, dash), item);
+    range.last = dash == std::string::npos ? range.first : parseNumber(item.substr(dash + 1), item);
+    if (range.last < range.first) {
+      throw std::invalid_argument("'" + item + "' runs backwards; write " +
+                                  std::to_string(range.last) + "-" + std::to_string(range.first));
+    }
+    list.ranges_.push_back(range);
+    if (comma == std::string::npos) {
+      return list;
+    }
+    start = comma + 1;
+  }
+}
+
+std::optional<std::vector<std::uint64_t>> SolutionList::numbers(std::uint64_t count) const {
+  std::vector<std::uint64_t> shown;
+  if (all_) {
+    for (std::uint64_t number = 1; number <= count; ++number) {
+      shown.push_back(number);
+    }
+    return shown;
+  }
+  for (const Range& range : ranges_) {
+    if (range.last > count) {
+      return std::nullopt;
+    }
+    for (std::uint64_t number = range.first; number <= range.last; ++number) {
+      shown.push_back(number);
+    }
+  }
+  return shown;
+}
+
+std::uint64_t SolutionList::firstMissing(std::uint64_t count) const {
+  for (const Range& range : ranges_) {
+    if (range.last > count) {
+      return range.first > count ? range.first : count + 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace soma::cli

@@ -1,0 +1,39 @@
+// The solutions that `solve --show` asks for: `all`, `none`, or a list of
+// numbers and ranges such as `1,5,7-9`.
+//
+// Numbers count from 1, in the dialogue's order. A list keeps the user's
+// order and repeats (`3,1,3` shows solution 3, then 1, then 3 again): it is
+// what they asked to see. Parsing happens with the options, before any
+// search, so a malformed list is a usage error at once; whether a number
+// exists is only known after the search.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace soma::cli {
+
+class SolutionList {
+ public:
+  // Throws std::invalid_argument with the user's words for a malformed list.
+  static SolutionList parse(const std::string& text);
+
+  // The numbers to show among `count` solutions, in the order asked.
+  // Returns nullopt when some number is beyond `count`; firstMissing() then
+  // names the first such number.
+  std::optional<std::vector<std::uint64_t>> numbers(std::uint64_t count) const;
+  std::uint64_t firstMissing(std::uint64_t count) const;
+
+ private:
+  struct Range {
+    std::uint64_t first;
+    std::uint64_t last;
+  };
+
+  bool all_ = false;
+  std::vector<Range> ranges_;
+};
+
+}  // namespace soma::cli
