@@ -22,6 +22,7 @@ constexpr auto kCubeCount = static_cast<std::size_t>(figureCubeCount);
 constexpr std::size_t kValueCapacity = 2;
 constexpr std::size_t kShownCapacity = 16;
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineHolds = "a line holds x,y,z, three whole numbers from 0 to 9";
 
 bool isFieldBlank(int c) {
@@ -184,24 +185,44 @@ class CoordinateReader {
   }
 
   static std::int32_t convert(const Field& field, std::size_t line) {
-    if (field.startColumn == 0) {
-      throw FigureError(line, field.firstBlankColumn,
-                        "only blanks where a number should be; " + std::string(kLineHolds));
-    }
     std::int32_t value = 0;
-    if (!field.tooLong && isCoordinate(field.value, value)) {
+    if (field.startColumn != 0 && !field.tooLong && isCoordinate(field.value, value)) {
       return value;
     }
-    // A number with blanks after it deserves to be told what to remove.
-    const std::size_t end = field.shown.find_last_not_of(" \t\r\v\f") + 1;
-    if (!field.shownCut && end < field.shown.size() &&
-        isCoordinate(std::string_view(field.shown).substr(0, end), value)) {
-      throw FigureError(line, field.startColumn + end,
-                        blankName(field.shown[end]) + " after the number " +
-                            field.shown.substr(0, end) +
-                            "; blanks may come before a number, not after it");
+    throw fieldFault(field, line);
+  }
+
+  // What is wrong with a field that is not a coordinate, named as precisely as
+  // its first bytes allow.
+  static FigureError fieldFault(const Field& field, std::size_t line) {
+    const std::string_view shown = field.shown;
+    if (field.startColumn == 0) {
+      return FigureError(line, field.firstBlankColumn,
+                         "only blanks where a number should be; " + std::string(kLineHolds));
     }
-    throw notANumber(line, field);
+    if (line == 1 && field.startColumn == 1 && shown.starts_with(kByteOrderMark)) {
+      return FigureError(line, 1, "a byte-order mark; save the file as plain ASCII text");
+    }
+    if (shown.starts_with(';')) {
+      return FigureError(line, field.startColumn,
+                         "a comment, which only a picture may hold; a coordinate file holds "
+                         "x,y,z lines only");
+    }
+    const std::size_t lineFeedless = shown.find('\r');
+    if (lineFeedless != std::string::npos && lineFeedless + 1 < shown.size()) {
+      return FigureError(line, field.startColumn + lineFeedless,
+                         "a carriage return without a line feed; end lines with LF or CR LF");
+    }
+    // A number with blanks after it deserves to be told what to remove.
+    const std::size_t end = shown.find_last_not_of(" \t\r\v\f") + 1;
+    std::int32_t value = 0;
+    if (!field.shownCut && end < shown.size() && isCoordinate(shown.substr(0, end), value)) {
+      return FigureError(line, field.startColumn + end,
+                         blankName(shown[end]) + " after the number " +
+                             std::string(shown.substr(0, end)) +
+                             "; blanks may come before a number, not after it");
+    }
+    return notANumber(line, field);
   }
 
   static FigureError notANumber(std::size_t line, const Field& field) {
