@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/command_io.h"
+#include "cli/convert_command.h"
 #include "cli/count_command.h"
 #include "cli/solve_command.h"
 #include "cli/version.h"
@@ -35,6 +36,7 @@ void describeProgram(CLI::App& soma) {
 void addCommands(CLI::App& soma, CommandIo& io) {
   addCountCommand(soma, io);
   addSolveCommand(soma, io);
+  addConvertCommand(soma, io);
 }
 
 // The command the arguments name, or the program itself: usage errors and

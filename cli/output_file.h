@@ -1,0 +1,18 @@
+// Writing a command's output file so that no half-written file is ever left:
+// the content goes to a new temporary file beside the target, which is then
+// renamed over it in one step. A reader of the target sees the old file or
+// the whole new one; a failure leaves the old one (or none) and removes the
+// temporary file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace soma::cli {
+
+// Throws std::runtime_error("PATH: cannot write: reason") on failure. The
+// file gets the permissions a newly created file would get (an existing
+// target keeps its own).
+void replaceFile(const std::string& path, std::string_view content);
+
+}  // namespace soma::cli
