@@ -1,0 +1,95 @@
+#include "render/steps_picture.h"
+
+#include <algorithm>
+
+namespace soma {
+namespace {
+
+constexpr std::int32_t panelGap = 30;
+constexpr std::int32_t captionGap = 22;
+constexpr std::int32_t lineHeight = 17;
+constexpr std::int32_t pictureWidth = 1000;
+constexpr std::int32_t maxColumns = 4;
+constexpr std::int32_t margin = 10;
+
+// The cubes of the pieces placed up to step `last`, the last one in its own
+// colour and the others in the neutral one.
+std::vector<PaintedCube> cubesUpTo(const std::vector<PaintedCube>& solved,
+                                   const std::vector<BuildingStep>& steps, std::size_t last) {
+  std::vector<PaintedCube> cubes;
+  for (const PaintedCube& cube : solved) {
+    const auto placed =
+        std::find_if(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                     [&](const BuildingStep& step) { return step.letter == cube.paint; });
+    if (placed == steps.begin() + static_cast<std::ptrdiff_t>(last)) {
+      cubes.push_back(cube);
+    } else if (placed != steps.begin() + static_cast<std::ptrdiff_t>(last) + 1) {
+      cubes.push_back({cube.x, cube.y, cube.z, neutralPaint});
+    }
+  }
+  return cubes;
+}
+
+std::string joinLetters(const std::vector<char>& letters) {
+  std::string text;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    if (i > 0) {
+      text += i + 1 == letters.size() ? " and " : ", ";
+    }
+    text += letters[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string supportText(const BuildingStep& step) {
+  if (!step.rests()) {
+    return "hold it: it rests on nothing yet";
+  }
+  if (!step.onTable) {
+    return "on " + joinLetters(step.restsOn);
+  }
+  return step.restsOn.empty() ? "on the table" : "on the table and " + joinLetters(step.restsOn);
+}
+
+std::string stepsPicture(const Structure& figure, const PieceCells& solution,
+                         const std::vector<BuildingStep>& steps, const PictureOptions& options) {
+  const BoxSize box = boxOf(figure);
+  const std::vector<PaintedCube> solved = paintCubes(figure, &solution);
+  const Bounds panel = projectedBox(box, 0, 0);
+  // Wide enough for the longest caption as well as for the figure.
+  const std::int32_t panelWidth = std::max(panel.width(), 200);
+  const std::int32_t panelHeight = panel.height() + captionGap + 2 * lineHeight;
+  const std::int32_t columns =
+      std::clamp(pictureWidth / (panelWidth + panelGap), std::int32_t{1}, maxColumns);
+  SvgCanvas canvas;
+  std::string paints;
+  // One panel per step, and a last one with the finished figure in colour.
+  for (std::size_t i = 0; i <= steps.size(); ++i) {
+    const auto column = static_cast<std::int32_t>(i) % columns;
+    const auto row = static_cast<std::int32_t>(i) / columns;
+    const std::int32_t left = column * (panelWidth + panelGap);
+    const std::int32_t top = row * (panelHeight + panelGap);
+    // The figure centred in its panel.
+    const std::int32_t originX = left + (panelWidth - panel.width()) / 2 - panel.left;
+    const std::int32_t originY = top - panel.top;
+    const bool finished = i == steps.size();
+    const std::vector<PaintedCube> cubes = finished ? solved : cubesUpTo(solved, steps, i);
+    drawCubes(cubes, box, originX, originY, canvas);
+    paints += paintsOf(cubes);
+    const std::int32_t captionY = top + panel.height() + captionGap;
+    const std::int32_t centre = left + panelWidth / 2;
+    if (finished) {
+      canvas.text(centre, captionY, "Finished", TextAnchor::middle, 15);
+      continue;
+    }
+    canvas.text(centre, captionY, "Step " + std::to_string(i + 1) + ": " + steps[i].letter,
+                TextAnchor::middle, 15);
+    canvas.text(centre, captionY + lineHeight, supportText(steps[i]), TextAnchor::middle, 13);
+  }
+  const std::string style = options.embedStyle ? styleSheet(paints) : std::string();
+  return canvas.document(options.title, style, margin);
+}
+
+}  // namespace soma

@@ -1,0 +1,26 @@
+// Building instructions: the solution put together one piece at a time, in
+// the building order, one small picture per step.
+//
+// Each step shows the pieces placed so far: the new one in its colour, the
+// earlier ones in the neutral colour, so that the eye goes to what changed
+// (faded piece colours were tried first: a faded blue reads as the sky blue
+// of another piece). Under each picture its number, the piece and what it
+// rests on; a last picture shows the finished figure in colour. The pictures
+// are laid out in rows, read from left to right.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "render/building_order.h"
+#include "render/svg_picture.h"
+
+namespace soma {
+
+std::string stepsPicture(const Structure& figure, const PieceCells& solution,
+                         const std::vector<BuildingStep>& steps, const PictureOptions& options);
+
+// What a step's caption says under its number, e.g. "on the table and L".
+std::string supportText(const BuildingStep& step);
+
+}  // namespace soma

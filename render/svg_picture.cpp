@@ -1,0 +1,140 @@
+#include "render/svg_picture.h"
+
+#include "soma/pieces.h"
+
+namespace soma {
+namespace {
+
+// Room between the whole and the exploded view, for the layer captions.
+constexpr std::int32_t viewGap = 40;
+constexpr std::int32_t layerCaptionWidth = 52;
+constexpr std::int32_t layerGap = 18;
+constexpr std::int32_t captionSize = 13;
+constexpr std::int32_t legendGap = 22;
+constexpr std::int32_t margin = 10;
+
+std::int32_t slabHeight(const BoxSize& box) {
+  return 2 * isoStepY + isoStepY * (box.dimY + box.dimZ);
+}
+
+void drawExploded(std::span<const PaintedCube> cubes, const BoxSize& box, std::int32_t originX,
+                  std::int32_t originY, SvgCanvas& canvas) {
+  const BoxSize slab = {1, box.dimY, box.dimZ};
+  std::vector<std::vector<PaintedCube>> layers(static_cast<std::size_t>(box.dimX));
+  for (const PaintedCube& cube : cubes) {
+    PaintedCube flat = cube;
+    flat.x = 0;
+    layers[static_cast<std::size_t>(cube.x)].push_back(flat);
+  }
+  for (std::int32_t layer = 0; layer < box.dimX; ++layer) {
+    const std::int32_t layerY = originY - layer * (slabHeight(box) + layerGap);
+    drawCubes(layers[static_cast<std::size_t>(layer)], slab, originX, layerY, canvas);
+    // Beside the slab's left corner, which is at the height of its middle.
+    canvas.text(originX - isoStepX * box.dimY - 8, layerY + isoStepY * (box.dimY - 1) + 4,
+                "layer " + std::to_string(layer + 1), TextAnchor::end, captionSize);
+  }
+}
+
+std::string pictureOf(const Structure& figure, std::span<const PaintedCube> cubes,
+                      const std::vector<LegendEntry>& legend, const PictureOptions& options) {
+  const BoxSize box = boxOf(figure);
+  SvgCanvas canvas;
+  drawFigureViews(cubes, box, options.exploded, 0, 0, canvas);
+  if (options.legend && !legend.empty()) {
+    drawLegend(legend, canvas.bounds().left, canvas.bounds().bottom + legendGap, canvas);
+  }
+  const std::string style = options.embedStyle ? styleSheet(paintsOf(cubes)) : std::string();
+  return canvas.document(options.title, style, margin);
+}
+
+}  // namespace
+
+BoxSize boxOf(const Structure& figure) {
+  return {figure.dimX(), figure.dimY(), figure.dimZ()};
+}
+
+std::vector<PaintedCube> paintCubes(const Structure& figure, const PieceCells* solution) {
+  std::vector<Paint> paintOfCell(static_cast<std::size_t>(figure.cellCount()), neutralPaint);
+  if (solution != nullptr) {
+    for (const auto& [letter, cells] : *solution) {
+      for (const std::uint32_t cell : cells) {
+        if (cell < paintOfCell.size() && pieceOfLetter(letter).has_value()) {
+          paintOfCell[cell] = letter;
+        }
+      }
+    }
+  }
+  std::vector<PaintedCube> cubes;
+  cubes.reserve(static_cast<std::size_t>(figureCubeCount));
+  for (std::int32_t x = 0; x < figure.dimX(); ++x) {
+    for (std::int32_t y = 0; y < figure.dimY(); ++y) {
+      for (std::int32_t z = 0; z < figure.dimZ(); ++z) {
+        if (figure.isFilled(x, y, z)) {
+          const auto cell = static_cast<std::size_t>(figure.cellIndex(x, y, z));
+          cubes.push_back({x, y, z, paintOfCell[cell]});
+        }
+      }
+    }
+  }
+  return cubes;
+}
+
+void drawFigureViews(std::span<const PaintedCube> cubes, const BoxSize& box, bool exploded,
+                     std::int32_t originX, std::int32_t originY, SvgCanvas& canvas) {
+  drawCubes(cubes, box, originX, originY, canvas);
+  if (exploded) {
+    const std::int32_t explodedX =
+        originX + isoStepX * box.dimZ + viewGap + layerCaptionWidth + isoStepX * box.dimY;
+    drawExploded(cubes, box, explodedX, originY, canvas);
+  }
+}
+
+void drawLegend(const std::vector<LegendEntry>& entries, std::int32_t left, std::int32_t top,
+                SvgCanvas& canvas) {
+  std::int32_t x = left;
+  for (const LegendEntry& entry : entries) {
+    // A cube at half size: its lattice origin sits 13 units in from the
+    // left and 15 down from the top.
+    std::string& out = canvas.body();
+    out += "<g transform=\"translate(";
+    appendNumber(out, x + 13);
+    out += ' ';
+    appendNumber(out, top + 15);
+    out += ") scale(.5)\">";
+    const PaintedCube cube = {0, 0, 0, entry.paint};
+    SvgCanvas cubeCanvas;
+    drawCubes({&cube, 1}, {1, 1, 1}, 0, 0, cubeCanvas);
+    out += cubeCanvas.body();
+    out += "</g>";
+    canvas.include({x, top, x + 26, top + 30});
+    canvas.text(x + 32, top + 21, entry.caption, TextAnchor::start, 15);
+    x += 32 + static_cast<std::int32_t>(entry.caption.size()) * 10 + 18;
+  }
+}
+
+std::string paintsOf(std::span<const PaintedCube> cubes) {
+  std::string paints;
+  for (const PaintedCube& cube : cubes) {
+    if (paints.find(cube.paint) == std::string::npos) {
+      paints += cube.paint;
+    }
+  }
+  return paints;
+}
+
+std::string figurePicture(const Structure& figure, const PictureOptions& options) {
+  return pictureOf(figure, paintCubes(figure, nullptr), {}, options);
+}
+
+std::string solutionPicture(const Structure& figure, const PieceCells& solution,
+                            const PictureOptions& options) {
+  std::vector<LegendEntry> legend;
+  for (const char letter : pieceLetters) {
+    if (solution.contains(letter)) {
+      legend.push_back({letter, std::string(1, letter)});
+    }
+  }
+  return pictureOf(figure, paintCubes(figure, &solution), legend, options);
+}
+
+}  // namespace soma

@@ -1,0 +1,59 @@
+// The picture of a figure or of one of its solutions, as an SVG document.
+//
+// On the left the figure as it stands; on its right the same cubes with the
+// layers lifted apart, bottom layer at the bottom, so that every cube, the
+// inner ones included, shows at least its top. A bare figure is painted in
+// one neutral colour; a solution paints each piece in its own colour and
+// adds a legend of the letters it uses. Both views stand on one base line, as
+// on one table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "render/isometric_view.h"
+#include "render/svg_canvas.h"
+#include "soma/piece_cells.h"
+#include "structure/structure.h"
+
+namespace soma {
+
+struct PictureOptions {
+  bool exploded = true;
+  bool legend = true;
+  // Off when the picture goes into a page that holds the style sheet once.
+  bool embedStyle = true;
+  std::string title = "SOMA figure";
+};
+
+// The figure in the neutral colour.
+std::string figurePicture(const Structure& figure, const PictureOptions& options);
+
+// A solution: every filled cell in the colour of the piece whose cells hold
+// it (a cell that no piece holds stays neutral).
+std::string solutionPicture(const Structure& figure, const PieceCells& solution,
+                            const PictureOptions& options);
+
+// The filled cells as cubes, painted after the solution (neutral for null).
+std::vector<PaintedCube> paintCubes(const Structure& figure, const PieceCells* solution);
+
+BoxSize boxOf(const Structure& figure);
+
+// Draws the figure as it stands, and beside it (when `exploded`) its layers
+// lifted apart, with the lattice origin of the whole at originX, originY.
+void drawFigureViews(std::span<const PaintedCube> cubes, const BoxSize& box, bool exploded,
+                     std::int32_t originX, std::int32_t originY, SvgCanvas& canvas);
+
+// A row of small cubes, one per paint, each followed by its caption, from
+// (left, top).
+struct LegendEntry {
+  Paint paint = neutralPaint;
+  std::string caption;
+};
+void drawLegend(const std::vector<LegendEntry>& entries, std::int32_t left, std::int32_t top,
+                SvgCanvas& canvas);
+
+// The distinct paints of the cubes, in the order of first use.
+std::string paintsOf(std::span<const PaintedCube> cubes);
+
+}  // namespace soma
