@@ -10,6 +10,7 @@
 #include "cli/command_io.h"
 #include "cli/convert_command.h"
 #include "cli/count_command.h"
+#include "cli/draw_command.h"
 #include "cli/solve_command.h"
 #include "cli/version.h"
 
@@ -37,6 +38,7 @@ void addCommands(CLI::App& soma, CommandIo& io) {
   addCountCommand(soma, io);
   addSolveCommand(soma, io);
   addConvertCommand(soma, io);
+  addDrawCommand(soma, io);
 }
 
 // The command the arguments name, or the program itself: usage errors and

@@ -1,0 +1,224 @@
+#include "cli/draw_command.h"
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "cli/figure_input.h"
+#include "cli/figure_report.h"
+#include "cli/figure_run.h"
+#include "cli/number_option.h"
+#include "cli/output_file.h"
+#include "render/building_order.h"
+#include "render/html_gallery.h"
+#include "render/pieces_picture.h"
+#include "render/steps_picture.h"
+#include "render/svg_picture.h"
+
+namespace soma::cli {
+namespace {
+
+struct DrawOptions {
+  std::string file;
+  std::uint32_t solution = 0;  // 0: none asked for
+  bool steps = false;
+  bool all = false;
+  std::uint32_t maxPictures = kNoCap;
+  bool pieces = false;
+  std::string output = "-";
+};
+
+// Pieces that a picture file places itself are drawn in their colours.
+PieceCells markedPieces(const FigureMarks& marks) {
+  PieceCells pieces;
+  for (const auto& [letter, cells] : marks) {
+    std::vector<std::uint32_t>& list = pieces[letter];
+    for (const std::int32_t cell : cells) {
+      list.push_back(static_cast<std::uint32_t>(cell));
+    }
+  }
+  return pieces;
+}
+
+// The counts as the count line gives them, without the line's "NAME: ".
+std::string countsText(const FigureRun& run) {
+  return countLine(run).substr(run.name.size() + 2);
+}
+
+void reportProblem(CommandIo& io, const std::string& message, ExitStatus status) {
+  writeLine(io.err, message);
+  io.raise(status);
+}
+
+std::optional<std::string> drawFigure(const DrawOptions& options, CommandIo& io) {
+  InputResult input = readFigureInput(options.file);
+  if (const auto* problem = std::get_if<InputProblem>(&input)) {
+    reportProblem(io, problem->diagnostic(options.file), kBadInput);
+    return std::nullopt;
+  }
+  const FigureFile& file = std::get<FigureInput>(input).file;
+  PictureOptions picture;
+  picture.title = "The figure " + options.file;
+  if (file.marks.empty()) {
+    return figurePicture(file.figure, picture);
+  }
+  return solutionPicture(file.figure, markedPieces(file.marks), picture);
+}
+
+// The figure searched for at least `wanted` solutions (all of them for
+// kNoCap), or nothing after a diagnostic.
+std::optional<FigureRun> searchedFigure(const DrawOptions& options, std::uint32_t wanted,
+                                        CommandIo& io) {
+  FigureRun run = runFigure(options.file, {wanted, true});
+  if (run.status == FigureStatus::kError) {
+    reportProblem(io, run.problem.diagnostic(options.file), kBadInput);
+    return std::nullopt;
+  }
+  return run;
+}
+
+std::optional<std::string> drawSolution(const DrawOptions& options, CommandIo& io) {
+  const std::optional<FigureRun> run = searchedFigure(options, options.solution, io);
+  if (!run) {
+    return std::nullopt;
+  }
+  if (run->solutionCount < options.solution) {
+    reportProblem(io,
+                  "soma draw: --solution asks for solution " + std::to_string(options.solution) +
+                      ", but " + options.file + " has " +
+                      (run->solutionCount == 0 ? countsText(*run)
+                                               : "only " + solutionCountText(run->solutionCount)),
+                  kUsageError);
+    return std::nullopt;
+  }
+  const Structure& figure = run->matrix->structure();
+  const PieceCells solution = run->matrix->decode(run->solutions[options.solution - 1]);
+  PictureOptions picture;
+  picture.title = "Solution " + std::to_string(options.solution) + " of " + options.file;
+  if (!options.steps) {
+    return solutionPicture(figure, solution, picture);
+  }
+  picture.title = "Building solution " + std::to_string(options.solution) + " of " + options.file;
+  return stepsPicture(figure, solution, buildingOrder(figure, solution), picture);
+}
+
+std::optional<std::string> drawGallery(const DrawOptions& options, CommandIo& io) {
+  const std::optional<FigureRun> run = searchedFigure(options, kNoCap, io);
+  if (!run) {
+    return std::nullopt;
+  }
+  const std::uint64_t shown = std::min<std::uint64_t>(run->solutionCount, options.maxPictures);
+  std::string counts = countsText(*run);
+  if (shown < run->solutionCount) {
+    counts += "; the first " + std::to_string(shown) + " shown";
+  }
+  std::ostringstream page;
+  GalleryWriter gallery(page, run->matrix->structure(), options.file, counts);
+  for (std::uint64_t k = 0; k < shown; ++k) {
+    gallery.add("Solution " + std::to_string(k + 1), run->matrix->decode(run->solutions[k]));
+  }
+  gallery.finish();
+  return page.str();
+}
+
+std::optional<std::string> drawn(const DrawOptions& options, CommandIo& io) {
+  if (options.pieces) {
+    PictureOptions picture;
+    picture.title = "The seven SOMA pieces";
+    return piecesPicture(picture);
+  }
+  if (options.all) {
+    return drawGallery(options, io);
+  }
+  if (options.solution != 0) {
+    return drawSolution(options, io);
+  }
+  return drawFigure(options, io);
+}
+
+void runDraw(const DrawOptions& options, CommandIo& io) {
+  if (!options.pieces && options.file.empty()) {
+    throw CLI::ValidationError("a FILE to draw is needed (or --pieces)");
+  }
+  if (options.pieces && !options.file.empty()) {
+    throw CLI::ValidationError("--pieces draws the pieces alone, without a FILE");
+  }
+  const std::optional<std::string> content = drawn(options, io);
+  if (!content) {
+    return;
+  }
+  if (options.output == "-") {
+    io.out << *content << std::flush;
+    return;
+  }
+  try {
+    replaceFile(options.output, *content);
+  } catch (const std::runtime_error& failure) {
+    reportProblem(io, failure.what(), kBadInput);
+  }
+}
+
+void addOptions(CLI::App& draw, DrawOptions& options) {
+  draw.add_option("FILE", options.file, "Figure file ('-' is standard input)")->type_name("");
+  CLI::Option* solution =
+      draw.add_option("--solution", options.solution, "Draw solution K (the dialogue's numbering)")
+          ->type_name("K")
+          ->check(wholeNumber(1, kNoCap));
+  CLI::Option* steps =
+      draw.add_flag("--steps", options.steps, "Draw the steps that build solution K")
+          ->needs(solution);
+  CLI::Option* all =
+      draw.add_flag("--all", options.all, "An HTML page with a picture of every solution")
+          ->excludes(solution);
+  draw.add_option("--max", options.maxPictures, "At most N pictures on the page (default: all)")
+      ->type_name("N")
+      ->check(wholeNumber(1, kNoCap))
+      ->needs(all);
+  draw.add_flag("--pieces", options.pieces, "Draw the seven pieces with their letters")
+      ->excludes(solution)
+      ->excludes(steps)
+      ->excludes(all);
+  draw.add_option("-o,--output", options.output, "Write to OUT (default: standard output)")
+      ->type_name("OUT");
+}
+
+}  // namespace
+
+void addDrawCommand(CLI::App& soma, CommandIo& io) {
+  auto options = std::make_shared<DrawOptions>();
+  CLI::App* draw = soma.add_subcommand("draw", "Draw a figure, a solution or the pieces");
+  addOptions(*draw, *options);
+  draw->footer(
+      "Draws FILE as an SVG picture: the figure as it stands in an isometric view,\n"
+      "layer 1 (the dialogue's 'Couche 1') at the bottom, and beside it the same cubes\n"
+      "with the layers lifted apart, so that none is hidden. Without --solution the\n"
+      "figure is one neutral colour (pieces that the file places itself in theirs).\n"
+      "--solution K draws solution K, K numbering the solutions in the dialogue's\n"
+      "order, each piece in its own colour, with a legend; the colours are the same\n"
+      "in every picture and can be told apart with any common colour blindness.\n"
+      "\n"
+      "--steps draws how to build solution K on a table: one picture per piece added,\n"
+      "each piece resting on the table or on a piece already placed, the lower ones\n"
+      "first. --all writes one HTML page (open it in any browser; it needs no network\n"
+      "and no script) with the figure, its count and a picture of every solution, or\n"
+      "of the first N with --max N. --pieces draws the seven pieces and their letters.\n"
+      "\n"
+      "OUT is written whole or not at all; OUT '-' is standard output (the default).\n"
+      "\n"
+      "Exit status: 0 on success; 1 when FILE could not be read or is not a figure, or\n"
+      "OUT cannot be written; 2 for a usage error, and for a solution K the figure\n"
+      "does not have.\n"
+      "\n"
+      "Examples:\n"
+      "  soma draw -o cube.svg figures/cube.txt\n"
+      "  soma draw --solution 2 -o cube-2.svg figures/cube.txt\n"
+      "  soma draw --steps --solution 1 -o camel-steps.svg figures/camel.txt\n"
+      "  soma draw --all -o lighthouse.html figures/lighthouse.txt\n"
+      "  soma draw --pieces -o pieces.svg");
+  draw->callback([options, &io] { runDraw(*options, io); });
+}
+
+}  // namespace soma::cli
