@@ -1,0 +1,109 @@
+// The writers: known output for a small figure, what each format refuses,
+// and round trips through the readers.
+#include "structure/figure_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "structure/coordinate_file.h"
+#include "structure/picture_file.h"
+#include "structure/structure.h"
+
+namespace soma {
+namespace {
+
+constexpr std::array<char, 7> kPieceLetters = {'A', 'B', 'L', 'P', 'T', 'V', 'Z'};
+
+void expectRefusal(const Structure& figure, const FigureMarks& marks, const std::string& what) {
+  try {
+    writeCoordinates(figure, marks);
+    ADD_FAILURE() << "written";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_STREQ(error.what(), what.c_str());
+  }
+}
+
+TEST(FigureWriterTest, KnownOutput) {
+  const FigureDrawing drawing = readPicture("#T#######\n#########\n\nTTT######\n", kPieceLetters);
+  ASSERT_EQ(drawing.marks, (FigureMarks{{'T', {1, 18, 19, 20}}}));
+  EXPECT_EQ(writePicture(drawing.figure, drawing.marks),
+            "Couche 1 :\n"
+            "#T#######\n"
+            "#########\n"
+            "\n"
+            "Couche 2 :\n"
+            "TTT######\n"
+            ".........\n");
+  const Structure cube(3, 3, 3, true);
+  std::string lines;
+  for (int i = 0; i < 27; ++i) {
+    lines += (i == 0 ? "" : "\n") + std::to_string(i / 9) + "," + std::to_string(i / 3 % 3) + "," +
+             std::to_string(i % 3);
+  }
+  EXPECT_EQ(writeCoordinates(cube), lines);
+}
+
+TEST(FigureWriterTest, CoordinateFilesRefuseWhatTheyCannotHold) {
+  expectRefusal(Structure(27, 1, 1, true), {},
+                "the figure is 27 cells long along x; a coordinate file holds at most 10 in each "
+                "direction; write it as a picture");
+  const Structure cube(3, 3, 3, true);
+  expectRefusal(cube, {{'A', {0, 1, 3, 9}}, {'T', {4, 5, 6, 7}}},
+                "the figure has pre-placed pieces (A, T), which a coordinate file cannot hold; "
+                "write it as a picture");
+  expectRefusal(Structure(2, 13, 1, true), {},
+                "the figure has 26 cubes; a figure file holds exactly 27");
+  EXPECT_THROW(writePicture(Structure(2, 2, 2, true)), std::invalid_argument);
+  EXPECT_THROW(writePicture(cube, {{'V', {27}}}), std::invalid_argument);
+}
+
+// Every figure of the library: coordinates -> picture -> coordinates.
+TEST(FigureWriterTest, LibraryFiguresRoundTrip) {
+  const std::filesystem::path folder = std::filesystem::path(SOMA_SOURCE_DIR) / "figures";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".txt" || entry.path().stem() == "repeated-cube") {
+      continue;
+    }
+    SCOPED_TRACE(entry.path().string());
+    const Structure figure(entry.path().string());
+    const std::string picture = writePicture(figure);
+    const FigureDrawing drawing = readPicture(picture, kPieceLetters);
+    EXPECT_EQ(drawing.figure, figure);
+    EXPECT_TRUE(drawing.marks.empty());
+    const std::string coordinates = writeCoordinates(drawing.figure);
+    EXPECT_EQ(readCoordinates(coordinates, Strictness::Strict), figure);
+    EXPECT_EQ(std::count(coordinates.begin(), coordinates.end(), '\n'), 26);
+    EXPECT_NE(coordinates.back(), '\n');
+  }
+}
+
+TEST(FigureWriterTest, PictureWithMarksRoundTrips) {
+  const std::string displayed =
+      "\n  Couche 1 :\n\n  A  A  Z\n  L  A  P\n  V  P  P\n"
+      "\n  Couche 2 :\n\n  A  Z  Z\n  L  B  T\n  V  V  P\n"
+      "\n  Couche 3 :\n\n  L  Z  T\n  L  B  T\n  B  B  T\n";
+  const FigureDrawing drawing = readPicture(displayed, kPieceLetters);
+  const std::string written = writePicture(drawing.figure, drawing.marks);
+  EXPECT_EQ(
+      written,
+      "Couche 1 :\nAAZ\nLAP\nVPP\n\nCouche 2 :\nAZZ\nLBT\nVVP\n\nCouche 3 :\nLZT\nLBT\nBBT\n");
+  const FigureDrawing again = readPicture(written, kPieceLetters);
+  EXPECT_EQ(again.figure, drawing.figure);
+  EXPECT_EQ(again.marks, drawing.marks);
+  EXPECT_EQ(writePicture(again.figure, again.marks), written);
+}
+
+TEST(FigureWriterTest, WideFiguresRoundTripAsPictures) {
+  const Structure bar(27, 1, 1, true);
+  EXPECT_EQ(readPicture(writePicture(bar), kPieceLetters).figure, bar);
+  const Structure wall(1, 3, 9, true);
+  EXPECT_EQ(readCoordinates(writeCoordinates(wall), Strictness::Strict), wall);
+}
+
+}  // namespace
+}  // namespace soma
