@@ -1,5 +1,7 @@
 #include "render/svg_picture.h"
 
+#include <algorithm>
+
 #include "soma/pieces.h"
 
 namespace soma {
@@ -8,13 +10,63 @@ namespace {
 // Room between the whole and the exploded view, for the layer captions.
 constexpr std::int32_t viewGap = 40;
 constexpr std::int32_t layerCaptionWidth = 52;
-constexpr std::int32_t layerGap = 18;
 constexpr std::int32_t captionSize = 13;
 constexpr std::int32_t legendGap = 22;
 constexpr std::int32_t margin = 10;
+// Lifts of the exploded view, in lattice steps of isoStepY: at least two
+// cube heights from one layer to the next, so that no lifted layer passes
+// for the next layer of the figure, and one step of white between a layer
+// and any layer below it.
+constexpr std::int32_t leastLift = 4;
+constexpr std::int32_t liftGap = 1;
 
-std::int32_t slabHeight(const BoxSize& box) {
-  return 2 * isoStepY + isoStepY * (box.dimY + box.dimZ);
+// The outline of one layer's cubes: for each whole lattice column u (from
+// -dimY to dimZ), the highest and lowest screen row v it covers. The outline
+// of a cube's hexagon changes direction only at whole columns, so two
+// layers that keep apart at every whole column keep apart everywhere.
+struct LayerOutline {
+  std::vector<std::int32_t> top;
+  std::vector<std::int32_t> bottom;
+};
+
+constexpr std::int32_t noRow = 1 << 20;
+
+LayerOutline outlineOf(const std::vector<PaintedCube>& layer, const BoxSize& box) {
+  const auto columns = static_cast<std::size_t>(box.dimY + box.dimZ + 1);
+  LayerOutline outline{std::vector<std::int32_t>(columns, noRow),
+                       std::vector<std::int32_t>(columns, -noRow)};
+  for (const PaintedCube& cube : layer) {
+    const std::int32_t column = cube.z - cube.y + box.dimY;
+    const std::int32_t row = cube.z + cube.y;
+    for (const std::int32_t side : {-1, 0, 1}) {
+      const auto at = static_cast<std::size_t>(column + side);
+      const std::int32_t reach = side == 0 ? 2 : 1;
+      outline.top[at] = std::min(outline.top[at], row - reach);
+      outline.bottom[at] = std::max(outline.bottom[at], row + reach);
+    }
+  }
+  return outline;
+}
+
+// How far each layer is lifted, in lattice rows: as little as keeps it clear
+// of every layer below, so a tower of small layers does not take the room of
+// its widest one at every level.
+std::vector<std::int32_t> layerLifts(const std::vector<LayerOutline>& outlines) {
+  std::vector<std::int32_t> lifts(outlines.size(), 0);
+  for (std::size_t upper = 1; upper < outlines.size(); ++upper) {
+    std::int32_t lift = lifts[upper - 1] + leastLift;
+    for (std::size_t lower = 0; lower < upper; ++lower) {
+      for (std::size_t column = 0; column < outlines[upper].top.size(); ++column) {
+        if (outlines[upper].bottom[column] == -noRow || outlines[lower].top[column] == noRow) {
+          continue;
+        }
+        lift = std::max(lift, lifts[lower] + outlines[upper].bottom[column] -
+                                  outlines[lower].top[column] + liftGap);
+      }
+    }
+    lifts[upper] = lift;
+  }
+  return lifts;
 }
 
 void drawExploded(std::span<const PaintedCube> cubes, const BoxSize& box, std::int32_t originX,
@@ -26,9 +78,14 @@ void drawExploded(std::span<const PaintedCube> cubes, const BoxSize& box, std::i
     flat.x = 0;
     layers[static_cast<std::size_t>(cube.x)].push_back(flat);
   }
-  for (std::int32_t layer = 0; layer < box.dimX; ++layer) {
-    const std::int32_t layerY = originY - layer * (slabHeight(box) + layerGap);
-    drawCubes(layers[static_cast<std::size_t>(layer)], slab, originX, layerY, canvas);
+  std::vector<LayerOutline> outlines;
+  for (const std::vector<PaintedCube>& layer : layers) {
+    outlines.push_back(outlineOf(layer, slab));
+  }
+  const std::vector<std::int32_t> lifts = layerLifts(outlines);
+  for (std::size_t layer = 0; layer < layers.size(); ++layer) {
+    const std::int32_t layerY = originY - isoStepY * lifts[layer];
+    drawCubes(layers[layer], slab, originX, layerY, canvas);
     // Beside the slab's left corner, which is at the height of its middle.
     canvas.text(originX - isoStepX * box.dimY - 8, layerY + isoStepY * (box.dimY - 1) + 4,
                 "layer " + std::to_string(layer + 1), TextAnchor::end, captionSize);
