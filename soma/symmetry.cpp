@@ -1,14 +1,16 @@
 // A figure's symmetries, found by trying the 48 axis isometries on its cubes, and the
 // permutation of the matrix rows that each one induces.
 //
-// Rows are found again by their content: each row's piece and cells packed into one 64-bit
-// word (15 bits per cell: a box holds at most 27 cells along each axis, 19683 in all), kept
-// sorted, so the image of a row is one binary search away.
+// The images of the figure's cubes are tabulated per symmetry. Rows are found again by their
+// content: each row's piece and cells packed into one 64-bit word (15 bits per cell: a box
+// holds at most 27 cells along each axis, 19683 in all) and hashed into an open-addressing
+// table of at least twice as many slots as rows, so a row's image is one short probe away.
+// Nothing is worked out for all rows under all symmetries: the search asks for a few hundred
+// images where the cube's matrix has 616 rows times 48 symmetries.
 #include "soma/symmetry.h"
 
 #include <algorithm>
 #include <cassert>
-#include <utility>
 
 namespace soma {
 namespace {
@@ -45,6 +47,10 @@ std::uint64_t contentOf(const Placement& placement) {
     content = content << cellBits | cell;
   }
   return content;
+}
+
+std::size_t hashOf(std::uint64_t content, std::size_t slots) {
+  return static_cast<std::size_t>((content * 0x9E3779B97F4A7C15ULL) >> 32) & (slots - 1);
 }
 
 std::vector<std::uint32_t> filledCells(const Structure& figure) {
@@ -118,34 +124,32 @@ const std::array<AxisIsometry, axisIsometryCount>& axisIsometries() {
   return all;
 }
 
-FigureSymmetries::FigureSymmetries(const SomaMatrix& matrix) : box_(matrix.structure()) {
+FigureSymmetries::FigureSymmetries(const SomaMatrix& matrix)
+    : box_(matrix.structure()), cubes_(filledCells(matrix.structure())) {
   findSymmetries(matrix.structure(), matrix.prePlacement());
+  tabulateCubeImages();
   if (!matrix.parityRejected()) {
-    mapRows(matrix);
+    rows_ = matrix.placements();
+    indexRows();
   }
 }
 
 void FigureSymmetries::findSymmetries(const Structure& figure, const PrePlacement& prePlaced) {
-  const std::vector<std::uint32_t> cubes = filledCells(figure);
   std::vector<Placement> placed;
   for (std::uint8_t piece = 0; piece < pieceCount; ++piece) {
     if (prePlaced.of(piece)) {
       placed.push_back(*prePlaced.of(piece));
     }
   }
-
   for (const AxisIsometry& isometry : axisIsometries()) {
     if (!isometry.keepsBox(figure)) {
       continue;
     }
-    const bool mapsCubes = std::all_of(cubes.begin(), cubes.end(), [&](std::uint32_t cell) {
+    const bool mapsCubes = std::all_of(cubes_.begin(), cubes_.end(), [&](std::uint32_t cell) {
       return figure.isFilled(static_cast<std::int32_t>(isometry.imageOfCell(figure, cell)));
     });
-    if (!mapsCubes) {
-      continue;
-    }
     const bool mapsPieces =
-        std::all_of(placed.begin(), placed.end(), [&](const Placement& placement) {
+        mapsCubes && std::all_of(placed.begin(), placed.end(), [&](const Placement& placement) {
           const Placement image = imageOfPlacement(isometry, figure, placement);
           return prePlaced.of(image.piece) == image;
         });
@@ -156,32 +160,66 @@ void FigureSymmetries::findSymmetries(const Structure& figure, const PrePlacemen
   assert(!isometries_.empty() && !isometries_.front().isMirror());
 }
 
-void FigureSymmetries::mapRows(const SomaMatrix& matrix) {
-  const std::vector<Placement>& placements = matrix.placements();
-  rowCount_ = static_cast<std::uint32_t>(placements.size());
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> rowsByContent;
-  rowsByContent.reserve(rowCount_);
-  for (std::uint32_t row = 0; row < rowCount_; ++row) {
-    rowPieces_.push_back(placements[row].piece);
-    rowsByContent.emplace_back(contentOf(placements[row]), row);
-  }
-  std::sort(rowsByContent.begin(), rowsByContent.end());
-
-  rowImages_.resize(static_cast<std::size_t>(count()) * rowCount_);
-  for (std::uint32_t symmetry = 0; symmetry < count(); ++symmetry) {
-    for (std::uint32_t row = 0; row < rowCount_; ++row) {
-      const std::uint64_t image = contentOf(imageOf(symmetry, placements[row]));
-      const auto found = std::lower_bound(rowsByContent.begin(), rowsByContent.end(),
-                                          std::pair<std::uint64_t, std::uint32_t>{image, 0});
-      // A symmetry keeps every colour, so the parity filter admits the image as it did the row.
-      assert(found != rowsByContent.end() && found->first == image);
-      rowImages_[symmetry * rowCount_ + row] = found->second;
+void FigureSymmetries::tabulateCubeImages() {
+  cubeImages_.reserve(isometries_.size() * cubes_.size());
+  for (const AxisIsometry& isometry : isometries_) {
+    for (const std::uint32_t cube : cubes_) {
+      cubeImages_.push_back(isometry.imageOfCell(box_, cube));
     }
   }
 }
 
+// Only a figure with more symmetries than the identity ever looks a row up.
+void FigureSymmetries::indexRows() {
+  if (count() == 1) {
+    return;
+  }
+  std::size_t slots = 16;
+  while (slots < 2 * rows_.size()) {
+    slots *= 2;
+  }
+  rowSlots_.assign(slots, 0);
+  for (std::uint32_t row = 0; row < rows_.size(); ++row) {
+    std::size_t slot = hashOf(contentOf(rows_[row]), slots);
+    while (rowSlots_[slot] != 0) {
+      slot = (slot + 1) & (slots - 1);
+    }
+    rowSlots_[slot] = row + 1;
+  }
+}
+
+std::uint32_t FigureSymmetries::rowOf(const Placement& placement) const {
+  const std::size_t slots = rowSlots_.size();
+  std::size_t slot = hashOf(contentOf(placement), slots);
+  while (!(rows_[rowSlots_[slot] - 1] == placement)) {
+    // A symmetry keeps every colour, so the parity filter admits the image as it did the row:
+    // the probe always ends on it.
+    assert(rowSlots_[slot] != 0);
+    slot = (slot + 1) & (slots - 1);
+  }
+  return rowSlots_[slot] - 1;
+}
+
+std::uint32_t FigureSymmetries::imageOfCell(std::uint32_t symmetry, std::uint32_t cube) const {
+  const auto found = std::lower_bound(cubes_.begin(), cubes_.end(), cube);
+  assert(found != cubes_.end() && *found == cube);
+  return cubeImages_[symmetry * cubes_.size() + static_cast<std::size_t>(found - cubes_.begin())];
+}
+
 Placement FigureSymmetries::imageOf(std::uint32_t symmetry, const Placement& placement) const {
-  return imageOfPlacement(isometries_[symmetry], box_, placement);
+  Placement image = placement;
+  if (isometries_[symmetry].isMirror()) {
+    image.piece = mirrorPiece(placement.piece);
+  }
+  for (std::size_t i = 0; i < placement.cubeCount; ++i) {
+    image.cells[i] = imageOfCell(symmetry, placement.cells[i]);
+  }
+  std::sort(image.cells.begin(), image.cells.begin() + image.cubeCount);
+  return image;
+}
+
+std::uint32_t FigureSymmetries::imageOfRow(std::uint32_t symmetry, std::uint32_t row) const {
+  return symmetry == 0 ? row : rowOf(imageOf(symmetry, rows_[row]));
 }
 
 std::vector<std::uint32_t> FigureSymmetries::stabiliserOf(std::uint32_t row) const {
@@ -198,7 +236,7 @@ SolutionKey FigureSymmetries::keyOf(std::span<const std::uint32_t> rows) const {
   assert(rows.size() == pieceCount);
   SolutionKey key{};
   for (const std::uint32_t row : rows) {
-    key[rowPieces_[row]] = row;
+    key[rows_[row].piece] = row;
   }
   return key;
 }
@@ -207,7 +245,7 @@ SolutionKey FigureSymmetries::imageOf(std::uint32_t symmetry, const SolutionKey&
   SolutionKey image{};
   for (const std::uint32_t row : key) {
     const std::uint32_t imageRow = imageOfRow(symmetry, row);
-    image[rowPieces_[imageRow]] = imageRow;
+    image[rows_[imageRow].piece] = imageRow;
   }
   return image;
 }

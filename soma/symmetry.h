@@ -17,7 +17,7 @@
 // colour or flips every one (x + y + z changes by a constant), and a flip would map the
 // figure's black cubes onto its white ones, which for 27 cubes cannot be as many. The parity
 // filter looks at colours only, so a symmetry maps every row of an admitted figure's matrix
-// onto a row, and rowImage() is a permutation of the rows for each symmetry.
+// onto a row, and imageOfRow() is a permutation of the rows for each symmetry.
 //
 // Solutions. A solution is keyed by the row of each piece (SolutionKey), so that equal
 // solutions have equal keys however a solver listed their rows. Two solutions are essentially
@@ -69,20 +69,21 @@ using SolutionKey = std::array<std::uint32_t, pieceCount>;
 
 class FigureSymmetries {
  public:
-  // The symmetries of the matrix's figure and of the pieces placed on it beforehand. For an
-  // admitted figure, also the image of every row under every symmetry.
+  // The symmetries of the matrix's figure and of the pieces placed on it beforehand.
   explicit FigureSymmetries(const SomaMatrix& matrix);
 
   std::uint32_t count() const { return static_cast<std::uint32_t>(isometries_.size()); }
   const AxisIsometry& isometry(std::uint32_t symmetry) const { return isometries_[symmetry]; }
 
-  std::uint32_t imageOfCell(std::uint32_t symmetry, std::uint32_t cell) const {
-    return isometries_[symmetry].imageOfCell(box_, cell);
-  }
+  // The image of `cube`, a cube of the figure.
+  std::uint32_t imageOfCell(std::uint32_t symmetry, std::uint32_t cube) const;
+  // The piece (A and B exchanged under a mirror) on the images of the cells, ascending; the
+  // cells must be cubes of the figure.
   Placement imageOf(std::uint32_t symmetry, const Placement& placement) const;
-  std::uint32_t imageOfRow(std::uint32_t symmetry, std::uint32_t row) const {
-    return rowImages_[symmetry * rowCount_ + row];
-  }
+  // The row of an admitted figure's matrix that the symmetry sends `row` to. Worked out when
+  // asked (a few table reads and one hash probe), since a search needs the images of only a
+  // few rows under most symmetries.
+  std::uint32_t imageOfRow(std::uint32_t symmetry, std::uint32_t row) const;
   // The symmetries that map `row` onto itself, the identity first.
   std::vector<std::uint32_t> stabiliserOf(std::uint32_t row) const;
 
@@ -96,14 +97,20 @@ class FigureSymmetries {
 
  private:
   void findSymmetries(const Structure& figure, const PrePlacement& prePlaced);
-  void mapRows(const SomaMatrix& matrix);
+  void tabulateCubeImages();
+  void indexRows();
+  std::uint32_t rowOf(const Placement& placement) const;
 
   Structure box_;
   std::vector<AxisIsometry> isometries_;
-  std::uint32_t rowCount_ = 0;
-  std::vector<std::uint8_t> rowPieces_;
-  // Symmetry s sends row r to rowImages_[s * rowCount_ + r].
-  std::vector<std::uint32_t> rowImages_;
+  // The figure's cubes, ascending; symmetry s sends cubes_[i] to
+  // cubeImages_[s * cubes_.size() + i].
+  std::vector<std::uint32_t> cubes_;
+  std::vector<std::uint32_t> cubeImages_;
+  // The matrix's rows, and an open-addressing table that finds a row by its content: slot
+  // values are row + 1, 0 for an empty slot.
+  std::vector<Placement> rows_;
+  std::vector<std::uint32_t> rowSlots_;
 };
 
 }  // namespace soma

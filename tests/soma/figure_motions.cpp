@@ -191,4 +191,35 @@ Structure randomSymmetricFigure(std::mt19937& random, const Cube& extents, const
   return figureOf(boxOf(shape), shape);
 }
 
+std::vector<Structure> randomSymmetricFigures(std::mt19937& random, std::size_t perMotion) {
+  const Rotation identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  const Rotation halfTurnX{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+  const Rotation quarterTurnX{{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}};
+  const Rotation swapYZ{{{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}};  // after x -> -x: y <-> z
+  const Rotation thirdTurn{{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}};
+  struct Case {
+    Cube extents;
+    Motion motion;
+  };
+  // An odd number of cubes needs cells that the motion fixes: odd extents across its axis.
+  const std::vector<Case> cases = {
+      {{5, 3, 3}, {identity, true}},   {{3, 4, 5}, {identity, true}},
+      {{4, 3, 5}, {halfTurnX, false}}, {{4, 5, 5}, {quarterTurnX, false}},
+      {{3, 4, 4}, {swapYZ, true}},     {{3, 5, 3}, {halfTurnX, true}},
+      {{4, 4, 4}, {thirdTurn, false}},
+  };
+  std::vector<Structure> figures;
+  for (const Case& c : cases) {
+    std::size_t made = 0;
+    for (int attempt = 0; attempt < 50 && made < perMotion; ++attempt) {
+      Structure figure = randomSymmetricFigure(random, c.extents, c.motion, 0.4);
+      if (figure.filledCount() == figureCubeCount) {
+        figures.push_back(std::move(figure));
+        ++made;
+      }
+    }
+  }
+  return figures;
+}
+
 }  // namespace soma::testkit

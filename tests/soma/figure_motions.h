@@ -65,4 +65,8 @@ PieceCells leastImage(const std::vector<FigureMotion>& symmetries, const PieceCe
 Structure randomSymmetricFigure(std::mt19937& random, const Cube& extents, const Motion& motion,
                                 double compactness);
 
+// A few such figures for each of seven motions: mirrors in a plane and through a diagonal,
+// half and quarter turns, the central inversion and a third of a turn about a diagonal.
+std::vector<Structure> randomSymmetricFigures(std::mt19937& random, std::size_t perMotion);
+
 }  // namespace soma::testkit

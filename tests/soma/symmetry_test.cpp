@@ -193,46 +193,9 @@ TEST(LibrarySymmetryCountTest, KnownAnswers) {
   }
 }
 
-// Figures grown around a turn or a mirror: half turns, quarter turns, mirrors in a plane and
-// through a diagonal, in boxes that allow them.
-struct SymmetricCase {
-  testkit::Cube extents;
-  testkit::Motion motion;
-};
-
-std::vector<SymmetricCase> symmetricCases() {
-  const testkit::Rotation identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-  const testkit::Rotation halfTurnX{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
-  const testkit::Rotation quarterTurnX{{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}};
-  const testkit::Rotation swapYZ{{{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}};  // after x -> -x: y <-> z
-  const testkit::Rotation thirdTurn{{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}};
-  // An odd number of cubes needs cells that the motion fixes: odd extents across its axis.
-  return {
-      {{5, 3, 3}, {identity, true}},   {{3, 4, 5}, {identity, true}},
-      {{4, 3, 5}, {halfTurnX, false}}, {{4, 5, 5}, {quarterTurnX, false}},
-      {{3, 4, 4}, {swapYZ, true}},     {{3, 5, 3}, {halfTurnX, true}},
-      {{4, 4, 4}, {thirdTurn, false}},
-  };
-}
-
-std::vector<Structure> randomSymmetricFigures(std::uint32_t seed, std::size_t perCase) {
-  std::mt19937 random(seed);
-  std::vector<Structure> figures;
-  for (const SymmetricCase& c : symmetricCases()) {
-    std::size_t made = 0;
-    for (int attempt = 0; attempt < 50 && made < perCase; ++attempt) {
-      Structure figure = testkit::randomSymmetricFigure(random, c.extents, c.motion, 0.4);
-      if (figure.filledCount() == figureCubeCount) {
-        figures.push_back(std::move(figure));
-        ++made;
-      }
-    }
-  }
-  return figures;
-}
-
 TEST(RandomSymmetryTest, SymmetricFiguresGetTheMotionsGroupAndItsRowImages) {
-  const std::vector<Structure> figures = randomSymmetricFigures(14, 3);
+  std::mt19937 random(14);
+  const std::vector<Structure> figures = testkit::randomSymmetricFigures(random, 3);
   ASSERT_GE(figures.size(), 20U);
   std::size_t symmetric = 0;
   for (const Structure& figure : figures) {

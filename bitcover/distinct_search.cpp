@@ -1,0 +1,189 @@
+// Counting solutions up to symmetry by breaking the symmetry in the search.
+//
+// Let G be the figure's symmetries and p a piece that is its own mirror image (L, P, T, V or
+// Z), so that every symmetry maps p's rows onto p's rows and every solution holds exactly one
+// of them. G splits p's rows into orbits; keep one row r of each, and let Sol(r) be the
+// solutions that place p at r. One search, in which p's rows that are not kept are left out,
+// finds every Sol(r), each solution telling by its row of p which one it belongs to.
+//
+// All solutions. For r' = g(r) in the orbit of r, g maps Sol(r) one to one onto Sol(r'), so
+// the solutions with p in that orbit number |orbit(r)| * |Sol(r)|, and N is the sum of these
+// over the kept rows.
+//
+// Classes. Every member of a class C places p in one orbit (symmetries keep p's rows in their
+// orbits), so C meets Sol(r) for exactly one kept r, and does meet it: if S in C places p at
+// g(r), then g^-1(S) is in C and in Sol(r). Two members S and g(S) of C in Sol(r) both place
+// p at r, so g fixes r: g lies in Stab(r). And Stab(r) maps Sol(r) onto itself. So C meets
+// Sol(r) in exactly one orbit of Stab(r), and the classes number the Stab(r)-orbits of
+// Sol(r), summed over the kept rows. Each such orbit has one member that is least in it
+// (FigureSymmetries::isLeastImage over Stab(r)); counting those counts the orbits. When
+// Stab(r) is the identity alone, every solution of Sol(r) is its own orbit and the count of
+// Sol(r) is all that is needed.
+//
+// Nothing is divided: both numbers are sums of counts. The search walks about
+// (orbits of p) / (rows of p) of the whole tree (the cube: 2 orbits of 72 rows of Z, 3014
+// search calls instead of 144649), so the piece with the smallest such ratio is taken, the
+// one with fewer orbits on a tie. A figure whose only symmetry is the identity is counted by
+// one plain search.
+#include "bitcover/distinct_search.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <map>
+#include <span>
+#include <utility>
+
+#include "bitcover/bitcover_solver.h"
+#include "bitcover/figure_solver.h"
+#include "soma/pieces.h"
+#include "soma/symmetry.h"
+
+namespace soma {
+namespace {
+
+struct RowOrbit {
+  std::uint32_t representative = 0;
+  std::uint32_t size = 0;
+};
+
+struct PieceOrbits {
+  std::uint8_t piece = 0;
+  std::uint32_t rowCount = 0;
+  std::vector<RowOrbit> orbits;
+};
+
+std::vector<std::uint32_t> rowsOfPiece(const SomaMatrix& matrix, std::uint8_t piece) {
+  std::vector<std::uint32_t> rows;
+  const std::vector<Placement>& placements = matrix.placements();
+  for (std::uint32_t row = 0; row < placements.size(); ++row) {
+    if (placements[row].piece == piece) {
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+bool everyPieceFits(const SomaMatrix& matrix) {
+  std::array<bool, pieceCount> fits{};
+  for (const Placement& placement : matrix.placements()) {
+    fits[placement.piece] = true;
+  }
+  return std::all_of(fits.begin(), fits.end(), [](bool piece) { return piece; });
+}
+
+// The orbits of the piece's rows, each kept by its lowest row.
+PieceOrbits orbitsOfPiece(const SomaMatrix& matrix, const FigureSymmetries& symmetries,
+                          std::uint8_t piece) {
+  PieceOrbits result{piece, 0, {}};
+  const std::vector<std::uint32_t> rows = rowsOfPiece(matrix, piece);
+  result.rowCount = static_cast<std::uint32_t>(rows.size());
+  std::vector<bool> reached(matrix.placements().size(), false);
+  for (const std::uint32_t row : rows) {
+    if (reached[row]) {
+      continue;
+    }
+    RowOrbit orbit{row, 0};
+    for (std::uint32_t symmetry = 0; symmetry < symmetries.count(); ++symmetry) {
+      const std::uint32_t image = symmetries.imageOfRow(symmetry, row);
+      if (!reached[image]) {
+        reached[image] = true;
+        ++orbit.size;
+      }
+    }
+    result.orbits.push_back(orbit);
+  }
+  return result;
+}
+
+// The self-mirror piece whose kept rows leave the smallest share of the search.
+PieceOrbits bestPieceOrbits(const SomaMatrix& matrix, const FigureSymmetries& symmetries) {
+  PieceOrbits best;
+  for (std::uint8_t piece = 0; piece < pieceCount; ++piece) {
+    if (mirrorPiece(piece) != piece) {
+      continue;
+    }
+    PieceOrbits candidate = orbitsOfPiece(matrix, symmetries, piece);
+    if (candidate.rowCount == 0) {
+      continue;
+    }
+    // orbits / rows, compared without division; on a tie, fewer searches.
+    const std::size_t share = candidate.orbits.size() * best.rowCount;
+    const std::size_t bestShare = best.orbits.size() * candidate.rowCount;
+    const bool better = best.rowCount == 0 || share < bestShare ||
+                        (share == bestShare && candidate.orbits.size() < best.orbits.size());
+    if (better) {
+      best = std::move(candidate);
+    }
+  }
+  return best;
+}
+
+// What a solution that places the kept piece at a kept row counts for.
+struct KeptRow {
+  std::uint32_t orbitSize = 0;
+  std::vector<std::uint32_t> otherStabilisers;  // Stab(r) without the identity
+};
+
+}  // namespace
+
+DistinctCount countDistinct(const SomaMatrix& matrix) {
+  const FigureSymmetries symmetries(matrix);
+  DistinctCount result;
+  result.symmetries = symmetries.count();
+  if (matrix.parityRejected() || !everyPieceFits(matrix)) {
+    return result;
+  }
+  if (symmetries.count() == 1) {
+    result.solutions = figureSolver(matrix).search(BitcoverSolver::kAllSolutions);
+    result.distinct = result.solutions;
+    return result;
+  }
+  const PieceOrbits kept = bestPieceOrbits(matrix, symmetries);
+  std::vector<KeptRow> keptRows(matrix.placements().size());
+  for (const RowOrbit& orbit : kept.orbits) {
+    KeptRow& row = keptRows[orbit.representative];
+    row.orbitSize = orbit.size;
+    const std::vector<std::uint32_t> stabiliser = symmetries.stabiliserOf(orbit.representative);
+    row.otherStabilisers.assign(stabiliser.begin() + 1, stabiliser.end());
+  }
+  BitcoverSolver solver = figureSolver(matrix);
+  for (const std::uint32_t row : rowsOfPiece(matrix, kept.piece)) {
+    if (keptRows[row].orbitSize == 0) {
+      solver.excludeRow(row);
+    }
+  }
+  const std::vector<Placement>& placements = matrix.placements();
+  solver.search(BitcoverSolver::kAllSolutions, [&](std::span<const std::uint32_t> rows) {
+    const auto keptRow = std::find_if(rows.begin(), rows.end(), [&](std::uint32_t row) {
+      return placements[row].piece == kept.piece;
+    });
+    const KeptRow& weight = keptRows[*keptRow];
+    result.solutions += weight.orbitSize;
+    if (weight.otherStabilisers.empty() ||
+        symmetries.isLeastImage(symmetries.keyOf(rows), weight.otherStabilisers)) {
+      ++result.distinct;
+    }
+  });
+  return result;
+}
+
+SolutionClasses classifySolutions(const SomaMatrix& matrix,
+                                  const std::vector<std::vector<std::uint32_t>>& solutions) {
+  const FigureSymmetries symmetries(matrix);
+  SolutionClasses classes;
+  classes.symmetries = symmetries.count();
+  std::map<SolutionKey, std::uint32_t> classOfLeastImage;
+  for (std::uint32_t index = 0; index < solutions.size(); ++index) {
+    const SolutionKey least = symmetries.leastImage(symmetries.keyOf(solutions[index]));
+    const auto [entry, isNew] = classOfLeastImage.try_emplace(
+        least, static_cast<std::uint32_t>(classes.firstMembers.size()));
+    if (isNew) {
+      classes.firstMembers.push_back(index);
+    }
+    classes.classOf.push_back(entry->second);
+  }
+  return classes;
+}
+
+}  // namespace soma
