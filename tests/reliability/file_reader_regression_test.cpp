@@ -86,6 +86,29 @@ TEST_F(FileReaderRegressionTest, ReadErrorCountsAsEndOfFile) {
   EXPECT_EQ(readFigure(failingFile), Outcome::FormatError);
 }
 
+// The reader under the dialogue now knows where a file goes wrong; the
+// dialogue must still see only its one message, and what the command line
+// alone allows (a final line break) or alone refuses (a repeated cube) must
+// not leak into it.
+TEST_F(FileReaderRegressionTest, DialogueSeesOnlyItsOneMessage) {
+  const auto write = [&](const std::string& name, const std::string& content) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  };
+  for (const std::string& content :
+       {cubeLines() + "\n", cubeLines() + "\n\n", "; a comment\n" + cubeLines(),
+        "\xEF\xBB\xBF" + cubeLines(), cubeLines().replace(0, 1, "1.5"), std::string("0,0,0\n"),
+        std::string("###\n###\n###\n\n###\n###\n###\n\n###\n###\n###")}) {
+    EXPECT_EQ(readFigure(write("bad.txt", content)), Outcome::FormatError) << content;
+  }
+  std::string repeated = cubeLines();
+  repeated.replace(repeated.size() - 5, 5, "0,0,0");
+  const std::string path = write("repeated.txt", repeated);
+  ASSERT_EQ(readFigure(path), Outcome::Read);
+  EXPECT_EQ(Structure(path).filledCount(), 26);
+}
+
 // A file without read permission cannot be opened. Root reads it anyway, so
 // the check runs in a child process that drops to the unprivileged user
 // "nobody" first; the figure-file tests proper skip this case under root.
