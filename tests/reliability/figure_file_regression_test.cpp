@@ -26,8 +26,10 @@ constexpr std::array<char, 7> kPieceLetters = {'A', 'B', 'L', 'P', 'T', 'V', 'Z'
 std::string cubeCoordinates() {
   std::string text;
   for (int i = 0; i < 27; ++i) {
-    text += (i == 0 ? "" : "\n") + std::to_string(i / 9) + "," + std::to_string(i / 3 % 3) + "," +
-            std::to_string(i % 3);
+    if (i > 0) {
+      text += '\n';
+    }
+    text += std::to_string(i / 9) + ',' + std::to_string(i / 3 % 3) + ',' + std::to_string(i % 3);
   }
   return text + "\n";
 }

@@ -29,7 +29,10 @@ std::vector<std::string> cubeLines() {
 std::string joined(const std::vector<std::string>& lines, const std::string& lineEnd = "\n") {
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    text += (i == 0 ? "" : lineEnd) + lines[i];
+    if (i > 0) {
+      text += lineEnd;
+    }
+    text += lines[i];
   }
   return text;
 }

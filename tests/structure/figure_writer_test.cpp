@@ -42,8 +42,10 @@ TEST(FigureWriterTest, KnownOutput) {
   const Structure cube(3, 3, 3, true);
   std::string lines;
   for (int i = 0; i < 27; ++i) {
-    lines += (i == 0 ? "" : "\n") + std::to_string(i / 9) + "," + std::to_string(i / 3 % 3) + "," +
-             std::to_string(i % 3);
+    if (i > 0) {
+      lines += '\n';
+    }
+    lines += std::to_string(i / 9) + ',' + std::to_string(i / 3 % 3) + ',' + std::to_string(i % 3);
   }
   EXPECT_EQ(writeCoordinates(cube), lines);
 }
