@@ -170,7 +170,7 @@ DistinctCount countDistinct(const SomaMatrix& matrix) {
 
 SolutionClasses classifySolutions(const SomaMatrix& matrix,
                                   const std::vector<std::vector<std::uint32_t>>& solutions) {
-  const FigureSymmetries symmetries(matrix);
+  const FigureSymmetries symmetries(matrix, FigureSymmetries::RowImages::kTabulated);
   SolutionClasses classes;
   classes.symmetries = symmetries.count();
   std::map<SolutionKey, std::uint32_t> classOfLeastImage;

@@ -5,12 +5,13 @@
 // content: each row's piece and cells packed into one 64-bit word (15 bits per cell: a box
 // holds at most 27 cells along each axis, 19683 in all) and hashed into an open-addressing
 // table of at least twice as many slots as rows, so a row's image is one short probe away.
-// Nothing is worked out for all rows under all symmetries: the search asks for a few hundred
-// images where the cube's matrix has 616 rows times 48 symmetries.
+// Unless asked for, nothing is worked out for all rows under all symmetries: the search asks
+// for a few hundred images where the cube's matrix has 616 rows times 48 symmetries.
 #include "soma/symmetry.h"
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace soma {
 namespace {
@@ -124,13 +125,22 @@ const std::array<AxisIsometry, axisIsometryCount>& axisIsometries() {
   return all;
 }
 
-FigureSymmetries::FigureSymmetries(const SomaMatrix& matrix)
+FigureSymmetries::FigureSymmetries(const SomaMatrix& matrix, RowImages rowImages)
     : box_(matrix.structure()), cubes_(filledCells(matrix.structure())) {
   findSymmetries(matrix.structure(), matrix.prePlacement());
   tabulateCubeImages();
   if (!matrix.parityRejected()) {
     rows_ = matrix.placements();
     indexRows();
+  }
+  if (rowImages == RowImages::kTabulated && count() > 1) {
+    std::vector<std::uint32_t> images(count() * rows_.size());
+    for (std::uint32_t symmetry = 0; symmetry < count(); ++symmetry) {
+      for (std::uint32_t row = 0; row < rows_.size(); ++row) {
+        images[symmetry * rows_.size() + row] = findImageOfRow(symmetry, row);
+      }
+    }
+    rowImages_ = std::move(images);
   }
 }
 
@@ -218,7 +228,7 @@ Placement FigureSymmetries::imageOf(std::uint32_t symmetry, const Placement& pla
   return image;
 }
 
-std::uint32_t FigureSymmetries::imageOfRow(std::uint32_t symmetry, std::uint32_t row) const {
+std::uint32_t FigureSymmetries::findImageOfRow(std::uint32_t symmetry, std::uint32_t row) const {
   return symmetry == 0 ? row : rowOf(imageOf(symmetry, rows_[row]));
 }
 

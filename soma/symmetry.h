@@ -69,8 +69,14 @@ using SolutionKey = std::array<std::uint32_t, pieceCount>;
 
 class FigureSymmetries {
  public:
+  // How imageOfRow() finds a row's image: worked out when asked (a few table reads and one
+  // hash probe; a search needs the images of only a few rows under most symmetries), or read
+  // from a table of every row under every symmetry, filled in at construction (for walking
+  // the images of many solutions).
+  enum class RowImages { kOnDemand, kTabulated };
+
   // The symmetries of the matrix's figure and of the pieces placed on it beforehand.
-  explicit FigureSymmetries(const SomaMatrix& matrix);
+  explicit FigureSymmetries(const SomaMatrix& matrix, RowImages rowImages = RowImages::kOnDemand);
 
   std::uint32_t count() const { return static_cast<std::uint32_t>(isometries_.size()); }
   const AxisIsometry& isometry(std::uint32_t symmetry) const { return isometries_[symmetry]; }
@@ -80,10 +86,11 @@ class FigureSymmetries {
   // The piece (A and B exchanged under a mirror) on the images of the cells, ascending; the
   // cells must be cubes of the figure.
   Placement imageOf(std::uint32_t symmetry, const Placement& placement) const;
-  // The row of an admitted figure's matrix that the symmetry sends `row` to. Worked out when
-  // asked (a few table reads and one hash probe), since a search needs the images of only a
-  // few rows under most symmetries.
-  std::uint32_t imageOfRow(std::uint32_t symmetry, std::uint32_t row) const;
+  // The row of an admitted figure's matrix that the symmetry sends `row` to.
+  std::uint32_t imageOfRow(std::uint32_t symmetry, std::uint32_t row) const {
+    return rowImages_.empty() ? findImageOfRow(symmetry, row)
+                              : rowImages_[symmetry * rows_.size() + row];
+  }
   // The symmetries that map `row` onto itself, the identity first.
   std::vector<std::uint32_t> stabiliserOf(std::uint32_t row) const;
 
@@ -100,6 +107,7 @@ class FigureSymmetries {
   void tabulateCubeImages();
   void indexRows();
   std::uint32_t rowOf(const Placement& placement) const;
+  std::uint32_t findImageOfRow(std::uint32_t symmetry, std::uint32_t row) const;
 
   Structure box_;
   std::vector<AxisIsometry> isometries_;
@@ -111,6 +119,8 @@ class FigureSymmetries {
   // values are row + 1, 0 for an empty slot.
   std::vector<Placement> rows_;
   std::vector<std::uint32_t> rowSlots_;
+  // Symmetry s sends row r to rowImages_[s * rows_.size() + r]; empty unless tabulated.
+  std::vector<std::uint32_t> rowImages_;
 };
 
 }  // namespace soma

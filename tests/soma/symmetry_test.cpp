@@ -101,6 +101,7 @@ std::vector<FigureMotion> matchingMotions(const FigureSymmetries& symmetries,
 ::testing::AssertionResult rowsMoveLikeTheMotions(const Structure& figure) {
   const SomaMatrix matrix(figure);
   const FigureSymmetries symmetries(matrix);
+  const FigureSymmetries tabulated(matrix, FigureSymmetries::RowImages::kTabulated);
   const std::vector<FigureMotion> motions = matchingMotions(symmetries, figure);
   const std::vector<Placement>& rows = matrix.placements();
   for (std::uint32_t s = 0; s < symmetries.count(); ++s) {
@@ -118,6 +119,9 @@ std::vector<FigureMotion> matchingMotions(const FigureSymmetries& symmetries,
       }
       if (!(symmetries.imageOf(s, rows[row]) == rows[image])) {
         return ::testing::AssertionFailure() << "placement image of row " << row;
+      }
+      if (tabulated.imageOfRow(s, row) != image) {
+        return ::testing::AssertionFailure() << "the table sends row " << row << " elsewhere";
       }
     }
   }
