@@ -13,6 +13,7 @@
 #include "cli/draw_command.h"
 #include "cli/solve_command.h"
 #include "cli/version.h"
+#include "structure/figure_error.h"
 
 namespace soma::cli {
 namespace {
@@ -28,7 +29,7 @@ void describeProgram(CLI::App& soma) {
       "Run 'soma COMMAND --help' for the options of a command.\n"
       "\n"
       "Examples:\n"
-      "  soma count figures/*.txt\n"
+      "  soma count figures/cube.txt figures/camel.txt figures/pegboard.txt\n"
       "  soma solve --show 1,2 figures/cube.txt\n"
       "  soma");
 }
@@ -62,7 +63,7 @@ std::optional<std::string> unknownCommand(const CLI::App& soma, int argc, const 
     return std::nullopt;
   }
   const std::string first = argv[1];
-  if (first.empty() || first.front() == '-') {
+  if (first == "-h" || first == "--help" || first == "--version") {
     return std::nullopt;
   }
   std::string known;
@@ -70,10 +71,13 @@ std::optional<std::string> unknownCommand(const CLI::App& soma, int argc, const 
     if (command->get_name() == first) {
       return std::nullopt;
     }
-    known += (known.empty() ? "" : ", ") + command->get_name();
+    known.append(known.empty() ? "" : ", ").append(command->get_name());
   }
-  return "soma: unknown command '" + first + "' (the commands: " + known +
-         ")\nRun 'soma --help' for usage.\n";
+  const std::string what =
+      !first.empty() && first.front() == '-'
+          ? soma::quoted(first) + " is not an option of soma; a command comes first"
+          : "unknown command " + soma::quoted(first);
+  return "soma: " + what + " (the commands: " + known + ")\nRun 'soma --help' for usage.\n";
 }
 
 }  // namespace

@@ -16,13 +16,16 @@ struct CountOptions {
   std::vector<std::string> files;
   unsigned jobs = defaultJobs();
   bool json = false;
+  bool distinct = false;
 };
 
 void runCount(const CountOptions& options, CommandIo& io) {
   std::vector<FigureRun> runs(options.files.size());
   runInOrder(
       options.files.size(), options.jobs,
-      [&](std::size_t item) { runs[item] = runFigure(options.files[item], {}); },
+      [&](std::size_t item) {
+        runs[item] = runFigure(options.files[item], {kNoCap, false, options.distinct});
+      },
       [&](std::size_t item) {
         reportFigure(io, runs[item], options.json);
         runs[item] = {};  // a long list does not keep every matrix alive
@@ -38,6 +41,8 @@ void addCountCommand(CLI::App& soma, CommandIo& io) {
       ->type_name("")
       ->required();
   count->add_flag("--json", options->json, "One JSON object per file and line");
+  count->add_flag("--distinct", options->distinct,
+                  "Also count the solutions up to the figure's symmetries");
   count->add_option("-j,--jobs", options->jobs, "Files solved at once (default: every core)")
       ->type_name("N")
       ->check(wholeNumber(1, 1024));
@@ -60,12 +65,20 @@ void addCountCommand(CLI::App& soma, CommandIo& io) {
       "parity, placements (rows of the exact cover matrix) and solutions; an error also\n"
       "has error, line and column.\n"
       "\n"
+      "--distinct also counts the essentially different solutions: two solutions are\n"
+      "one when a turn or mirror of the figure maps one onto the other (A and B swap in\n"
+      "a mirror). The line becomes NAME: N solutions, D distinct; JSON gains distinct\n"
+      "and symmetries (the turns and mirrors that map the figure, and its pre-placed\n"
+      "pieces, onto itself). The symmetry is broken in the search, so this is faster\n"
+      "than counting every solution of a symmetric figure.\n"
+      "\n"
       "Exit status: 0 when every file was read, whatever its count; 1 when some file\n"
       "could not be opened or read, or is not a figure; 2 for a usage error.\n"
       "\n"
       "Examples:\n"
-      "  soma count figures/*.txt\n"
-      "  soma count --jobs 1 --json figures/cube.txt figures/camel.txt");
+      "  soma count figures/cube.txt figures/camel.txt figures/pegboard.txt\n"
+      "  soma count --jobs 1 --json figures/cube.txt figures/camel.txt\n"
+      "  soma count --distinct figures/cube.txt");
   count->callback([options, &io] { runCount(*options, io); });
 }
 

@@ -38,6 +38,9 @@ std::string solutionCountText(std::uint64_t count) {
 
 std::string countLine(const FigureRun& run) {
   std::string line = run.name + ": " + solutionCountText(run.solutionCount);
+  if (run.distinct) {
+    line += ", " + std::to_string(run.distinct->count) + " distinct";
+  }
   if (run.status == FigureStatus::kRefused) {
     line += " (refused: parity " + std::to_string(run.matrix->figureParity()) +
             ", not -5, -3, -1, 1, 3 or 5)";
@@ -58,6 +61,10 @@ nlohmann::json figureJson(const FigureRun& run) {
                            {"solutions", run.solutionCount}};
   if (run.pieceWithoutPlace) {
     object["fits_nowhere"] = std::string(1, *run.pieceWithoutPlace);
+  }
+  if (run.distinct) {
+    object["distinct"] = run.distinct->count;
+    object["symmetries"] = run.distinct->symmetries;
   }
   return object;
 }

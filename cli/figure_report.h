@@ -6,6 +6,8 @@
 //   figures/camel.txt: 1 solution
 //   figures/pegboard.txt: 0 solutions (refused: parity 7, not -5, -3, -1, 1, 3 or 5)
 //   figures/exploded-cube.txt: 0 solutions (piece A fits nowhere)
+// and with --distinct the count of essentially different solutions after it:
+//   figures/cube.txt: 11520 solutions, 240 distinct
 // JSON: one object per figure and per line (JSON Lines), so that a stream
 // can be read as it comes. Diagnostics go to standard error. Every line is
 // flushed as it is written.

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "bitcover/distinct_search.h"
 #include "soma/pieces.h"
 
 namespace soma::cli {
@@ -19,6 +20,27 @@ std::optional<char> firstPieceWithoutPlace(const SomaMatrix& matrix) {
     }
   }
   return std::nullopt;
+}
+
+// Without kept solutions, the distinct search counts both numbers without walking every
+// solution; with them, the classes of the solutions found give each class's first member.
+void searchDistinct(FigureRun& run, const SearchRequest& request) {
+  DistinctRun& distinct = run.distinct.emplace();
+  if (!request.keepSolutions) {
+    const DistinctCount count = countDistinct(*run.matrix);
+    run.solutionCount = count.solutions;
+    distinct.count = count.distinct;
+    distinct.symmetries = count.symmetries;
+    return;
+  }
+  if (run.status == FigureStatus::kSolved && !run.pieceWithoutPlace) {
+    run.solutions = findSolutions(*run.matrix, request.maxSolutions);
+  }
+  run.solutionCount = run.solutions.size();
+  SolutionClasses classes = classifySolutions(*run.matrix, run.solutions);
+  distinct.count = classes.firstMembers.size();
+  distinct.symmetries = classes.symmetries;
+  distinct.firstMembers = std::move(classes.firstMembers);
 }
 
 }  // namespace
@@ -43,6 +65,10 @@ FigureRun prepareFigure(const std::string& name) {
 }
 
 void searchFigure(FigureRun& run, const SearchRequest& request) {
+  if (request.distinct && run.status != FigureStatus::kError) {
+    searchDistinct(run, request);
+    return;
+  }
   if (run.status != FigureStatus::kSolved || run.pieceWithoutPlace) {
     return;
   }

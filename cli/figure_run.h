@@ -29,6 +29,16 @@ struct SearchRequest {
   std::uint32_t maxSolutions = kNoCap;
   // Keep the solutions' rows (to show them), not only their number.
   bool keepSolutions = false;
+  // Also count the solutions up to the figure's symmetries.
+  bool distinct = false;
+};
+
+// The essentially different solutions of a figure (--distinct).
+struct DistinctRun {
+  std::uint64_t count = 0;
+  std::uint32_t symmetries = 1;
+  // With kept solutions: the index of each class's first member, in the order of the classes.
+  std::vector<std::uint32_t> firstMembers;
 };
 
 struct FigureRun {
@@ -41,6 +51,7 @@ struct FigureRun {
   std::optional<char> pieceWithoutPlace;
   std::uint64_t solutionCount = 0;
   std::vector<SolutionRows> solutions;  // when kept
+  std::optional<DistinctRun> distinct;  // when asked for, unless kError
 
   // Whether the search stopped at the cap rather than at the last solution.
   bool capped(const SearchRequest& request) const {

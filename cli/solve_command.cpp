@@ -21,6 +21,7 @@ struct SolveOptions {
   SolutionList show = SolutionList::parse("1");
   bool showGiven = false;  // the default "1" asks for nothing that may be missing
   bool json = false;
+  bool distinct = false;  // --show counts the distinct solutions
 };
 
 // A solution as JSON: its number and each piece's cells as [x, y, z] in the
@@ -42,8 +43,32 @@ nlohmann::json solutionJson(const SomaMatrix& matrix, const SolutionRows& rows,
   return {{"number", number}, {"pieces", pieces}};
 }
 
+// The solutions --show numbers: all of them, or with --distinct the first member of each
+// class, as indices into run.solutions.
+std::uint64_t showableCount(const FigureRun& run) {
+  return run.distinct ? run.distinct->count : run.solutionCount;
+}
+
+std::uint32_t solutionIndex(const FigureRun& run, std::uint64_t number) {
+  return run.distinct ? run.distinct->firstMembers[number - 1]
+                      : static_cast<std::uint32_t>(number - 1);
+}
+
 std::string missingSolutionMessage(const SolveOptions& options, const FigureRun& run) {
-  const std::uint64_t missing = options.show.firstMissing(run.solutionCount);
+  const std::uint64_t missing = options.show.firstMissing(showableCount(run));
+  if (run.distinct) {
+    const std::uint64_t count = run.distinct->count;
+    std::string message = "soma solve: --show asks for distinct solution " +
+                          std::to_string(missing) + ", but " + run.name + " has ";
+    message += count == 0 ? "no solution"
+                          : "only " + std::to_string(count) +
+                                (count == 1 ? " distinct solution" : " distinct solutions");
+    if (run.capped({options.maxSolutions})) {
+      message += " among the " + solutionCountText(run.solutionCount) + " searched (--max " +
+                 std::to_string(options.maxSolutions) + ")";
+    }
+    return message;
+  }
   std::string message =
       "soma solve: --show asks for solution " + std::to_string(missing) + ", but " + run.name;
   if (run.capped({options.maxSolutions})) {
@@ -56,16 +81,19 @@ std::string missingSolutionMessage(const SolveOptions& options, const FigureRun&
 
 void printShown(CommandIo& io, const FigureRun& run, const std::vector<std::uint64_t>& numbers) {
   for (const std::uint64_t number : numbers) {
-    writeLine(io.out, "Solution " + std::to_string(number));
-    printSolution(run.matrix->structure(), run.matrix->decode(run.solutions[number - 1]), io.out);
+    const std::uint32_t index = solutionIndex(run, number);
+    writeLine(io.out, run.distinct ? "Distinct solution " + std::to_string(number) + " (solution " +
+                                         std::to_string(index + 1) + ")"
+                                   : "Solution " + std::to_string(number));
+    printSolution(run.matrix->structure(), run.matrix->decode(run.solutions[index]), io.out);
   }
 }
 
 void runSolve(const SolveOptions& options, CommandIo& io) {
-  const FigureRun run = runFigure(options.file, {options.maxSolutions, true});
+  const FigureRun run = runFigure(options.file, {options.maxSolutions, true, options.distinct});
   std::optional<std::vector<std::uint64_t>> shown;
   if (run.status != FigureStatus::kError) {
-    shown = options.show.numbers(run.solutionCount);
+    shown = options.show.numbers(showableCount(run));
     if (!shown && !options.showGiven) {
       shown.emplace();
     }
@@ -76,7 +104,12 @@ void runSolve(const SolveOptions& options, CommandIo& io) {
     nlohmann::json object = figureJson(run);
     nlohmann::json& list = object["shown"] = nlohmann::json::array();
     for (const std::uint64_t number : *shown) {
-      list.push_back(solutionJson(*run.matrix, run.solutions[number - 1], number));
+      const std::uint32_t index = solutionIndex(run, number);
+      nlohmann::json solution = solutionJson(*run.matrix, run.solutions[index], index + 1);
+      if (run.distinct) {
+        solution["distinct"] = number;
+      }
+      list.push_back(std::move(solution));
     }
     writeJsonLine(io.out, object);
   }
@@ -124,6 +157,8 @@ void addSolveCommand(CLI::App& soma, CommandIo& io) {
           },
           ""));
   solve->add_flag("--json", options->json, "One JSON object, with the solutions shown");
+  solve->add_flag("--distinct", options->distinct,
+                  "Count the solutions up to the figure's symmetries; --show numbers those");
   solve->footer(
       "Solves FILE and prints its count line, as 'soma count' does, then for each\n"
       "solution asked for a line 'Solution K' and the dialogue's display of solution K,\n"
@@ -140,13 +175,21 @@ void addSolveCommand(CLI::App& soma, CommandIo& io) {
       "{number, pieces}, pieces mapping each letter to its cells as [x, y, z] in the\n"
       "figure's box (x the layer, from 0).\n"
       "\n"
+      "--distinct treats two solutions as one when a turn or mirror of the figure maps\n"
+      "one onto the other (A and B swap in a mirror). The count line gains 'D distinct',\n"
+      "and --show K shows distinct solution K: a line 'Distinct solution K (solution M)'\n"
+      "and the display of solution M, the first in the dialogue's order of its class;\n"
+      "classes are numbered in the order of their first solutions (in JSON, shown items\n"
+      "also carry distinct: K). With --max, only the solutions found are classed.\n"
+      "\n"
       "Exit status: 0 on success; 1 when FILE could not be opened or read, or is not a\n"
       "figure; 2 for a usage error.\n"
       "\n"
       "Examples:\n"
       "  soma solve figures/camel.txt\n"
       "  soma solve --max 10 --show 1,5,7-9 figures/cube.txt\n"
-      "  soma solve --show none --json figures/staircase.txt");
+      "  soma solve --show none --json figures/staircase.txt\n"
+      "  soma solve --distinct --show 1-3 figures/cube.txt");
   solve->callback([options, &io] { runSolve(*options, io); });
 }
 
