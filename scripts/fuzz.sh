@@ -15,7 +15,8 @@ root="$PWD"
 seconds="${1:-10}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(reader_fuzzer integer_fuzzer dialogue_fuzzer)
+[ ${#targets[@]} -gt 0 ] ||
+  targets=(reader_fuzzer coordinate_fuzzer picture_fuzzer integer_fuzzer dialogue_fuzzer)
 
 # clang and its sanitizer and fuzzer runtime (Debian packages).
 missing=()
@@ -29,7 +30,9 @@ cmake --build --preset fuzz
 
 max_len() {
   case "$1" in
-    reader_fuzzer) echo 4096 ;;
+    reader_fuzzer | coordinate_fuzzer) echo 4096 ;;
+    # Long enough to cross a picture's longest line (1024 bytes).
+    picture_fuzzer) echo 8192 ;;
     dialogue_fuzzer) echo 1024 ;;
     *) echo 256 ;;
   esac
