@@ -141,44 +141,43 @@ class PictureReader {
   // the line (blanks, a comment) is left to readLine.
   void readHeader(FilePosition start) {
     for (const char expected : kHeaderWord.substr(1)) {
-      const FilePosition at = input_.position();
       if (input_.next() != expected) {
         throw unknownCell(kHeaderWord.front(), start);
       }
-      refuseLongLine(at);
     }
-    FilePosition at = input_.position();
     int c = input_.peek();
     if (!isBlank(c)) {
-      throw badHeader(at);
+      throw badHeader(input_.position());
     }
     while (isBlank(c)) {
-      input_.next();
-      at = input_.position();
-      c = input_.peek();
+      c = skipPeeked();
     }
-    const FilePosition numberAt = at;
+    const FilePosition numberAt = input_.position();
     std::size_t number = 0;
     for (std::size_t digits = 0; isDigit(c); ++digits) {
       if (digits == 3) {
         throw badHeader(numberAt);
       }
       number = number * 10 + static_cast<std::size_t>(c - '0');
-      input_.next();
-      c = input_.peek();
+      c = skipPeeked();
     }
     if (numberAt.column == input_.position().column) {
       throw badHeader(numberAt);
     }
     openLayerByHeader(number, numberAt);
     while (isBlank(c)) {
-      input_.next();
-      c = input_.peek();
+      c = skipPeeked();
     }
     if (c == ':') {
-      refuseLongLine(input_.position());
-      input_.next();
+      skipPeeked();
     }
+  }
+
+  // Takes the byte just peeked at, within the line's length, and peeks at the next.
+  int skipPeeked() {
+    refuseLongLine(input_.position());
+    input_.next();
+    return input_.peek();
   }
 
   void openLayerByHeader(std::size_t number, FilePosition numberAt) {

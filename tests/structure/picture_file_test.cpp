@@ -183,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "a layer line reads 'Couche k :', k the layer's number from 1 up"},
         BadPicture{"LongLine", std::string(2000, ' '), 1, 1025,
                    "a line longer than 1024 bytes; a picture's lines are at most 1024"},
+        BadPicture{"LongCoucheLine", "Couche" + std::string(2000, ' ') + "1", 1, 1025,
+                   "a line longer than 1024 bytes; a picture's lines are at most 1024"},
         BadPicture{"LongComment", "#;" + std::string(2000, '-'), 1, 1025,
                    "a line longer than 1024 bytes; a picture's lines are at most 1024"},
         BadPicture{"TooManyLines", repeated("; a comment\n", 5000), 4097, 0,
