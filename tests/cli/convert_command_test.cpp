@@ -1,0 +1,109 @@
+// `soma convert` from outside: round trips between the two formats keep the
+// figure, the coordinate file is the strict one the dialogue reads, and the
+// refusals leave no file behind.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "program_run.h"
+
+namespace soma::cli_testing {
+namespace {
+
+class ConvertRoundTrip : public testing::TestWithParam<std::string> {};
+
+TEST_P(ConvertRoundTrip, KeepsTheFigureThroughBothFormats) {
+  const std::string file = "figures/" + GetParam();
+  const ScratchDirectory dir;
+  const ProgramResult coordinates = runProgram({"convert", file});
+  ASSERT_EQ(coordinates.status, 0) << coordinates.err;
+  EXPECT_NE(coordinates.out.back(), '\n');
+  dir.write("strict.txt", coordinates.out);
+  const ProgramResult picture =
+      runProgram({"convert", "--to", "picture", "strict.txt"}, "", dir.path());
+  ASSERT_EQ(picture.status, 0) << picture.err;
+  dir.write("picture.txt", picture.out);
+  EXPECT_EQ(runProgram({"convert", "picture.txt"}, "", dir.path()).out, coordinates.out);
+  EXPECT_EQ(runProgram({"convert", "--to=picture", "picture.txt"}, "", dir.path()).out,
+            picture.out);
+  // The same figure: the same count, the same solutions shown.
+  const auto solved = [&](const std::string& name, const std::filesystem::path& where) {
+    const std::string out = runProgram({"solve", "--show", "1", name}, "", where).out;
+    return out.substr(out.find(':'));
+  };
+  EXPECT_EQ(solved("picture.txt", dir.path()), solved(file, sourceDir()));
+}
+
+INSTANTIATE_TEST_SUITE_P(FigureLibrary, ConvertRoundTrip,
+                         testing::Values("cube.txt", "camel.txt", "staircase.txt", "snake.txt",
+                                         "pegboard.txt", "exploded-cube.txt"));
+
+// The dialogue reads what convert writes: 27 lines and no final line break.
+TEST(ConvertCommand, WritesTheFileTheDialogueReads) {
+  const ScratchDirectory dir;
+  dir.write("cube.txt", runProgram({"convert", "figures/cube.txt"}).out);
+  const std::string session = runProgram({}, "cube.txt\no\nn\nn\n", dir.path()).out;
+  EXPECT_NE(session.find("L'algorithme DLX a trouve 11520 solutions!"), std::string::npos);
+}
+
+TEST(ConvertCommand, KeepsPrePlacedPiecesInAPicture) {
+  const ScratchDirectory dir;
+  dir.write("marked.txt",
+            "Couche 1 :\nTTT#\n.T##\n####\n\nCouche 2 :\n####\n####\n####\n"
+            "\nCouche 3 :\n##..\n##..\n");
+  const ProgramResult picture =
+      runProgram({"convert", "--to", "picture", "marked.txt"}, "", dir.path());
+  EXPECT_EQ(picture.status, 0) << picture.err;
+  EXPECT_EQ(picture.out.substr(0, 26), "Couche 1 :\nTTT#\n.T##\n####\n");
+}
+
+struct RefusalCase {
+  std::string content;
+  std::string err;
+};
+
+class ConvertRefusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ConvertRefusal, SaysWhyAndWritesNothing) {
+  const ScratchDirectory dir;
+  dir.write("in.txt", GetParam().content);
+  const ProgramResult result = runProgram({"convert", "-o", "out.txt", "in.txt"}, "", dir.path());
+  EXPECT_EQ(result, (ProgramResult{"", GetParam().err + "\n", 1}));
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    ++files;
+  }
+  EXPECT_EQ(files, 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CoordinatesCannotHoldIt, ConvertRefusal,
+    testing::Values(
+        RefusalCase{std::string(27, '#') + "\n",
+                    "in.txt: cannot be written as coordinates: the figure is 27 cells long along "
+                    "z; a coordinate file holds at most 10 in each direction; write it as a "
+                    "picture"},
+        RefusalCase{"Couche 1 :\nVV#####\nV######\n#######\n######.\n",
+                    "in.txt: cannot be written as coordinates: the figure has pre-placed pieces "
+                    "(V), which a coordinate file cannot hold; write it as a picture"},
+        RefusalCase{"0,0,0\n", "in.txt:2: the file ends after 1 cube; a figure has exactly 27"}));
+
+TEST(ConvertCommand, ReplacesTheOutputFileWhole) {
+  const ScratchDirectory dir;
+  const auto out = dir.write("out.txt", "old content");
+  EXPECT_EQ(runProgram({"convert", "-o", out.string(), "figures/cube.txt"}),
+            (ProgramResult{"", "", 0}));
+  EXPECT_EQ(readFile(out), runProgram({"convert", "figures/cube.txt"}).out);
+}
+
+TEST(ConvertCommand, ReportsAnOutputItCannotWrite) {
+  const ScratchDirectory dir;
+  const std::string missing = (dir.path() / "no" / "out.txt").string();
+  EXPECT_EQ(runProgram({"convert", "-o", missing, "figures/cube.txt"}),
+            (ProgramResult{"", missing + ": cannot write: No such file or directory\n", 1}));
+  EXPECT_EQ(runProgram({"convert", "-o", dir.path().string(), "figures/cube.txt"}),
+            (ProgramResult{"", dir.path().string() + ": cannot write: Is a directory\n", 1}));
+}
+
+}  // namespace
+}  // namespace soma::cli_testing

@@ -1,0 +1,169 @@
+// `soma count` from outside: its lines, their order under parallel solving,
+// its diagnostics and exit statuses, and its JSON read back.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace soma::cli_testing {
+namespace {
+
+const std::string kCube = "figures/cube.txt";
+
+std::vector<std::string> libraryFiles() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(sourceDir() / "figures")) {
+    if (entry.path().extension() == ".txt") {
+      names.push_back("figures/" + entry.path().filename().string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> all;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    all.push_back(line);
+  }
+  return all;
+}
+
+struct CountCase {
+  std::string file;
+  std::string line;
+};
+
+class CountLine : public testing::TestWithParam<CountCase> {};
+
+TEST_P(CountLine, IsTheOnlyOutput) {
+  const ProgramResult result = runProgram({"count", GetParam().file});
+  EXPECT_EQ(result, (ProgramResult{GetParam().line + "\n", "", 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FigureLibrary, CountLine,
+    testing::Values(
+        CountCase{kCube, kCube + ": 11520 solutions"},
+        CountCase{"figures/camel.txt", "figures/camel.txt: 1 solution"},
+        CountCase{"figures/staircase.txt", "figures/staircase.txt: 2346 solutions"},
+        CountCase{"figures/bridge.txt", "figures/bridge.txt: 0 solutions"},
+        CountCase{
+            "figures/pegboard.txt",
+            "figures/pegboard.txt: 0 solutions (refused: parity 9, not -5, -3, -1, 1, 3 or 5)"},
+        CountCase{"figures/exploded-cube.txt",
+                  "figures/exploded-cube.txt: 0 solutions (piece A fits nowhere)"}));
+
+TEST(CountCommand, ReadsStandardInputForDash) {
+  const std::string cube = readFile(sourceDir() / kCube);
+  EXPECT_EQ(runProgram({"count", "-"}, cube), (ProgramResult{"-: 11520 solutions\n", "", 0}));
+}
+
+TEST(CountCommand, TakesNamesAfterDoubleDashAsFiles) {
+  const ScratchDirectory dir;
+  dir.write("-cube.txt", readFile(sourceDir() / kCube));
+  EXPECT_EQ(runProgram({"count", "--", "-cube.txt"}, "", dir.path()),
+            (ProgramResult{"-cube.txt: 11520 solutions\n", "", 0}));
+}
+
+TEST(CountCommand, ReportsBadFilesAndStillCountsTheOthers) {
+  const ScratchDirectory dir;
+  dir.write("cube.txt", readFile(sourceDir() / kCube));
+  dir.write("long.txt", readFile(sourceDir() / kCube) + "\n0,0,0");
+  dir.write("field.txt", "0,0,0\n0,1.5,0\n");
+  const ProgramResult result = runProgram(
+      {"count", "cube.txt", "missing.txt", "long.txt", "field.txt", "cube.txt"}, "", dir.path());
+  EXPECT_EQ(result.out, "cube.txt: 11520 solutions\ncube.txt: 11520 solutions\n");
+  EXPECT_EQ(result.err,
+            "missing.txt: cannot open: No such file or directory\n"
+            "long.txt:28: a 28th cube; a figure has exactly 27\n"
+            "field.txt:2:3: '1.5' is not a whole number from 0 to 9\n");
+  EXPECT_EQ(result.status, 1);
+}
+
+TEST(CountCommand, RefusesADirectoryAndAnEmptyStandardInput) {
+  const ProgramResult result = runProgram({"count", "figures", "-"});
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(lines(result.err).size(), 2U);
+  EXPECT_EQ(lines(result.err).front(), "figures: cannot open: Is a directory");
+  EXPECT_EQ(result.status, 1);
+}
+
+// Every line comes in argument order, whichever thread finishes first: the
+// cube, the slowest figure of the library, leads, and small figures follow.
+TEST(CountCommand, KeepsArgumentOrderOnEveryThreadCount) {
+  std::vector<std::string> files = {kCube};
+  for (int round = 0; round < 3; ++round) {
+    const std::vector<std::string> library = libraryFiles();
+    files.insert(files.end(), library.begin(), library.end());
+  }
+  ProgramResult expected{"", "", 0};
+  for (const std::string& file : files) {
+    const ProgramResult alone = runProgram({"count", file});
+    expected.out += alone.out;
+    expected.err += alone.err;
+    expected.status = std::max(expected.status, alone.status);
+  }
+  EXPECT_EQ(expected.status, 1) << "the library's file with a repeated cube";
+  for (const std::string jobs : {"1", "3", "16"}) {
+    std::vector<std::string> arguments = {"count", "--jobs", jobs};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    EXPECT_EQ(runProgram(arguments), expected) << "--jobs " << jobs;
+  }
+}
+
+TEST(CountCommand, WritesOneJsonObjectPerFile) {
+  const ScratchDirectory dir;
+  const std::string oddName = "a \"quoted\"\tname.txt";
+  dir.write(oddName, readFile(sourceDir() / "figures/camel.txt"));
+  dir.write("pegboard.txt", readFile(sourceDir() / "figures/pegboard.txt"));
+  dir.write("exploded.txt", readFile(sourceDir() / "figures/exploded-cube.txt"));
+  const ProgramResult result = runProgram(
+      {"count", "--json", oddName, "pegboard.txt", "exploded.txt", "missing.txt"}, "", dir.path());
+  const std::vector<std::string> objects = lines(result.out);
+  ASSERT_EQ(objects.size(), 4U);
+  const auto camel = nlohmann::json::parse(objects[0]);
+  EXPECT_EQ(camel["file"], oddName);
+  EXPECT_EQ(camel["status"], "solved");
+  EXPECT_EQ(camel["solutions"], 1);
+  EXPECT_EQ(camel["parity"], -1);
+  EXPECT_GT(camel["placements"].get<int>(), 7);
+
+  const auto pegboard = nlohmann::json::parse(objects[1]);
+  EXPECT_EQ(pegboard["status"], "refused");
+  EXPECT_EQ(pegboard["parity"], 9);
+  EXPECT_EQ(pegboard["placements"], 0);
+  EXPECT_EQ(pegboard["solutions"], 0);
+
+  const auto exploded = nlohmann::json::parse(objects[2]);
+  EXPECT_EQ(exploded["status"], "solved");
+  EXPECT_EQ(exploded["solutions"], 0);
+  EXPECT_EQ(exploded["fits_nowhere"], "A");
+
+  const auto missing = nlohmann::json::parse(objects[3]);
+  EXPECT_EQ(missing["file"], "missing.txt");
+  EXPECT_EQ(missing["status"], "error");
+  EXPECT_EQ(missing["error"], "cannot open: No such file or directory");
+  EXPECT_TRUE(missing["solutions"].is_null());
+
+  EXPECT_EQ(result.err, "missing.txt: cannot open: No such file or directory\n");
+  EXPECT_EQ(result.status, 1);
+}
+
+TEST(CountCommand, GivesTheLineAndColumnOfAnErrorInJson) {
+  const ScratchDirectory dir;
+  dir.write("field.txt", "0,0,0\n0,1.5,0\n");
+  const ProgramResult result = runProgram({"count", "--json", "field.txt"}, "", dir.path());
+  const auto object = nlohmann::json::parse(result.out);
+  EXPECT_EQ(object["error"], "'1.5' is not a whole number from 0 to 9");
+  EXPECT_EQ(object["line"], 2);
+  EXPECT_EQ(object["column"], 3);
+}
+
+}  // namespace
+}  // namespace soma::cli_testing

@@ -1,0 +1,58 @@
+// Runs the built program as a user meets it from a shell: with arguments,
+// a scripted standard input and a working directory, capturing both output
+// streams and the exit status byte for byte.
+//
+// The arguments go to the program as they are (no shell in between), so a
+// test can pass names with blanks, quotes or a leading dash.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace soma::cli_testing {
+
+struct ProgramResult {
+  std::string out;
+  std::string err;
+  int status = -1;  // the exit status, or -1 when the program was killed
+  friend bool operator==(const ProgramResult&, const ProgramResult&) = default;
+};
+
+// For GoogleTest's messages: the streams as text, not as bytes of the struct.
+void PrintTo(const ProgramResult& result, std::ostream* out);
+
+// The built program.
+std::filesystem::path programPath();
+
+// The repository's root, where figures/ is: the default working directory.
+std::filesystem::path sourceDir();
+
+ProgramResult runProgram(const std::vector<std::string>& arguments, const std::string& input = {},
+                         const std::filesystem::path& directory = sourceDir());
+
+// The same with another program (the installed copy, say).
+ProgramResult runProgramAt(const std::filesystem::path& program,
+                           const std::vector<std::string>& arguments, const std::string& input,
+                           const std::filesystem::path& directory);
+
+// A fresh empty directory, removed with its content when the object goes.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // Writes `content` to `name` in the directory and returns its path.
+  std::filesystem::path write(const std::string& name, const std::string& content) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string readFile(const std::filesystem::path& path);
+
+}  // namespace soma::cli_testing

@@ -1,0 +1,223 @@
+// `soma solve` from outside: the solutions it shows are the dialogue's own
+// display of the same solution numbers, byte for byte; its --show lists,
+// --max, its JSON and its errors.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace soma::cli_testing {
+namespace {
+
+const std::string kNumberPrompt = " Qelle solution voulez-vous afficher?  ";
+const std::string kShowAgain = "\n  Voulez-vous afficher une solution?\n";
+const std::string kNextHeading = "\nSolution ";
+
+// The displays of the dialogue, in the order asked: each runs from the
+// answer to the number prompt to the next offer of a solution.
+std::vector<std::string> dialogueDisplays(const std::string& transcript) {
+  std::vector<std::string> displays;
+  for (std::size_t at = transcript.find(kNumberPrompt); at != std::string::npos;
+       at = transcript.find(kNumberPrompt, at)) {
+    at += kNumberPrompt.size();
+    const std::size_t end = transcript.find(kShowAgain, at);
+    displays.push_back(transcript.substr(at, end - at));
+  }
+  return displays;
+}
+
+// Drives the dialogue on `file`: all solutions or a cap, then each number.
+std::vector<std::string> displaysOfTheDialogue(const std::string& file, const std::string& cap,
+                                               const std::vector<int>& numbers) {
+  std::string input = file + (cap.empty() ? "\no\n" : "\nn\n" + cap + "\n");
+  for (const int number : numbers) {
+    input += "o\n" + std::to_string(number) + "\n";
+  }
+  input += "n\nn\n";
+  return dialogueDisplays(runProgram({}, input).out);
+}
+
+// What solve prints after its count line: "Solution K" and the display.
+std::map<int, std::string> displaysOfSolve(const std::string& out) {
+  std::map<int, std::string> displays;
+  const std::string heading = "Solution ";
+  std::size_t at = out.find('\n') + 1;
+  while (at < out.size()) {
+    EXPECT_EQ(out.compare(at, heading.size(), heading), 0) << out.substr(at, 40);
+    const std::size_t numberEnd = out.find('\n', at);
+    const int number = std::stoi(out.substr(at + heading.size(), numberEnd - at));
+    const std::size_t next = out.find(kNextHeading, numberEnd + 1);
+    const std::size_t end = next == std::string::npos ? out.size() : next + 1;
+    displays[number] = out.substr(numberEnd + 1, end - numberEnd - 1);
+    at = end;
+  }
+  return displays;
+}
+
+struct DisplayCase {
+  std::string file;
+  std::string cap;  // empty: all solutions
+  std::vector<int> numbers;
+};
+
+class SolveDisplay : public testing::TestWithParam<DisplayCase> {};
+
+TEST_P(SolveDisplay, IsTheDialoguesDisplayOfTheSameSolution) {
+  const DisplayCase& test = GetParam();
+  std::string list;
+  for (const int number : test.numbers) {
+    list.append(list.empty() ? "" : ",").append(std::to_string(number));
+  }
+  std::vector<std::string> arguments = {"solve", "--show=" + list};
+  if (!test.cap.empty()) {
+    arguments.insert(arguments.end(), {"--max", test.cap});
+  }
+  arguments.push_back(test.file);
+  const ProgramResult result = runProgram(arguments);
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::map<int, std::string> shown = displaysOfSolve(result.out);
+  const std::vector<std::string> dialogue =
+      displaysOfTheDialogue(test.file, test.cap, test.numbers);
+  ASSERT_EQ(dialogue.size(), test.numbers.size());
+  for (std::size_t k = 0; k < test.numbers.size(); ++k) {
+    ASSERT_TRUE(shown.count(test.numbers[k])) << test.numbers[k];
+    EXPECT_EQ(shown.at(test.numbers[k]), dialogue[k]) << "solution " << test.numbers[k];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FigureLibrary, SolveDisplay,
+                         testing::Values(DisplayCase{"figures/cube.txt", "", {1, 2, 5000, 11520}},
+                                         DisplayCase{"figures/cube.txt", "10", {3, 10}},
+                                         DisplayCase{"figures/staircase.txt", "", {1, 1173, 2346}},
+                                         DisplayCase{"figures/tower.txt", "", {7, 1520}},
+                                         DisplayCase{"figures/dog.txt", "", {71}}));
+
+std::vector<std::string> headings(const std::string& out) {
+  std::vector<std::string> found;
+  for (const auto& [number, display] : displaysOfSolve(out)) {
+    found.push_back(std::to_string(number));
+  }
+  return found;
+}
+
+TEST(SolveCommand, PrintsTheCountLineThenTheFirstSolution) {
+  const ProgramResult result = runProgram({"solve", "figures/camel.txt"});
+  EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "figures/camel.txt: 1 solution");
+  EXPECT_EQ(headings(result.out), std::vector<std::string>{"1"});
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST(SolveCommand, ShowsListsAndRangesInTheOrderGiven) {
+  const ProgramResult result = runProgram({"solve", "--show", "9,1,3-5", "figures/tower.txt"});
+  std::vector<std::string> order;
+  for (std::size_t at = result.out.find("Solution "); at != std::string::npos;
+       at = result.out.find("Solution ", at + 1)) {
+    order.push_back(result.out.substr(at, result.out.find('\n', at) - at));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"Solution 9", "Solution 1", "Solution 3", "Solution 4",
+                                             "Solution 5"}));
+}
+
+TEST(SolveCommand, ShowsAllOrNone) {
+  EXPECT_EQ(headings(runProgram({"solve", "--show", "all", "figures/lighthouse.txt"}).out),
+            (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(runProgram({"solve", "--show=none", "figures/lighthouse.txt"}),
+            (ProgramResult{"figures/lighthouse.txt: 4 solutions\n", "", 0}));
+}
+
+TEST(SolveCommand, CountsWhatTheCapLetItFind) {
+  EXPECT_EQ(runProgram({"solve", "--max=7", "--show", "none", "figures/cube.txt"}),
+            (ProgramResult{"figures/cube.txt: 7 solutions\n", "", 0}));
+}
+
+struct MissingCase {
+  std::vector<std::string> arguments;
+  std::string out;
+  std::string err;
+};
+
+class SolveMissingSolution : public testing::TestWithParam<MissingCase> {};
+
+TEST_P(SolveMissingSolution, IsAUsageErrorAfterTheCountLine) {
+  EXPECT_EQ(runProgram(GetParam().arguments),
+            (ProgramResult{GetParam().out, GetParam().err + "\n", 2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BeyondTheCount, SolveMissingSolution,
+    testing::Values(
+        MissingCase{{"solve", "--show", "2", "figures/camel.txt"},
+                    "figures/camel.txt: 1 solution\n",
+                    "soma solve: --show asks for solution 2, but figures/camel.txt has only 1 "
+                    "solution"},
+        MissingCase{{"solve", "--show", "1,3-6", "figures/lighthouse.txt"},
+                    "figures/lighthouse.txt: 4 solutions\n",
+                    "soma solve: --show asks for solution 5, but figures/lighthouse.txt has only "
+                    "4 solutions"},
+        MissingCase{{"solve", "--show", "1", "figures/bridge.txt"},
+                    "figures/bridge.txt: 0 solutions\n",
+                    "soma solve: --show asks for solution 1, but figures/bridge.txt has no "
+                    "solution"},
+        MissingCase{{"solve", "--max", "3", "--show", "4", "figures/cube.txt"},
+                    "figures/cube.txt: 3 solutions\n",
+                    "soma solve: --show asks for solution 4, but figures/cube.txt was searched "
+                    "only up to 3 solutions (--max 3)"}));
+
+TEST(SolveCommand, ShowsNothingByDefaultWhenThereIsNoSolution) {
+  EXPECT_EQ(
+      runProgram({"solve", "figures/pegboard.txt"}),
+      (ProgramResult{
+          "figures/pegboard.txt: 0 solutions (refused: parity 9, not -5, -3, -1, 1, 3 or 5)\n", "",
+          0}));
+}
+
+TEST(SolveCommand, ReportsAFileItCannotRead) {
+  EXPECT_EQ(runProgram({"solve", "missing.txt"}),
+            (ProgramResult{"", "missing.txt: cannot open: No such file or directory\n", 1}));
+}
+
+// The JSON cells of each piece are where the text display puts its letter.
+TEST(SolveCommand, JsonCellsMatchTheDisplay) {
+  const std::string file = "figures/staircase.txt";
+  const ProgramResult result = runProgram({"solve", "--json", "--show", "2,40", file});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto object = nlohmann::json::parse(result.out);
+  EXPECT_EQ(object["file"], file);
+  EXPECT_EQ(object["solutions"], 2346);
+  ASSERT_EQ(object["shown"].size(), 2U);
+  const std::map<int, std::string> text =
+      displaysOfSolve(runProgram({"solve", "--show", "2,40", file}).out);
+  for (const auto& solution : object["shown"]) {
+    // Rows of the display: layer x, line y, the letters of the cells z.
+    std::map<std::vector<int>, char> letterAt;
+    int x = -1;
+    int y = 0;
+    std::istringstream lines(text.at(solution["number"].get<int>()));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("Couche") != std::string::npos) {
+        ++x;
+        y = 0;
+      } else if (!line.empty()) {
+        for (std::size_t z = 0; 2 + 3 * z < line.size(); ++z) {
+          letterAt[{x, y, static_cast<int>(z)}] = line[2 + 3 * z];
+        }
+        ++y;
+      }
+    }
+    std::size_t cells = 0;
+    for (const auto& [letter, cubes] : solution["pieces"].items()) {
+      for (const auto& cube : cubes) {
+        EXPECT_EQ(letterAt.at(cube.get<std::vector<int>>()), letter.front());
+        ++cells;
+      }
+    }
+    EXPECT_EQ(cells, 27U);
+  }
+}
+
+}  // namespace
+}  // namespace soma::cli_testing

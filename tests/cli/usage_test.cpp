@@ -1,0 +1,151 @@
+// The command line's own surface: help, version, and usage errors with
+// their messages and exit status 2; the dialogue still starts without
+// arguments.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace soma::cli_testing {
+namespace {
+
+TEST(Usage, VersionIsTheOneTheBuildDeclares) {
+  EXPECT_EQ(runProgram({"--version"}), (ProgramResult{"soma " SOMA_VERSION "\n", "", 0}));
+}
+
+TEST(Usage, ShortHelpNamesEveryCommandAndEndsWithExamples) {
+  const ProgramResult help = runProgram({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const std::string command : {"count", "solve", "convert", "draw"}) {
+    EXPECT_NE(help.out.find("\n  " + command + " "), std::string::npos) << command;
+  }
+  const std::size_t examples = help.out.find("Examples:\n");
+  ASSERT_NE(examples, std::string::npos);
+  EXPECT_EQ(help.out.find("\n\n", examples), std::string::npos);
+}
+
+// The example lines of a help text: those after "Examples:", without "  ".
+std::vector<std::string> examplesOf(const std::string& help) {
+  std::vector<std::string> examples;
+  const std::size_t start = help.find("Examples:\n");
+  std::istringstream lines(start == std::string::npos ? "" : help.substr(start));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line) && line.rfind("  soma", 0) == 0) {
+    examples.push_back(line.substr(2));
+  }
+  return examples;
+}
+
+// Runs the examples in turn, as a user copies them into a shell, in a
+// folder that has the figure library.
+void expectExamplesRun(const std::vector<std::string>& examples) {
+  const ScratchDirectory dir;
+  std::filesystem::create_directory_symlink(sourceDir() / "figures", dir.path() / "figures");
+  for (const std::string& example : examples) {
+    if (example == "soma") {
+      continue;  // the dialogue, which the dialogue's own tests drive
+    }
+    const std::string command = "'" + programPath().string() + "'" + example.substr(4);
+    const ProgramResult run = runProgramAt("/bin/sh", {"-c", command}, "", dir.path());
+    EXPECT_EQ(run.status, 0) << example << "\n" << run.err;
+  }
+}
+
+TEST(Usage, ShortHelpExamplesRun) {
+  const std::vector<std::string> examples = examplesOf(runProgram({"--help"}).out);
+  EXPECT_GE(examples.size(), 2U);
+  expectExamplesRun(examples);
+}
+
+class CommandHelp : public testing::TestWithParam<std::string> {};
+
+// Each command's help is complete: its options, the exit statuses, and
+// examples that run as they stand.
+TEST_P(CommandHelp, DescribesTheCommandWithExamplesThatRun) {
+  const ProgramResult help = runProgram({GetParam(), "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: soma " + GetParam()), std::string::npos);
+  EXPECT_NE(help.out.find("Exit status:"), std::string::npos);
+  const std::vector<std::string> examples = examplesOf(help.out);
+  EXPECT_GE(examples.size(), 1U);
+  expectExamplesRun(examples);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, CommandHelp,
+                         testing::Values("count", "solve", "convert", "draw"));
+
+struct UsageCase {
+  std::vector<std::string> arguments;
+  std::string err;
+};
+
+class UsageError : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageError, IsExplainedWithStatusTwo) {
+  EXPECT_EQ(runProgram(GetParam().arguments), (ProgramResult{"", GetParam().err, 2}));
+}
+
+std::string hint(const std::string& command) {
+  return "\nRun '" + command + " --help' for usage.\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadCommandLines, UsageError,
+    testing::Values(
+        UsageCase{{"bogus"},
+                  "soma: unknown command 'bogus' (the commands: count, solve, convert, draw)" +
+                      hint("soma")},
+        UsageCase{{"--frob", "count"},
+                  "soma: '--frob' is not an option of soma; a command comes first (the commands: "
+                  "count, solve, convert, draw)" +
+                      hint("soma")},
+        UsageCase{
+            {""},
+            "soma: unknown command '' (the commands: count, solve, convert, draw)" + hint("soma")},
+        UsageCase{{"count"}, "soma count: FILE is required" + hint("soma count")},
+        UsageCase{
+            {"count", "--jobs", "0", "figures/cube.txt"},
+            "soma count: --jobs: '0' is not a whole number from 1 to 1024" + hint("soma count")},
+        UsageCase{
+            {"count", "--jobs=two", "figures/cube.txt"},
+            "soma count: --jobs: 'two' is not a whole number from 1 to 1024" + hint("soma count")},
+        UsageCase{{"count", "--jobs"},
+                  "soma count: --jobs: 1 required N missing" + hint("soma count")},
+        UsageCase{{"solve", "--max", "0", "figures/cube.txt"},
+                  "soma solve: --max: '0' is not a whole number from 1 to 4294967295" +
+                      hint("soma solve")},
+        UsageCase{{"solve", "--max=4294967296", "figures/cube.txt"},
+                  "soma solve: --max: '4294967296' is not a whole number from 1 to 4294967295" +
+                      hint("soma solve")},
+        UsageCase{{"solve", "--max", "-3", "figures/cube.txt"},
+                  "soma solve: --max: '-3' is not a whole number from 1 to 4294967295" +
+                      hint("soma solve")},
+        UsageCase{{"solve", "--show", "0", "figures/cube.txt"},
+                  "soma solve: --show: '0' is not a solution number: they run from 1 to "
+                  "4294967295" +
+                      hint("soma solve")},
+        UsageCase{{"solve", "--show", "9-7", "figures/cube.txt"},
+                  "soma solve: --show: '9-7' runs backwards; write 7-9" + hint("soma solve")},
+        UsageCase{{"solve", "--show", "1,,2", "figures/cube.txt"},
+                  "soma solve: --show: '' is not a solution number, a range like 7-9, 'all' or "
+                  "'none'" +
+                      hint("soma solve")},
+        UsageCase{{"solve", "figures/cube.txt", "figures/camel.txt"},
+                  "soma solve: The following argument was not expected: figures/camel.txt" +
+                      hint("soma solve")},
+        UsageCase{{"convert", "--to", "svg", "figures/cube.txt"},
+                  "soma convert: --to: svg not in {coordinates,picture}" + hint("soma convert")}));
+
+TEST(Usage, NoArgumentStartsTheDialogue) {
+  const ProgramResult result = runProgram({}, "");
+  EXPECT_EQ(result.out.rfind("\n  Veuillez entrer le nom du fichier", 0), 0U);
+  EXPECT_EQ(result.status, 0);
+}
+
+}  // namespace
+}  // namespace soma::cli_testing
