@@ -42,7 +42,7 @@ class GalleryWriter {
 
  private:
   std::ostream& out_;
-  const Structure& figure_;
+  Structure figure_;
   std::size_t pictures_ = 0;
 };
 

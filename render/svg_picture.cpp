@@ -16,52 +16,42 @@ constexpr std::int32_t margin = 10;
 // Lifts of the exploded view, in lattice steps of isoStepY: at least two
 // cube heights from one layer to the next, so that no lifted layer passes
 // for the next layer of the figure, and one step of white between a layer
-// and any layer below it.
+// and the layers below it.
 constexpr std::int32_t leastLift = 4;
 constexpr std::int32_t liftGap = 1;
 
-// The outline of one layer's cubes: for each whole lattice column u (from
-// -dimY to dimZ), the highest and lowest screen row v it covers. The outline
-// of a cube's hexagon changes direction only at whole columns, so two
-// layers that keep apart at every whole column keep apart everywhere.
-struct LayerOutline {
-  std::vector<std::int32_t> top;
-  std::vector<std::int32_t> bottom;
+// The screen rows, in lattice steps, that one layer's cubes reach from the
+// top of the highest hexagon to the foot of the lowest (V - 2 to V + 2 for a
+// cube with V = z + y), or nothing for an empty layer.
+struct LayerExtent {
+  bool empty = true;
+  std::int32_t top = 0;
+  std::int32_t bottom = 0;
 };
 
-constexpr std::int32_t noRow = 1 << 20;
-
-LayerOutline outlineOf(const std::vector<PaintedCube>& layer, const BoxSize& box) {
-  const auto columns = static_cast<std::size_t>(box.dimY + box.dimZ + 1);
-  LayerOutline outline{std::vector<std::int32_t>(columns, noRow),
-                       std::vector<std::int32_t>(columns, -noRow)};
+LayerExtent extentOf(const std::vector<PaintedCube>& layer) {
+  LayerExtent extent;
   for (const PaintedCube& cube : layer) {
-    const std::int32_t column = cube.z - cube.y + box.dimY;
     const std::int32_t row = cube.z + cube.y;
-    for (const std::int32_t side : {-1, 0, 1}) {
-      const auto at = static_cast<std::size_t>(column + side);
-      const std::int32_t reach = side == 0 ? 2 : 1;
-      outline.top[at] = std::min(outline.top[at], row - reach);
-      outline.bottom[at] = std::max(outline.bottom[at], row + reach);
-    }
+    extent.top = extent.empty ? row - 2 : std::min(extent.top, row - 2);
+    extent.bottom = extent.empty ? row + 2 : std::max(extent.bottom, row + 2);
+    extent.empty = false;
   }
-  return outline;
+  return extent;
 }
 
-// How far each layer is lifted, in lattice rows: as little as keeps it clear
-// of every layer below, so a tower of small layers does not take the room of
-// its widest one at every level.
-std::vector<std::int32_t> layerLifts(const std::vector<LayerOutline>& outlines) {
-  std::vector<std::int32_t> lifts(outlines.size(), 0);
-  for (std::size_t upper = 1; upper < outlines.size(); ++upper) {
+// How far each layer is lifted, in lattice rows: each wholly above every
+// layer below it, so that the eye takes a layer for one band of cubes (a
+// layer that only kept clear of the cubes under it could slip down beside
+// a lower one and pass for part of it), yet measured on the cubes rather than
+// the box, so a tower of small layers stays short.
+std::vector<std::int32_t> layerLifts(const std::vector<LayerExtent>& extents) {
+  std::vector<std::int32_t> lifts(extents.size(), 0);
+  for (std::size_t upper = 1; upper < extents.size(); ++upper) {
     std::int32_t lift = lifts[upper - 1] + leastLift;
     for (std::size_t lower = 0; lower < upper; ++lower) {
-      for (std::size_t column = 0; column < outlines[upper].top.size(); ++column) {
-        if (outlines[upper].bottom[column] == -noRow || outlines[lower].top[column] == noRow) {
-          continue;
-        }
-        lift = std::max(lift, lifts[lower] + outlines[upper].bottom[column] -
-                                  outlines[lower].top[column] + liftGap);
+      if (!extents[upper].empty && !extents[lower].empty) {
+        lift = std::max(lift, lifts[lower] + extents[upper].bottom - extents[lower].top + liftGap);
       }
     }
     lifts[upper] = lift;
@@ -78,11 +68,11 @@ void drawExploded(std::span<const PaintedCube> cubes, const BoxSize& box, std::i
     flat.x = 0;
     layers[static_cast<std::size_t>(cube.x)].push_back(flat);
   }
-  std::vector<LayerOutline> outlines;
+  std::vector<LayerExtent> extents;
   for (const std::vector<PaintedCube>& layer : layers) {
-    outlines.push_back(outlineOf(layer, slab));
+    extents.push_back(extentOf(layer));
   }
-  const std::vector<std::int32_t> lifts = layerLifts(outlines);
+  const std::vector<std::int32_t> lifts = layerLifts(extents);
   for (std::size_t layer = 0; layer < layers.size(); ++layer) {
     const std::int32_t layerY = originY - isoStepY * lifts[layer];
     drawCubes(layers[layer], slab, originX, layerY, canvas);

@@ -1,0 +1,240 @@
+// The SVG text of the pictures: which faces are drawn, what the exploded view
+// shows, the colours and the legend, and the size of a file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "figure_solutions.h"
+#include "render/palette.h"
+#include "render/pieces_picture.h"
+#include "render/svg_picture.h"
+#include "soma/orientation_table.h"
+#include "soma/pieces.h"
+#include "tests/support/sample_figures.h"
+
+namespace soma {
+namespace {
+
+using render_testing::libraryFigure;
+using render_testing::solutionsOf;
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// Faces of one shade: the paths of that class.
+std::size_t facesOf(const std::string& svg, Paint paint, Shade shade) {
+  return occurrences(svg, "class=\"" + shadeClass(paint, shade) + "\"");
+}
+
+// A caption's text element, as the pictures write it.
+std::string textElement(const std::string& content) {
+  std::string element(1, '>');
+  element += content;
+  element += "</text>";
+  return element;
+}
+
+std::size_t allFaces(const std::string& svg) {
+  return occurrences(svg, "<path ");
+}
+
+PictureOptions wholeOnly() {
+  PictureOptions options;
+  options.exploded = false;
+  return options;
+}
+
+TEST(FigurePicture, DrawsOnlyTheOuterFacesOfTheCube) {
+  const std::string svg = figurePicture(samples::fullCube(), wholeOnly());
+  for (const Shade shade : {Shade::top, Shade::left, Shade::right}) {
+    EXPECT_EQ(facesOf(svg, neutralPaint, shade), 9U);
+  }
+  EXPECT_EQ(allFaces(svg), 27U);
+}
+
+TEST(FigurePicture, LeavesOutACubeHiddenRightBehindAnother) {
+  // (0,0,0) is right behind (1,1,1) on the line of sight: only the near one
+  // shows, and the third cube, beside them, shows all three faces.
+  Structure figure(2, 2, 3);
+  figure.cell(0, 0, 0) = true;
+  figure.cell(1, 1, 1) = true;
+  figure.cell(0, 0, 2) = true;
+  EXPECT_EQ(allFaces(figurePicture(figure, wholeOnly())), 6U);
+}
+
+TEST(FigurePicture, DrawsAFaceThatIsOnlyPartlyHidden) {
+  // The raised cube in front covers half of the top and of the left face of
+  // the cube behind it; the other halves show, so those faces are drawn.
+  Structure figure(2, 2, 1);
+  figure.cell(0, 0, 0) = true;
+  figure.cell(1, 1, 0) = true;
+  const std::string svg = figurePicture(figure, wholeOnly());
+  EXPECT_EQ(facesOf(svg, neutralPaint, Shade::top), 2U);
+  EXPECT_EQ(allFaces(svg), 6U);
+}
+
+// Beside the whole, the exploded view shows the top of every cube, the
+// centre of the cube included: its top faces are those of the whole picture
+// plus one per cube.
+class ExplodedView : public testing::TestWithParam<std::string> {};
+
+TEST_P(ExplodedView, ShowsTheTopOfEveryCube) {
+  const Structure figure = libraryFigure(GetParam());
+  const std::vector<PieceCells> solutions = solutionsOf(figure, 1);
+  ASSERT_EQ(solutions.size(), 1U);
+  const PictureOptions both;
+  std::size_t tops = 0;
+  std::size_t wholeTops = 0;
+  for (const char letter : pieceLetters) {
+    tops += facesOf(solutionPicture(figure, solutions[0], both), letter, Shade::top);
+    wholeTops += facesOf(solutionPicture(figure, solutions[0], wholeOnly()), letter, Shade::top);
+  }
+  EXPECT_EQ(tops - wholeTops, static_cast<std::size_t>(figureCubeCount));
+}
+
+INSTANTIATE_TEST_SUITE_P(FigureLibrary, ExplodedView,
+                         testing::Values("cube", "well", "lighthouse", "bathtub", "snake", "camel",
+                                         "tower"));
+
+TEST(ExplodedView, NamesEveryLayerFromTheBottomUp) {
+  const std::string svg = figurePicture(libraryFigure("lighthouse"), PictureOptions());
+  for (int layer = 1; layer <= 7; ++layer) {
+    EXPECT_EQ(occurrences(svg, textElement("layer " + std::to_string(layer))), 1U) << layer;
+  }
+  // The captions are written bottom layer first, each higher than the last.
+  std::int32_t previous = 1 << 30;
+  for (int layer = 1; layer <= 7; ++layer) {
+    const auto caption = svg.find(textElement("layer " + std::to_string(layer)));
+    const auto y = svg.rfind(" y=\"", caption);
+    const std::int32_t height = std::stoi(svg.substr(y + 4));
+    EXPECT_LT(height, previous) << layer;
+    previous = height;
+  }
+}
+
+TEST(SolutionPicture, PaintsEachPieceInItsColourWithALegend) {
+  const Structure cube = samples::fullCube();
+  const std::vector<PieceCells> solutions = solutionsOf(cube, 2);
+  for (const PieceCells& solution : solutions) {
+    const std::string svg = solutionPicture(cube, solution, PictureOptions());
+    EXPECT_EQ(facesOf(svg, neutralPaint, Shade::top), 0U);
+    for (const char letter : pieceLetters) {
+      // The same colour for a letter in every picture.
+      std::string rule(1, '.');
+      rule += shadeClass(letter, Shade::top);
+      rule += "{fill:" + fillColour(letter, Shade::top) + "}";
+      EXPECT_NE(svg.find(rule), std::string::npos) << letter;
+      EXPECT_GT(facesOf(svg, letter, Shade::top), 0U) << letter;
+      EXPECT_EQ(occurrences(svg, textElement(std::string(1, letter))), 1U) << letter;
+    }
+  }
+}
+
+TEST(SolutionPicture, IsAScalableDocumentUnderFiftyKilobytes) {
+  const Structure cube = samples::fullCube();
+  PictureOptions options;
+  options.title = "Solution 1 of <cube> & co";
+  const std::string svg = solutionPicture(cube, solutionsOf(cube, 1).at(0), options);
+  EXPECT_LT(svg.size(), 50000U);
+  EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"", 0), 0U);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  EXPECT_NE(svg.find("<title>Solution 1 of &lt;cube&gt; &amp; co</title>"), std::string::npos);
+}
+
+TEST(SolutionPicture, LeavesNeutralACellThatNoPieceHolds) {
+  Structure figure(1, 1, 2, true);
+  const PieceCells half = {{'L', {0}}};
+  PictureOptions options = wholeOnly();
+  options.legend = false;
+  const std::string svg = solutionPicture(figure, half, options);
+  EXPECT_EQ(facesOf(svg, 'L', Shade::top), 1U);
+  EXPECT_EQ(facesOf(svg, neutralPaint, Shade::top), 1U);
+}
+
+TEST(Palette, GivesSevenDistinctColoursLightestOnTop) {
+  std::vector<std::string> tops;
+  for (const char letter : std::string(allPaints())) {
+    const auto brightness = [letter](Shade shade) {
+      const std::string fill = fillColour(letter, shade);
+      int sum = 0;
+      for (int channel = 0; channel < 3; ++channel) {
+        sum += std::stoi(fill.substr(1 + 2 * channel, 2), nullptr, 16);
+      }
+      return sum;
+    };
+    EXPECT_GT(brightness(Shade::top), brightness(Shade::left)) << letter;
+    EXPECT_GT(brightness(Shade::left), brightness(Shade::right)) << letter;
+    for (const std::string& other : tops) {
+      EXPECT_NE(fillColour(letter, Shade::top), other) << letter;
+    }
+    tops.push_back(fillColour(letter, Shade::top));
+  }
+  EXPECT_EQ(tops.size(), pieceCount + 1);
+}
+
+// A cube is in view when taking it away changes the drawing.
+bool everyCubeInView(const std::vector<PaintedCube>& cubes, const BoxSize& box) {
+  SvgCanvas whole;
+  drawCubes(cubes, box, 0, 0, whole);
+  for (std::size_t i = 0; i < cubes.size(); ++i) {
+    std::vector<PaintedCube> others = cubes;
+    others.erase(others.begin() + static_cast<std::ptrdiff_t>(i));
+    SvgCanvas without;
+    drawCubes(others, box, 0, 0, without);
+    if (without.body() == whole.body()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST(PiecesPicture, ShowsEveryCubeOfEveryPieceWithItsLetter) {
+  const std::string svg = piecesPicture(PictureOptions());
+  for (std::size_t piece = 0; piece < pieceCount; ++piece) {
+    const char letter = letterOfPiece(piece);
+    BoxSize box;
+    const std::vector<PaintedCube> cubes = pieceShown(piece, box);
+    EXPECT_EQ(cubes.size(), cubesOfPiece(piece)) << letter;
+    EXPECT_TRUE(everyCubeInView(cubes, box)) << letter;
+    EXPECT_EQ(occurrences(svg, textElement(std::string(1, letter))), 1U) << letter;
+  }
+}
+
+TEST(IsometricView, FindsACubeHiddenBehindAnother) {
+  const std::vector<PaintedCube> hidden = {{0, 0, 0, 'N'}, {1, 1, 1, 'N'}};
+  EXPECT_FALSE(everyCubeInView(hidden, {2, 2, 2}));
+  const std::vector<PaintedCube> apart = {{0, 0, 0, 'N'}, {1, 1, 0, 'N'}};
+  EXPECT_TRUE(everyCubeInView(apart, {2, 2, 2}));
+}
+
+// Each piece shown is one of the table's orientations of that piece, B (drawn
+// as A's mirror image) included.
+TEST(PiecesPicture, ShowsEachPieceInOneOfItsOrientations) {
+  for (std::size_t piece = 0; piece < pieceCount; ++piece) {
+    BoxSize box;
+    std::vector<Offset> shown;
+    for (const PaintedCube& cube : pieceShown(piece, box)) {
+      shown.push_back({static_cast<std::uint8_t>(cube.x), static_cast<std::uint8_t>(cube.y),
+                       static_cast<std::uint8_t>(cube.z)});
+    }
+    const auto sameCubes = [&shown](const Orientation& orientation) {
+      return std::is_permutation(shown.begin(), shown.end(), orientation.cubes().begin(),
+                                 orientation.cubes().end());
+    };
+    EXPECT_TRUE(std::any_of(orientationTable.begin(), orientationTable.end(),
+                            [&](const Orientation& orientation) {
+                              return orientation.piece == piece && sameCubes(orientation);
+                            }))
+        << letterOfPiece(piece);
+  }
+}
+
+}  // namespace
+}  // namespace soma
