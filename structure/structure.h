@@ -48,9 +48,11 @@ class Structure {
   Structure() = default;
   // A box of dimX * dimY * dimZ cells, every one set to `fill`.
   Structure(std::int32_t dimX, std::int32_t dimY, std::int32_t dimZ, bool fill = false);
-  // Reads a figure file (see structure_file.cpp for the format).
-  // Throws std::runtime_error when the file cannot be opened for reading and
-  // std::invalid_argument when its content breaks the format.
+  // Reads a figure file in the dialogue's strict coordinate format
+  // (coordinate_file.h). Throws std::runtime_error("File does not exist or
+  // cannot be read!") when the file cannot be opened for reading and
+  // std::invalid_argument("File format not valid!") for any fault of its
+  // content; the readers of coordinate_file.h and figure_file.h say where.
   explicit Structure(const std::string& fileName);
 
   std::int32_t dimX() const { return dimX_; }
