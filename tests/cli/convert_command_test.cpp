@@ -3,6 +3,7 @@
 // refusals leave no file behind.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "program_run.h"
@@ -60,6 +61,7 @@ TEST(ConvertCommand, KeepsPrePlacedPiecesInAPicture) {
 struct RefusalCase {
   std::string content;
   std::string err;
+  friend void PrintTo(const RefusalCase& test, std::ostream* out) { *out << test.err; }
 };
 
 class ConvertRefusal : public testing::TestWithParam<RefusalCase> {};

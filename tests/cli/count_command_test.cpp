@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ std::vector<std::string> lines(const std::string& text) {
 struct CountCase {
   std::string file;
   std::string line;
+  friend void PrintTo(const CountCase& test, std::ostream* out) { *out << test.file; }
 };
 
 class CountLine : public testing::TestWithParam<CountCase> {};

@@ -3,6 +3,7 @@
 // at that place.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,12 @@ namespace {
 struct MarkCase {
   PrePlacement::Marks marks;
   std::string refusal;  // empty: accepted
+  friend void PrintTo(const MarkCase& test, std::ostream* out) {
+    for (const auto& [letter, cells] : test.marks) {
+      *out << letter << cells.size() << ' ';
+    }
+    *out << (test.refusal.empty() ? "accepted" : test.refusal);
+  }
 };
 
 class MarksOnTheCube : public testing::TestWithParam<MarkCase> {};
@@ -81,6 +88,9 @@ struct FixedCase {
   Structure (*build)();
   std::size_t solution;  // whose placements are fixed, 0-based
   std::string letters;   // the pieces fixed
+  friend void PrintTo(const FixedCase& test, std::ostream* out) {
+    *out << test.figure << " solution " << test.solution << " " << test.letters;
+  }
 };
 
 class FixedPieces : public testing::TestWithParam<FixedCase> {};

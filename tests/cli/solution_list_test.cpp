@@ -1,6 +1,7 @@
 // The --show lists: what each form asks for, and which lists are refused.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ struct ListCase {
   std::uint64_t count;
   std::vector<std::uint64_t> numbers;
   std::uint64_t firstMissing;  // 0: every number exists
+  friend void PrintTo(const ListCase& test, std::ostream* out) {
+    *out << test.text << " of " << test.count;
+  }
 };
 
 class ShowList : public testing::TestWithParam<ListCase> {};

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ struct DisplayCase {
   std::string file;
   std::string cap;  // empty: all solutions
   std::vector<int> numbers;
+  friend void PrintTo(const DisplayCase& test, std::ostream* out) {
+    *out << test.file << (test.cap.empty() ? "" : " --max " + test.cap);
+  }
 };
 
 class SolveDisplay : public testing::TestWithParam<DisplayCase> {};
@@ -95,6 +99,33 @@ INSTANTIATE_TEST_SUITE_P(FigureLibrary, SolveDisplay,
                                          DisplayCase{"figures/staircase.txt", "", {1, 1173, 2346}},
                                          DisplayCase{"figures/tower.txt", "", {7, 1520}},
                                          DisplayCase{"figures/dog.txt", "", {71}}));
+
+struct CopiedCase {
+  std::string file;
+  std::vector<int> numbers;
+  friend void PrintTo(const CopiedCase& test, std::ostream* out) { *out << test.file; }
+};
+
+class CopiedDisplay : public testing::TestWithParam<CopiedCase> {};
+
+// A solution copied from the dialogue's display is a figure with every piece
+// pre-placed; solving it finds that solution and no other.
+TEST_P(CopiedDisplay, SolvesToExactlyThatSolution) {
+  const std::vector<std::string> displays =
+      displaysOfTheDialogue(GetParam().file, "", GetParam().numbers);
+  ASSERT_EQ(displays.size(), GetParam().numbers.size());
+  const ScratchDirectory dir;
+  for (const std::string& display : displays) {
+    dir.write("copied.txt", display);
+    EXPECT_EQ(runProgram({"solve", "--show", "all", "copied.txt"}, "", dir.path()),
+              (ProgramResult{"copied.txt: 1 solution\nSolution 1\n" + display, "", 0}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FigureLibrary, CopiedDisplay,
+                         testing::Values(CopiedCase{"figures/cube.txt", {1, 300, 11520}},
+                                         CopiedCase{"figures/snake.txt", {2, 4}},
+                                         CopiedCase{"figures/tower.txt", {1000}}));
 
 std::vector<std::string> headings(const std::string& out) {
   std::vector<std::string> found;
@@ -138,6 +169,11 @@ struct MissingCase {
   std::vector<std::string> arguments;
   std::string out;
   std::string err;
+  friend void PrintTo(const MissingCase& test, std::ostream* out) {
+    for (const std::string& argument : test.arguments) {
+      *out << '[' << argument << "] ";
+    }
+  }
 };
 
 class SolveMissingSolution : public testing::TestWithParam<MissingCase> {};

@@ -3,6 +3,7 @@
 // arguments.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,6 +83,11 @@ INSTANTIATE_TEST_SUITE_P(EveryCommand, CommandHelp,
 struct UsageCase {
   std::vector<std::string> arguments;
   std::string err;
+  friend void PrintTo(const UsageCase& test, std::ostream* out) {
+    for (const std::string& argument : test.arguments) {
+      *out << '[' << argument << "] ";
+    }
+  }
 };
 
 class UsageError : public testing::TestWithParam<UsageCase> {};

@@ -1,0 +1,185 @@
+// `soma draw` from outside: the pictures it writes, where it writes them, the
+// gallery page as headless Chromium shows it, and every refusal with its
+// message, its exit status and no file left behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "render/palette.h"
+#include "rendered_image.h"
+#include "soma/pieces.h"
+
+namespace soma::cli_testing {
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+std::vector<std::string> filesIn(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool isSvg(const std::string& text) {
+  return text.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0) == 0 && text.size() > 7 &&
+         text.substr(text.size() - 7) == "</svg>\n";
+}
+
+TEST(DrawCommand, WritesEachKindOfPictureToStandardOutput) {
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"draw", "figures/cube.txt"},
+           {"draw", "--solution", "2", "figures/cube.txt"},
+           {"draw", "--steps", "--solution=1", "figures/camel.txt"},
+           {"draw", "--pieces"}}) {
+    const ProgramResult result = runProgram(arguments);
+    EXPECT_EQ(result.status, 0) << arguments[1];
+    EXPECT_EQ(result.err, "") << arguments[1];
+    EXPECT_TRUE(isSvg(result.out)) << arguments[1];
+  }
+}
+
+TEST(DrawCommand, DrawsTheSolutionTheDialogueNumbers) {
+  // The pictures of two solutions differ, and solution K through the picture
+  // reader (the dialogue's display read back) is the same picture.
+  const ProgramResult second = runProgram({"draw", "--solution", "2", "figures/cube.txt"});
+  EXPECT_NE(second.out, runProgram({"draw", "--solution", "1", "figures/cube.txt"}).out);
+  const std::string shown = runProgram({"solve", "--show", "2", "figures/cube.txt"}).out;
+  const ScratchDirectory dir;
+  dir.write("second.txt", shown.substr(shown.find("Solution 2\n") + 11));
+  const ProgramResult again = runProgram({"draw", "--solution", "1", "second.txt"}, "", dir.path());
+  ASSERT_EQ(again.status, 0) << again.err;
+  // Only the titles differ: they name the file and the number.
+  const auto body = [](const std::string& svg) { return svg.substr(svg.find("</title>")); };
+  EXPECT_EQ(body(again.out), body(second.out));
+}
+
+TEST(DrawCommand, ReadsStandardInputAndWritesTheFileWhole) {
+  const ScratchDirectory dir;
+  const std::string cube = readFile(sourceDir() / "figures/cube.txt");
+  const auto out = dir.write("cube.svg", "old picture");
+  const ProgramResult result = runProgram({"draw", "-o", "cube.svg", "-"}, cube, dir.path());
+  EXPECT_EQ(result, (ProgramResult{"", "", 0}));
+  const std::string fromFile = runProgram({"draw", "figures/cube.txt"}).out;
+  EXPECT_EQ(readFile(out).substr(readFile(out).find("</title>")),
+            fromFile.substr(fromFile.find("</title>")));
+  EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"cube.svg"}));
+}
+
+struct DrawRefusal {
+  std::vector<std::string> arguments;
+  int status = 0;
+  std::string err;
+};
+
+class DrawRefusals : public testing::TestWithParam<DrawRefusal> {};
+
+// Each refusal says why and leaves the output file as it was, with nothing
+// beside it.
+TEST_P(DrawRefusals, SayWhyAndLeaveTheOutputAlone) {
+  const ScratchDirectory dir;
+  const auto out = dir.write("out.svg", "old picture");
+  std::vector<std::string> arguments = GetParam().arguments;
+  arguments.insert(arguments.begin() + 1, {"-o", out.string()});
+  const ProgramResult result = runProgram(arguments);
+  EXPECT_EQ(result, (ProgramResult{"", GetParam().err, GetParam().status}));
+  EXPECT_EQ(readFile(out), "old picture");
+  EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"out.svg"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, DrawRefusals,
+    testing::Values(
+        DrawRefusal{{"draw", "--steps", "figures/cube.txt"},
+                    2,
+                    "soma draw: --steps requires --solution\nRun 'soma draw --help' for usage.\n"},
+        DrawRefusal{{"draw", "--solution", "11521", "figures/cube.txt"},
+                    2,
+                    "soma draw: --solution asks for solution 11521, but figures/cube.txt has "
+                    "only 11520 solutions\n"},
+        DrawRefusal{{"draw", "--steps", "--solution", "2", "figures/camel.txt"},
+                    2,
+                    "soma draw: --solution asks for solution 2, but figures/camel.txt has only "
+                    "1 solution\n"},
+        DrawRefusal{{"draw", "--solution", "1", "figures/pegboard.txt"},
+                    2,
+                    "soma draw: --solution asks for solution 1, but figures/pegboard.txt has 0 "
+                    "solutions (refused: parity 9, not -5, -3, -1, 1, 3 or 5)\n"},
+        DrawRefusal{{"draw", "figures/no-such-figure.txt"},
+                    1,
+                    "figures/no-such-figure.txt: cannot open: No such file or directory\n"},
+        DrawRefusal{{"draw", "--all", "figures/repeated-cube.txt"},
+                    1,
+                    "figures/repeated-cube.txt:15: repeats the cube 1,1,1 of line 14\n"},
+        DrawRefusal{{"draw"},
+                    2,
+                    "soma draw: a FILE to draw is needed (or --pieces)\n"
+                    "Run 'soma draw --help' for usage.\n"},
+        DrawRefusal{{"draw", "--pieces", "figures/cube.txt"},
+                    2,
+                    "soma draw: --pieces draws the pieces alone, without a FILE\n"
+                    "Run 'soma draw --help' for usage.\n"},
+        DrawRefusal{{"draw", "--max", "3", "figures/cube.txt"},
+                    2,
+                    "soma draw: --max requires --all\nRun 'soma draw --help' for usage.\n"}));
+
+TEST(DrawCommand, ReportsAnOutputItCannotWrite) {
+  const ScratchDirectory dir;
+  const std::string missing = (dir.path() / "no" / "out.svg").string();
+  EXPECT_EQ(runProgram({"draw", "-o", missing, "figures/cube.txt"}),
+            (ProgramResult{"", missing + ": cannot write: No such file or directory\n", 1}));
+  EXPECT_EQ(runProgram({"draw", "--pieces", "-o", dir.path().string()}),
+            (ProgramResult{"", dir.path().string() + ": cannot write: Is a directory\n", 1}));
+  EXPECT_TRUE(filesIn(dir.path()).empty());
+}
+
+TEST(DrawGallery, HoldsOnePicturePerSolutionUpToTheCap) {
+  const ProgramResult all = runProgram({"draw", "--all", "figures/lighthouse.txt"});
+  ASSERT_EQ(all.status, 0) << all.err;
+  // The figure, the legend, then the four solutions.
+  EXPECT_EQ(occurrences(all.out, "<svg "), 6U);
+  EXPECT_NE(all.out.find("<p>4 solutions</p>"), std::string::npos);
+  EXPECT_NE(all.out.find("<figcaption>Solution 4</figcaption>"), std::string::npos);
+  const ProgramResult capped = runProgram({"draw", "--all", "--max", "2", "figures/cube.txt"});
+  ASSERT_EQ(capped.status, 0) << capped.err;
+  EXPECT_EQ(occurrences(capped.out, "<svg "), 4U);
+  EXPECT_NE(capped.out.find("<p>11520 solutions; the first 2 shown</p>"), std::string::npos);
+  EXPECT_EQ(capped.out.find("Solution 3"), std::string::npos);
+}
+
+// The page as a person meets it: opened from the disk in a real browser,
+// with no network and no script.
+TEST(DrawGallery, LoadsInABrowserWithEveryPictureShown) {
+  const ScratchDirectory dir;
+  const ProgramResult result = runProgram(
+      {"draw", "--all", "-o", (dir.path() / "lighthouse.html").string(), "figures/lighthouse.txt"});
+  ASSERT_EQ(result, (ProgramResult{"", "", 0}));
+  const std::string dom = render_testing::chromiumDom(dir.path() / "lighthouse.html");
+  EXPECT_EQ(occurrences(dom, "<svg "), 6U);
+  EXPECT_EQ(occurrences(dom, "<figcaption>Solution "), 4U);
+
+  const render_testing::Image shot =
+      render_testing::chromiumScreenshot(dir.path() / "lighthouse.html", 1200, 2600);
+  const auto counts = shot.colourCounts();
+  std::int64_t white = counts.contains("#ffffff") ? counts.at("#ffffff") : 0;
+  EXPECT_LT(white, static_cast<std::int64_t>(shot.width()) * shot.height() * 95 / 100);
+  // The first solution is on screen: every piece's colour shows.
+  for (const char letter : pieceLetters) {
+    const std::string top = fillColour(letter, Shade::top);
+    EXPECT_GT(counts.contains(top) ? counts.at(top) : 0, 300) << letter;
+  }
+}
+
+}  // namespace
+}  // namespace soma::cli_testing
