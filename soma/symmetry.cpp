@@ -54,6 +54,16 @@ std::size_t hashOf(std::uint64_t content, std::size_t slots) {
   return static_cast<std::size_t>((content * 0x9E3779B97F4A7C15ULL) >> 32) & (slots - 1);
 }
 
+// Insertion sort of at most four cells (std::sort on so short a run inside an array trips a
+// false out-of-bounds warning of the compiler in the sanitizer build).
+void sortCells(Placement& placement) {
+  for (std::size_t i = 1; i < placement.cubeCount; ++i) {
+    for (std::size_t j = i; j > 0 && placement.cells[j - 1] > placement.cells[j]; --j) {
+      std::swap(placement.cells[j - 1], placement.cells[j]);
+    }
+  }
+}
+
 std::vector<std::uint32_t> filledCells(const Structure& figure) {
   std::vector<std::uint32_t> cells;
   for (std::int32_t cell = 0; cell < figure.cellCount(); ++cell) {
@@ -75,7 +85,7 @@ Placement imageOfPlacement(const AxisIsometry& isometry, const Structure& box,
   for (std::size_t i = 0; i < placement.cubeCount; ++i) {
     image.cells[i] = isometry.imageOfCell(box, placement.cells[i]);
   }
-  std::sort(image.cells.begin(), image.cells.begin() + image.cubeCount);
+  sortCells(image);
   return image;
 }
 
@@ -224,7 +234,7 @@ Placement FigureSymmetries::imageOf(std::uint32_t symmetry, const Placement& pla
   for (std::size_t i = 0; i < placement.cubeCount; ++i) {
     image.cells[i] = imageOfCell(symmetry, placement.cells[i]);
   }
-  std::sort(image.cells.begin(), image.cells.begin() + image.cubeCount);
+  sortCells(image);
   return image;
 }
 

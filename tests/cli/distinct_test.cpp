@@ -39,7 +39,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "figures/pegboard.txt: 0 solutions, 0 distinct (refused: parity 9, not -5, "
                      "-3, -1, 1, 3 or 5)"},
         DistinctCase{"figures/exploded-cube.txt",
-                     "figures/exploded-cube.txt: 0 solutions, 0 distinct (piece A fits nowhere)"}));
+                     "figures/exploded-cube.txt: 0 solutions, 0 distinct (piece A fits nowhere)"}),
+    [](const auto& info) {
+      std::string name = info.param.file.substr(info.param.file.find('/') + 1);
+      name.resize(name.size() - 4);  // ".txt"
+      std::erase(name, '-');
+      return name;
+    });
 
 TEST(DistinctCount, JsonAddsDistinctAndSymmetries) {
   const ProgramResult result =
