@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/figure_input.h"
 #include "cli/figure_report.h"
@@ -26,7 +28,9 @@ struct DrawOptions {
   std::uint32_t solution = 0;  // 0: none asked for
   bool steps = false;
   bool all = false;
+  bool distinct = false;
   std::uint32_t maxPictures = kNoCap;
+  bool maxGiven = false;
   bool pieces = false;
   std::string output = "-";
 };
@@ -72,7 +76,7 @@ std::optional<std::string> drawFigure(const DrawOptions& options, CommandIo& io)
 // kNoCap), or nothing after a diagnostic.
 std::optional<FigureRun> searchedFigure(const DrawOptions& options, std::uint32_t wanted,
                                         CommandIo& io) {
-  FigureRun run = runFigure(options.file, {wanted, true});
+  FigureRun run = runFigure(options.file, {wanted, true, options.distinct});
   if (run.status == FigureStatus::kError) {
     reportProblem(io, run.problem.diagnostic(options.file), kBadInput);
     return std::nullopt;
@@ -105,20 +109,40 @@ std::optional<std::string> drawSolution(const DrawOptions& options, CommandIo& i
   return stepsPicture(figure, solution, buildingOrder(figure, solution), picture);
 }
 
+// The page's pictures: every solution, or the first member of each class of
+// distinct solutions, as (caption, solution index).
+std::vector<std::pair<std::string, std::uint64_t>> galleryPictures(const FigureRun& run) {
+  std::vector<std::pair<std::string, std::uint64_t>> pictures;
+  if (run.distinct) {
+    const std::vector<std::uint32_t>& firstMembers = run.distinct->firstMembers;
+    for (std::size_t k = 0; k < firstMembers.size(); ++k) {
+      pictures.emplace_back("Distinct solution " + std::to_string(k + 1) + " (solution " +
+                                std::to_string(firstMembers[k] + 1) + ")",
+                            firstMembers[k]);
+    }
+    return pictures;
+  }
+  for (std::uint64_t k = 0; k < run.solutionCount; ++k) {
+    pictures.emplace_back("Solution " + std::to_string(k + 1), k);
+  }
+  return pictures;
+}
+
 std::optional<std::string> drawGallery(const DrawOptions& options, CommandIo& io) {
   const std::optional<FigureRun> run = searchedFigure(options, kNoCap, io);
   if (!run) {
     return std::nullopt;
   }
-  const std::uint64_t shown = std::min<std::uint64_t>(run->solutionCount, options.maxPictures);
+  std::vector<std::pair<std::string, std::uint64_t>> pictures = galleryPictures(*run);
   std::string counts = countsText(*run);
-  if (shown < run->solutionCount) {
-    counts += "; the first " + std::to_string(shown) + " shown";
+  if (pictures.size() > options.maxPictures) {
+    pictures.resize(options.maxPictures);
+    counts += "; the first " + std::to_string(pictures.size()) + " shown";
   }
   std::ostringstream page;
   GalleryWriter gallery(page, run->matrix->structure(), options.file, counts);
-  for (std::uint64_t k = 0; k < shown; ++k) {
-    gallery.add("Solution " + std::to_string(k + 1), run->matrix->decode(run->solutions[k]));
+  for (const auto& [caption, index] : pictures) {
+    gallery.add(caption, run->matrix->decode(run->solutions[index]));
   }
   gallery.finish();
   return page.str();
@@ -130,7 +154,7 @@ std::optional<std::string> drawn(const DrawOptions& options, CommandIo& io) {
     picture.title = "The seven SOMA pieces";
     return piecesPicture(picture);
   }
-  if (options.all) {
+  if (options.all || options.distinct) {
     return drawGallery(options, io);
   }
   if (options.solution != 0) {
@@ -145,6 +169,9 @@ void runDraw(const DrawOptions& options, CommandIo& io) {
   }
   if (options.pieces && !options.file.empty()) {
     throw CLI::ValidationError("--pieces draws the pieces alone, without a FILE");
+  }
+  if (options.maxGiven && !options.all && !options.distinct) {
+    throw CLI::ValidationError("--max requires --all or --distinct");
   }
   const std::optional<std::string> content = drawn(options, io);
   if (!content) {
@@ -173,14 +200,24 @@ void addOptions(CLI::App& draw, DrawOptions& options) {
   CLI::Option* all =
       draw.add_flag("--all", options.all, "An HTML page with a picture of every solution")
           ->excludes(solution);
-  draw.add_option("--max", options.maxPictures, "At most N pictures on the page (default: all)")
+  CLI::Option* distinct = draw.add_flag("--distinct", options.distinct,
+                                        "An HTML page with a picture of every distinct solution")
+                              ->excludes(solution)
+                              ->excludes(all);
+  draw.add_option_function<std::uint32_t>(
+          "--max",
+          [&options](const std::uint32_t& most) {
+            options.maxPictures = most;
+            options.maxGiven = true;
+          },
+          "At most N pictures on the page (default: all)")
       ->type_name("N")
-      ->check(wholeNumber(1, kNoCap))
-      ->needs(all);
+      ->check(wholeNumber(1, kNoCap));
   draw.add_flag("--pieces", options.pieces, "Draw the seven pieces with their letters")
       ->excludes(solution)
       ->excludes(steps)
-      ->excludes(all);
+      ->excludes(all)
+      ->excludes(distinct);
   draw.add_option("-o,--output", options.output, "Write to OUT (default: standard output)")
       ->type_name("OUT");
 }
@@ -204,7 +241,11 @@ void addDrawCommand(CLI::App& soma, CommandIo& io) {
       "each piece resting on the table or on a piece already placed, the lower ones\n"
       "first. --all writes one HTML page (open it in any browser; it needs no network\n"
       "and no script) with the figure, its count and a picture of every solution, or\n"
-      "of the first N with --max N. --pieces draws the seven pieces and their letters.\n"
+      "of the first N with --max N. --distinct does the same for the distinct\n"
+      "solutions (two solutions are one when a turn or mirror of the figure maps one\n"
+      "onto the other), each shown as 'Distinct solution K (solution M)': the first\n"
+      "of its class in the dialogue's numbering. The count at the top is always that\n"
+      "of every solution. --pieces draws the seven pieces and their letters.\n"
       "\n"
       "OUT is written whole or not at all; OUT '-' is standard output (the default).\n"
       "\n"
@@ -217,6 +258,7 @@ void addDrawCommand(CLI::App& soma, CommandIo& io) {
       "  soma draw --solution 2 -o cube-2.svg figures/cube.txt\n"
       "  soma draw --steps --solution 1 -o camel-steps.svg figures/camel.txt\n"
       "  soma draw --all -o lighthouse.html figures/lighthouse.txt\n"
+      "  soma draw --distinct --max 20 -o cube.html figures/cube.txt\n"
       "  soma draw --pieces -o pieces.svg");
   draw->callback([options, &io] { runDraw(*options, io); });
 }

@@ -3,7 +3,7 @@
 // pieces.
 //
 //   soma draw [--solution K [--steps]] [-o OUT.svg] FILE
-//   soma draw --all [--max N] [-o OUT.html] FILE
+//   soma draw --all|--distinct [--max N] [-o OUT.html] FILE
 //   soma draw --pieces [-o OUT.svg]
 //
 // The output is written whole or not at all (see output_file.h); without -o

@@ -130,9 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "soma draw: --pieces draws the pieces alone, without a FILE\n"
                     "Run 'soma draw --help' for usage.\n"},
-        DrawRefusal{{"draw", "--max", "3", "figures/cube.txt"},
+        DrawRefusal{
+            {"draw", "--max", "3", "figures/cube.txt"},
+            2,
+            "soma draw: --max requires --all or --distinct\nRun 'soma draw --help' for usage.\n"},
+        DrawRefusal{{"draw", "--all", "--distinct", "figures/cube.txt"},
                     2,
-                    "soma draw: --max requires --all\nRun 'soma draw --help' for usage.\n"}));
+                    "soma draw: --all excludes --distinct\nRun 'soma draw --help' for usage.\n"}));
 
 TEST(DrawCommand, ReportsAnOutputItCannotWrite) {
   const ScratchDirectory dir;
@@ -156,6 +160,29 @@ TEST(DrawGallery, HoldsOnePicturePerSolutionUpToTheCap) {
   EXPECT_EQ(occurrences(capped.out, "<svg "), 4U);
   EXPECT_NE(capped.out.find("<p>11520 solutions; the first 2 shown</p>"), std::string::npos);
   EXPECT_EQ(capped.out.find("Solution 3"), std::string::npos);
+}
+
+// The distinct solutions are the ones `solve --distinct` shows, under the
+// same headings, each class's first member in the dialogue's numbering.
+TEST(DrawGallery, ShowsTheDistinctSolutionsAsSolveNumbersThem) {
+  const ProgramResult page = runProgram({"draw", "--distinct", "figures/well.txt"});
+  ASSERT_EQ(page.status, 0) << page.err;
+  EXPECT_NE(page.out.find("<p>156 solutions, 39 distinct</p>"), std::string::npos);
+  EXPECT_EQ(occurrences(page.out, "<svg "), 39U + 2U);
+  const std::string solved =
+      runProgram({"solve", "--distinct", "--show", "all", "figures/well.txt"}).out;
+  std::string headings;
+  for (auto at = solved.find("Distinct solution "); at != std::string::npos;
+       at = solved.find("Distinct solution ", at + 1)) {
+    headings += "<figcaption>" + solved.substr(at, solved.find('\n', at) - at) + "</figcaption>";
+  }
+  std::string captions;
+  for (auto at = page.out.find("<figcaption>Distinct"); at != std::string::npos;
+       at = page.out.find("<figcaption>Distinct", at + 1)) {
+    captions += page.out.substr(at, page.out.find("</figcaption>", at) + 13 - at);
+  }
+  EXPECT_EQ(occurrences(captions, "<figcaption>"), 39U);
+  EXPECT_EQ(captions, headings);
 }
 
 // The page as a person meets it: opened from the disk in a real browser,
