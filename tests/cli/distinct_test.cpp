@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct DistinctCase {
   std::string file;
   std::string line;
 };
+
+void PrintTo(const DistinctCase& c, std::ostream* out) {
+  *out << c.file;
+}
 
 class DistinctCountLine : public testing::TestWithParam<DistinctCase> {};
 
