@@ -1,0 +1,88 @@
+// What a picture costs to draw: the cube's figure, one of its solutions with
+// the exploded view and legend, its building steps, the pieces, and a
+// gallery page of the lighthouse's four solutions. A picture is meant to
+// take well under a millisecond, so a page of hundreds stays quick.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "dlx/dlx_solver.h"
+#include "render/building_order.h"
+#include "render/html_gallery.h"
+#include "render/pieces_picture.h"
+#include "render/steps_picture.h"
+#include "render/svg_picture.h"
+#include "soma/soma_matrix.h"
+#include "tests/support/sample_figures.h"
+
+namespace soma {
+namespace {
+
+std::vector<PieceCells> solutionsOf(const Structure& figure, std::uint32_t most) {
+  const SomaMatrix matrix(figure);
+  DlxSolver solver(matrix.rows(), most);
+  solver.search();
+  std::vector<PieceCells> solutions;
+  for (std::uint32_t k = 0; k < solver.solutionCount(); ++k) {
+    solutions.push_back(solver.decodeSolution(static_cast<std::int32_t>(k)));
+  }
+  return solutions;
+}
+
+void BM_FigurePicture(benchmark::State& state) {
+  const Structure cube = samples::fullCube();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(figurePicture(cube, PictureOptions()));
+  }
+}
+BENCHMARK(BM_FigurePicture)->Unit(benchmark::kMicrosecond);
+
+void BM_SolutionPicture(benchmark::State& state) {
+  const Structure cube = samples::fullCube();
+  const PieceCells solution = solutionsOf(cube, 1).at(0);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string svg = solutionPicture(cube, solution, PictureOptions());
+    bytes = svg.size();
+    benchmark::DoNotOptimize(svg.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SolutionPicture)->Unit(benchmark::kMicrosecond);
+
+void BM_StepsPicture(benchmark::State& state) {
+  const Structure cube = samples::fullCube();
+  const PieceCells solution = solutionsOf(cube, 1).at(0);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        stepsPicture(cube, solution, buildingOrder(cube, solution), PictureOptions()));
+  }
+}
+BENCHMARK(BM_StepsPicture)->Unit(benchmark::kMicrosecond);
+
+void BM_PiecesPicture(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(piecesPicture(PictureOptions()));
+  }
+}
+BENCHMARK(BM_PiecesPicture)->Unit(benchmark::kMicrosecond);
+
+// Per picture: the page of the cube's first 100 solutions.
+void BM_GalleryPage(benchmark::State& state) {
+  const Structure cube = samples::fullCube();
+  const std::vector<PieceCells> solutions = solutionsOf(cube, 100);
+  for (auto _ : state) {
+    std::ostringstream page;
+    GalleryWriter gallery(page, cube, "cube", "11520 solutions; the first 100 shown");
+    for (const PieceCells& solution : solutions) {
+      gallery.add("Solution", solution);
+    }
+    gallery.finish();
+    benchmark::DoNotOptimize(page.str().size());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(solutions.size()));
+}
+BENCHMARK(BM_GalleryPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace soma
