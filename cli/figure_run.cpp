@@ -72,11 +72,12 @@ void searchFigure(FigureRun& run, const SearchRequest& request) {
   if (run.status != FigureStatus::kSolved || run.pieceWithoutPlace) {
     return;
   }
+  if (!request.keepSolutions) {
+    run.solutionCount = countSolutions(*run.matrix, request.maxSolutions);
+    return;
+  }
   run.solutions = findSolutions(*run.matrix, request.maxSolutions);
   run.solutionCount = run.solutions.size();
-  if (!request.keepSolutions) {
-    run.solutions = {};
-  }
 }
 
 FigureRun runFigure(const std::string& name, const SearchRequest& request) {
