@@ -26,7 +26,8 @@ compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >
 [ ${#missing[@]} -eq 0 ] || scripts/apt-install.sh "${missing[@]}"
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+# Only the targets to run: the others need not build for these to be fuzzed.
+cmake --build --preset fuzz --target "${targets[@]}"
 
 max_len() {
   case "$1" in
