@@ -1,6 +1,9 @@
 #include "cli/figure_report.h"
 
+#include <optional>
 #include <ostream>
+
+#include "soma/pieces.h"
 
 namespace soma::cli {
 namespace {
@@ -30,6 +33,19 @@ nlohmann::json errorJson(const FigureRun& run) {
   return object;
 }
 
+// Why a piece has no row. A piece the file places itself had its one
+// placement, unless the parity filter took it out: a figure of parity 3 or 5
+// needs pieces P and T on more cubes of its majority colour, and so on.
+std::string withoutPlace(const SomaMatrix& matrix, char letter) {
+  const std::optional<std::uint8_t> piece = pieceOfLetter(letter);
+  if (piece && matrix.prePlacement().of(*piece)) {
+    return std::string("the ") + letter +
+           " placed in the file lies on the wrong colours for parity " +
+           std::to_string(matrix.figureParity());
+  }
+  return std::string("piece ") + letter + " fits nowhere";
+}
+
 }  // namespace
 
 std::string solutionCountText(std::uint64_t count) {
@@ -45,7 +61,7 @@ std::string countLine(const FigureRun& run) {
     line += " (refused: parity " + std::to_string(run.matrix->figureParity()) +
             ", not -5, -3, -1, 1, 3 or 5)";
   } else if (run.pieceWithoutPlace) {
-    line += std::string(" (piece ") + *run.pieceWithoutPlace + " fits nowhere)";
+    line += " (" + withoutPlace(*run.matrix, *run.pieceWithoutPlace) + ")";
   }
   return line;
 }

@@ -61,6 +61,19 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"figures/exploded-cube.txt",
                   "figures/exploded-cube.txt: 0 solutions (piece A fits nowhere)"}));
 
+// The step pyramid has parity 3: its T must cover three black cubes and one
+// white one. Placed one cell along, it covers the other way round.
+TEST(CountCommand, SaysWhenAPrePlacedPieceBreaksTheParity) {
+  const std::string layers23 = "\nCouche 2 :\n.###.\n.###.\n.###.\n\nCouche 3 :\n.....\n.###.\n";
+  const ScratchDirectory dir;
+  dir.write("kept.txt", "Couche 1 :\nTTT##\n#T###\n#####\n" + layers23);
+  dir.write("moved.txt", "Couche 1 :\n#TTT#\n##T##\n#####\n" + layers23);
+  EXPECT_EQ(runProgram({"count", "kept.txt", "moved.txt"}, "", dir.path()),
+            (ProgramResult{"kept.txt: 9 solutions\nmoved.txt: 0 solutions (the T placed in the "
+                           "file lies on the wrong colours for parity 3)\n",
+                           "", 0}));
+}
+
 TEST(CountCommand, ReadsStandardInputForDash) {
   const std::string cube = readFile(sourceDir() / kCube);
   EXPECT_EQ(runProgram({"count", "-"}, cube), (ProgramResult{"-: 11520 solutions\n", "", 0}));
