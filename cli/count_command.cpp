@@ -53,6 +53,7 @@ void addCountCommand(CLI::App& soma, CommandIo& io) {
       "  NAME: 1 solution\n"
       "  NAME: 0 solutions (refused: parity P, not -5, -3, -1, 1, 3 or 5)\n"
       "  NAME: 0 solutions (piece X fits nowhere)\n"
+      "  NAME: 0 solutions (the X placed in the file lies on the wrong colours for parity P)\n"
       "The count is always the first word after the colon. Files are solved in parallel\n"
       "on N threads; each line is printed as soon as it and the lines before it are done.\n"
       "\n"

@@ -6,6 +6,7 @@
 //   figures/camel.txt: 1 solution
 //   figures/pegboard.txt: 0 solutions (refused: parity 7, not -5, -3, -1, 1, 3 or 5)
 //   figures/exploded-cube.txt: 0 solutions (piece A fits nowhere)
+//   moved-t.txt: 0 solutions (the T placed in the file lies on the wrong colours for parity 3)
 // and with --distinct the count of essentially different solutions after it:
 //   figures/cube.txt: 11520 solutions, 240 distinct
 // JSON: one object per figure and per line (JSON Lines), so that a stream
