@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "structure/coordinate_file.h"
 #include "structure/figure_error.h"
 #include "structure/structure.h"
 
@@ -139,6 +142,52 @@ TEST(FigureFileTest, EndlessInputsAreRefusedAfterFewBytes) {
     EXPECT_THROW(readFigure(stream.file(), kPieceLetters), FigureError);
     EXPECT_LT(stream.taken(), kFewBytes);
   }
+}
+
+// A C stream that gives `content`, then fails with an I/O error.
+std::FILE* failingAfter(std::string& content) {
+  cookie_io_functions_t functions{};
+  functions.read = [](void* cookie, char* buffer, std::size_t size) -> ssize_t {
+    auto& rest = *static_cast<std::string*>(cookie);
+    if (rest.empty()) {
+      errno = EIO;
+      return -1;
+    }
+    const std::size_t taken = std::min(size, rest.size());
+    rest.copy(buffer, taken);
+    rest.erase(0, taken);
+    return static_cast<ssize_t>(taken);
+  };
+  return ::fopencookie(&content, "r", functions);
+}
+
+// The dialogue's reader takes a read error for the end of the file; the
+// command line's says the file could not be read, wherever the error comes.
+TEST(FigureFileTest, ReadErrorsMidwayAreToldApart) {
+  // While telling the format, and after it, in either format.
+  for (const std::string& start :
+       {std::string("\n\n"), std::string("0,0,0\n0,0,1\n"), std::string("###\n#")}) {
+    std::string content = start;
+    std::FILE* file = failingAfter(content);
+    ASSERT_NE(file, nullptr);
+    try {
+      readFigure(file, kPieceLetters);
+      ADD_FAILURE() << "read";
+    } catch (const FileAccessError& error) {
+      EXPECT_EQ(error.step(), FileAccessError::Step::Read);
+      EXPECT_STREQ(error.what(), "cannot read: Input/output error");
+    }
+    std::fclose(file);
+  }
+  std::string content = "0,0,0\n0,0,1\n";
+  std::FILE* file = failingAfter(content);
+  try {
+    readCoordinates(file, Strictness::Strict);
+    ADD_FAILURE() << "read";
+  } catch (const FigureError& error) {
+    EXPECT_STREQ(error.what(), "line 3: the file ends after 2 cubes; a figure has exactly 27");
+  }
+  std::fclose(file);
 }
 
 TEST(FigureFileTest, EndlessDevicesAreRefused) {
