@@ -73,7 +73,8 @@ class PictureReader {
   bool readLine() {
     const std::size_t line = input_.position().line;
     if (line > kMostLines) {
-      throw FigureError(line, 0, "more than 4096 lines; a picture has at most 4096");
+      const std::string most = std::to_string(kMostLines);
+      throw FigureError(line, 0, "more than " + most + " lines; a picture has at most " + most);
     }
     LineKind kind = LineKind::Empty;
     for (;;) {
@@ -107,8 +108,10 @@ class PictureReader {
 
   static void refuseLongLine(FilePosition at) {
     if (at.column > kLongestLine) {
-      throw FigureError(at.line, at.column,
-                        "a line longer than 1024 bytes; a picture's lines are at most 1024");
+      const std::string longest = std::to_string(kLongestLine);
+      throw FigureError(
+          at.line, at.column,
+          "a line longer than " + longest + " bytes; a picture's lines are at most " + longest);
     }
   }
 
@@ -257,7 +260,10 @@ class PictureReader {
   FigureError unknownCell(int c, FilePosition at) const {
     std::string letters;
     for (const char letter : markLetters_) {
-      letters += (letters.empty() ? "" : " ") + std::string(1, letter);
+      if (!letters.empty()) {
+        letters += ' ';
+      }
+      letters += letter;
     }
     const char byte = static_cast<char>(c);
     return FigureError(at.line, at.column,
