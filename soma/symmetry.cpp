@@ -137,8 +137,8 @@ const std::array<AxisIsometry, axisIsometryCount>& axisIsometries() {
 
 FigureSymmetries::FigureSymmetries(const SomaMatrix& matrix, RowImages rowImages)
     : box_(matrix.structure()), cubes_(filledCells(matrix.structure())) {
+  numberCubes();
   findSymmetries(matrix.structure(), matrix.prePlacement());
-  tabulateCubeImages();
   if (!matrix.parityRejected()) {
     rows_ = matrix.placements();
     indexRows();
@@ -154,6 +154,13 @@ FigureSymmetries::FigureSymmetries(const SomaMatrix& matrix, RowImages rowImages
   }
 }
 
+void FigureSymmetries::numberCubes() {
+  cubeNumbers_.assign(static_cast<std::size_t>(box_.cellCount()), kNotACube);
+  for (std::uint32_t i = 0; i < cubes_.size(); ++i) {
+    cubeNumbers_[cubes_[i]] = i;
+  }
+}
+
 void FigureSymmetries::findSymmetries(const Structure& figure, const PrePlacement& prePlaced) {
   std::vector<Placement> placed;
   for (std::uint8_t piece = 0; piece < pieceCount; ++piece) {
@@ -161,12 +168,15 @@ void FigureSymmetries::findSymmetries(const Structure& figure, const PrePlacemen
       placed.push_back(*prePlaced.of(piece));
     }
   }
+  std::vector<std::uint32_t> images(cubes_.size());
   for (const AxisIsometry& isometry : axisIsometries()) {
     if (!isometry.keepsBox(figure)) {
       continue;
     }
-    const bool mapsCubes = std::all_of(cubes_.begin(), cubes_.end(), [&](std::uint32_t cell) {
-      return figure.isFilled(static_cast<std::int32_t>(isometry.imageOfCell(figure, cell)));
+    std::transform(cubes_.begin(), cubes_.end(), images.begin(),
+                   [&](std::uint32_t cube) { return isometry.imageOfCell(figure, cube); });
+    const bool mapsCubes = std::all_of(images.begin(), images.end(), [&](std::uint32_t cell) {
+      return figure.isFilled(static_cast<std::int32_t>(cell));
     });
     const bool mapsPieces =
         mapsCubes && std::all_of(placed.begin(), placed.end(), [&](const Placement& placement) {
@@ -175,18 +185,10 @@ void FigureSymmetries::findSymmetries(const Structure& figure, const PrePlacemen
         });
     if (mapsPieces) {
       isometries_.push_back(isometry);
+      cubeImages_.insert(cubeImages_.end(), images.begin(), images.end());
     }
   }
   assert(!isometries_.empty() && !isometries_.front().isMirror());
-}
-
-void FigureSymmetries::tabulateCubeImages() {
-  cubeImages_.reserve(isometries_.size() * cubes_.size());
-  for (const AxisIsometry& isometry : isometries_) {
-    for (const std::uint32_t cube : cubes_) {
-      cubeImages_.push_back(isometry.imageOfCell(box_, cube));
-    }
-  }
 }
 
 // Only a figure with more symmetries than the identity ever looks a row up.
@@ -211,19 +213,19 @@ void FigureSymmetries::indexRows() {
 std::uint32_t FigureSymmetries::rowOf(const Placement& placement) const {
   const std::size_t slots = rowSlots_.size();
   std::size_t slot = hashOf(contentOf(placement), slots);
-  while (!(rows_[rowSlots_[slot] - 1] == placement)) {
-    // A symmetry keeps every colour, so the parity filter admits the image as it did the row:
-    // the probe always ends on it.
-    assert(rowSlots_[slot] != 0);
+  while (rowSlots_[slot] != 0 && !(rows_[rowSlots_[slot] - 1] == placement)) {
     slot = (slot + 1) & (slots - 1);
   }
+  // A symmetry keeps every colour, so the parity filter admits the image as it did the row:
+  // the probe always ends on it.
+  assert(rowSlots_[slot] != 0);
   return rowSlots_[slot] - 1;
 }
 
 std::uint32_t FigureSymmetries::imageOfCell(std::uint32_t symmetry, std::uint32_t cube) const {
-  const auto found = std::lower_bound(cubes_.begin(), cubes_.end(), cube);
-  assert(found != cubes_.end() && *found == cube);
-  return cubeImages_[symmetry * cubes_.size() + static_cast<std::size_t>(found - cubes_.begin())];
+  const std::uint32_t number = cubeNumbers_[cube];
+  assert(number != kNotACube);
+  return cubeImages_[symmetry * cubes_.size() + number];
 }
 
 Placement FigureSymmetries::imageOf(std::uint32_t symmetry, const Placement& placement) const {

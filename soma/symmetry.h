@@ -104,7 +104,7 @@ class FigureSymmetries {
 
  private:
   void findSymmetries(const Structure& figure, const PrePlacement& prePlaced);
-  void tabulateCubeImages();
+  void numberCubes();
   void indexRows();
   std::uint32_t rowOf(const Placement& placement) const;
   std::uint32_t findImageOfRow(std::uint32_t symmetry, std::uint32_t row) const;
@@ -114,6 +114,9 @@ class FigureSymmetries {
   // The figure's cubes, ascending; symmetry s sends cubes_[i] to
   // cubeImages_[s * cubes_.size() + i].
   std::vector<std::uint32_t> cubes_;
+  // Cell -> its position in cubes_, kNotACube for empty space.
+  static constexpr std::uint32_t kNotACube = 4294967295U;
+  std::vector<std::uint32_t> cubeNumbers_;
   std::vector<std::uint32_t> cubeImages_;
   // The matrix's rows, and an open-addressing table that finds a row by its content: slot
   // values are row + 1, 0 for an empty slot.
