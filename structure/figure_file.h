@@ -10,7 +10,8 @@
 //
 // The name is used exactly as given; "-" is standard input. Faults throw
 // FileAccessError (the file cannot be opened or read; what() is "cannot
-// open: REASON") or FigureError (the content, with its line and column).
+// open: REASON" or "cannot read: REASON") or FigureError (the content, with
+// its line and column).
 #pragma once
 
 #include <cstdio>
