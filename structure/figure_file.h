@@ -6,7 +6,9 @@
 // starts a picture. Only the first 64 KiB are looked at to decide, and a file
 // that has not decided by then is read as a picture. Coordinates are read
 // leniently (line ends after the last cube accepted, a repeated cube refused),
-// so a file that the dialogue reads is read here too, to the same figure.
+// so a file that the dialogue reads is read here too, to the same figure,
+// unless its first cube line starts beyond the first 64 KiB (after that many
+// empty lines or blanks), which no figure of ours does.
 //
 // The name is used exactly as given; "-" is standard input. Faults throw
 // FileAccessError (the file cannot be opened or read; what() is "cannot
