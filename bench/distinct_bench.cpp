@@ -1,5 +1,5 @@
 // Benchmarks of the distinct search against the all-solutions search of the same row-bitset
-// solver, on figures of the library with 48, 4, 2 and no symmetries, each from its built
+// solver, on figures with 48, 4, 2 and no symmetries, each from its built
 // matrix to its count:
 //   All/NAME        figureSolver(matrix).search(all): what `soma count` does
 //   Distinct/NAME   countDistinct(matrix): the symmetries, the kept placements, one search
@@ -11,6 +11,7 @@
 //   staircase      2 symmetries,  2346 solutions, 1173 distinct
 //   tower          2 symmetries,  1520 solutions,  760 distinct
 //   dog            no symmetry,     71 solutions
+//   moved-corner   no symmetry,   4527 solutions (built here: the cube with a corner moved)
 // Run with --benchmark_repetitions=N to get a median.
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,25 @@ namespace {
 
 using soma::SomaMatrix;
 
+// The cube with its corner (2, 2, 2) moved beside the face x = 2, at (3, 0, 1): no symmetry,
+// and a search about as large as the staircase's.
+soma::Structure movedCorner() {
+  soma::Structure figure(4, 3, 3);
+  for (std::int32_t x = 0; x < 3; ++x) {
+    for (std::int32_t y = 0; y < 3; ++y) {
+      for (std::int32_t z = 0; z < 3; ++z) {
+        figure.cell(x, y, z) = x != 2 || y != 2 || z != 2;
+      }
+    }
+  }
+  figure.cell(3, 0, 1) = true;
+  return figure;
+}
+
 SomaMatrix libraryMatrix(const std::string& name) {
+  if (name == "moved-corner") {
+    return SomaMatrix(movedCorner());
+  }
   return SomaMatrix(soma::Structure(std::string(SOMA_SOURCE_DIR) + "/figures/" + name + ".txt"));
 }
 
@@ -73,7 +92,8 @@ BENCHMARK(BM_SolveAndClassifyCube)->Unit(benchmark::kMillisecond);
 
 // Registered in pairs, so that each distinct search sits next to its yardstick.
 const bool registered = [] {
-  for (const char* name : {"cube", "step-pyramid", "bathtub", "staircase", "tower", "dog"}) {
+  for (const char* name :
+       {"cube", "step-pyramid", "bathtub", "staircase", "tower", "dog", "moved-corner"}) {
     benchmark::RegisterBenchmark((std::string("All/") + name).c_str(), BM_All, name)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark((std::string("Distinct/") + name).c_str(), BM_Distinct, name)

@@ -30,8 +30,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <map>
 #include <span>
+#include <unordered_map>
 #include <utility>
 
 #include "bitcover/bitcover_solver.h"
@@ -125,6 +125,16 @@ struct KeptRow {
   std::vector<std::uint32_t> otherStabilisers;  // Stab(r) without the identity
 };
 
+struct SolutionKeyHash {
+  std::size_t operator()(const SolutionKey& key) const {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const std::uint32_t row : key) {
+      hash = (hash ^ row) * 1099511628211ULL;
+    }
+    return static_cast<std::size_t>(hash);
+  }
+};
+
 }  // namespace
 
 DistinctCount countDistinct(const SomaMatrix& matrix) {
@@ -168,20 +178,31 @@ DistinctCount countDistinct(const SomaMatrix& matrix) {
   return result;
 }
 
+// A solution's class is known as soon as any member of it has been met: a solution not yet
+// met opens the next class, and its images under every symmetry (the whole class) are
+// entered with that class's number. Each solution costs one lookup and each class one image
+// per symmetry, where taking every solution's least image would cost an image per solution
+// and symmetry.
 SolutionClasses classifySolutions(const SomaMatrix& matrix,
                                   const std::vector<std::vector<std::uint32_t>>& solutions) {
   const FigureSymmetries symmetries(matrix, FigureSymmetries::RowImages::kTabulated);
   SolutionClasses classes;
   classes.symmetries = symmetries.count();
-  std::map<SolutionKey, std::uint32_t> classOfLeastImage;
+  std::unordered_map<SolutionKey, std::uint32_t, SolutionKeyHash> classOfMember;
+  classOfMember.reserve(solutions.size());
   for (std::uint32_t index = 0; index < solutions.size(); ++index) {
-    const SolutionKey least = symmetries.leastImage(symmetries.keyOf(solutions[index]));
-    const auto [entry, isNew] = classOfLeastImage.try_emplace(
-        least, static_cast<std::uint32_t>(classes.firstMembers.size()));
-    if (isNew) {
-      classes.firstMembers.push_back(index);
+    const SolutionKey key = symmetries.keyOf(solutions[index]);
+    const auto met = classOfMember.find(key);
+    if (met != classOfMember.end()) {
+      classes.classOf.push_back(met->second);
+      continue;
     }
-    classes.classOf.push_back(entry->second);
+    const auto opened = static_cast<std::uint32_t>(classes.firstMembers.size());
+    classes.firstMembers.push_back(index);
+    classes.classOf.push_back(opened);
+    for (std::uint32_t symmetry = 0; symmetry < symmetries.count(); ++symmetry) {
+      classOfMember.emplace(symmetries.imageOf(symmetry, key), opened);
+    }
   }
   return classes;
 }
