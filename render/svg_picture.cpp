@@ -76,8 +76,12 @@ void drawExploded(std::span<const PaintedCube> cubes, const BoxSize& box, std::i
   for (std::size_t layer = 0; layer < layers.size(); ++layer) {
     const std::int32_t layerY = originY - isoStepY * lifts[layer];
     drawCubes(layers[layer], slab, originX, layerY, canvas);
-    // Beside the slab's left corner, which is at the height of its middle.
-    canvas.text(originX - isoStepX * box.dimY - 8, layerY + isoStepY * (box.dimY - 1) + 4,
+    // Left of the box, at the height of the middle of the layer's cubes (a
+    // layer of a few cubes at the back would otherwise seem to be captioned
+    // by the one below), or of the box's left corner for an empty layer.
+    const LayerExtent& extent = extents[layer];
+    const std::int32_t twiceMiddle = extent.empty ? 2 * (box.dimY - 1) : extent.top + extent.bottom;
+    canvas.text(originX - isoStepX * box.dimY - 8, layerY + isoStepY * twiceMiddle / 2 + 4,
                 "layer " + std::to_string(layer + 1), TextAnchor::end, captionSize);
   }
 }
