@@ -17,7 +17,10 @@
 // colour or flips every one (x + y + z changes by a constant), and a flip would map the
 // figure's black cubes onto its white ones, which for 27 cubes cannot be as many. The parity
 // filter looks at colours only, so a symmetry maps every row of an admitted figure's matrix
-// onto a row, and imageOfRow() is a permutation of the rows for each symmetry.
+// onto a row, and imageOfRow() is a permutation of the rows for each symmetry. Pre-placed
+// pieces keep it so: the rows the matrix leaves out for them (a fixed piece's other
+// placements) are sent onto rows it leaves out, since a symmetry sends each fixed placement
+// onto a fixed placement.
 //
 // Solutions. A solution is keyed by the row of each piece (SolutionKey), so that equal
 // solutions have equal keys however a solver listed their rows. Two solutions are essentially
