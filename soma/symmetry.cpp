@@ -17,7 +17,7 @@ namespace soma {
 namespace {
 
 constexpr std::uint32_t cellBits = 15;
-constexpr std::uint32_t cellLimit = 1U << cellBits;
+[[maybe_unused]] constexpr std::uint32_t cellLimit = 1U << cellBits;  // read by asserts only
 
 using Coordinates = std::array<std::int32_t, 3>;
 
