@@ -80,6 +80,24 @@ std::optional<std::string> unknownCommand(const CLI::App& soma, int argc, const 
   return "soma: " + what + " (the commands: " + known + ")\nRun 'soma --help' for usage.\n";
 }
 
+// Parses and runs; the exit status before the output is checked.
+int parseAndRun(CLI::App& soma, CommandIo& io, int argc, const char* const* argv) {
+  if (const std::optional<std::string> unknown = unknownCommand(soma, argc, argv)) {
+    io.err << *unknown << std::flush;
+    return kUsageError;
+  }
+  try {
+    soma.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return soma.exit(help, io.out, io.err);
+  } catch (const CLI::CallForVersion& version) {
+    return soma.exit(version, io.out, io.err);
+  } catch (const CLI::ParseError& error) {
+    return reportUsageError(soma, error, io.err);
+  }
+  return io.status;
+}
+
 }  // namespace
 
 int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -87,18 +105,11 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   CLI::App soma;
   describeProgram(soma);
   addCommands(soma, io);
-  if (const std::optional<std::string> unknown = unknownCommand(soma, argc, argv)) {
-    err << *unknown << std::flush;
-    return kUsageError;
-  }
-  try {
-    soma.parse(argc, argv);
-  } catch (const CLI::CallForHelp& help) {
-    return soma.exit(help, out, err);
-  } catch (const CLI::CallForVersion& version) {
-    return soma.exit(version, out, err);
-  } catch (const CLI::ParseError& error) {
-    return reportUsageError(soma, error, err);
+  io.status = parseAndRun(soma, io, argc, argv);
+  // A result that never reached its reader is no success (`> /dev/full`).
+  if (!out.flush()) {
+    err << "soma: cannot write the results to standard output\n" << std::flush;
+    io.raise(kBadInput);
   }
   return io.status;
 }

@@ -74,6 +74,16 @@ TEST(CountCommand, SaysWhenAPrePlacedPieceBreaksTheParity) {
                            "", 0}));
 }
 
+TEST(CountCommand, FailsWhenItsOutputCannotBeWritten) {
+  const ProgramResult result =
+      runProgramAt("/bin/sh",
+                   {"-c", std::string("'")
+                              .append(programPath().string())
+                              .append("' count figures/camel.txt > /dev/full")},
+                   "", sourceDir());
+  EXPECT_EQ(result, (ProgramResult{"", "soma: cannot write the results to standard output\n", 1}));
+}
+
 TEST(CountCommand, ReadsStandardInputForDash) {
   const std::string cube = readFile(sourceDir() / kCube);
   EXPECT_EQ(runProgram({"count", "-"}, cube), (ProgramResult{"-: 11520 solutions\n", "", 0}));
