@@ -134,6 +134,88 @@ void drawFace(std::string& out, const PaintedCube& cube, std::size_t face, std::
   }
 }
 
+// The paint of every cell of the box, 0 for an empty one, so that a face can
+// ask what lies around it.
+class PaintGrid {
+ public:
+  PaintGrid(std::span<const PaintedCube> cubes, const BoxSize& box)
+      : box_(box), paints_(static_cast<std::size_t>(box.dimX * box.dimY * box.dimZ), 0) {
+    for (const PaintedCube& cube : cubes) {
+      paints_[index({cube.x, cube.y, cube.z})] = cube.paint;
+    }
+  }
+
+  // 0 outside the box as well.
+  Paint at(const std::array<std::int32_t, 3>& cell) const {
+    if (cell[0] < 0 || cell[1] < 0 || cell[2] < 0 || cell[0] >= box_.dimX || cell[1] >= box_.dimY ||
+        cell[2] >= box_.dimZ) {
+      return 0;
+    }
+    return paints_[index(cell)];
+  }
+
+ private:
+  std::size_t index(const std::array<std::int32_t, 3>& cell) const {
+    return static_cast<std::size_t>((cell[0] * box_.dimY + cell[1]) * box_.dimZ + cell[2]);
+  }
+
+  BoxSize box_;
+  std::vector<Paint> paints_;
+};
+
+// The edges of a face that bound its piece: what meets the face across an
+// edge is, in this order, the face of the cube diagonally beyond it (a
+// concave corner), the same face of the neighbour in its plane, or the
+// cube's own face round the corner when that one faces the viewer; across
+// any other edge lies the background. An edge is a piece's outline unless
+// what meets it has the same paint. Face 0 is the top (normal along x),
+// 1 the left (along y), 2 the right (along z).
+void drawOutline(std::string& out, const PaintedCube& cube, std::size_t face, const PaintGrid& grid,
+                 std::int32_t originX, std::int32_t originY) {
+  const std::array<std::int32_t, 3> cell = {cube.x, cube.y, cube.z};
+  const std::size_t normal = face;
+  bool opened = false;
+  for (std::size_t along = 0; along < 3; ++along) {
+    if (along == normal) {
+      continue;
+    }
+    const std::size_t third = 3 - normal - along;
+    for (const std::int32_t side : {-1, 1}) {
+      std::array<std::int32_t, 3> beside = cell;
+      beside[along] += side;
+      std::array<std::int32_t, 3> beyond = beside;
+      beyond[normal] += 1;
+      Paint across = grid.at(beyond);
+      if (across == 0) {
+        across = grid.at(beside);
+      }
+      if (across == 0 && side > 0) {
+        across = cube.paint;
+      }
+      if (across == cube.paint) {
+        continue;
+      }
+      std::array<std::int32_t, 3> from = cell;
+      from[normal] += 1;
+      from[along] += side > 0 ? 1 : 0;
+      if (!opened) {
+        out += "<path class=\"o\" d=\"";
+        opened = true;
+      }
+      out += 'M';
+      appendNumber(out, originX + isoStepX * (from[2] - from[1]));
+      out += ' ';
+      appendNumber(out, originY + isoStepY * (from[2] + from[1] - 2 * from[0]));
+      // One lattice step along the third axis.
+      static constexpr std::array<const char*, 3> step = {"v-30", "l-26 15", "l26 15"};
+      out += step[third];
+    }
+  }
+  if (opened) {
+    out += "\"/>";
+  }
+}
+
 [[maybe_unused]] bool fitsInBox(std::span<const PaintedCube> cubes, const BoxSize& box) {
   for (const PaintedCube& cube : cubes) {
     if (cube.x < 0 || cube.y < 0 || cube.z < 0 || cube.x >= box.dimX || cube.y >= box.dimY ||
@@ -159,11 +241,13 @@ void drawCubes(std::span<const PaintedCube> cubes, const BoxSize& box, std::int3
     return;
   }
   const TriangleOwners owners(cubes, box);
+  const PaintGrid grid(cubes, box);
   std::string& out = canvas.body();
   for (const std::size_t cube : paintingOrder(cubes, box)) {
     for (std::size_t face = 0; face < faceTriangles.size(); ++face) {
       if (owners.faceSeen(cube, face)) {
         drawFace(out, cubes[cube], face, originX, originY);
+        drawOutline(out, cubes[cube], face, grid, originX, originY);
       }
     }
   }

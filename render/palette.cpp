@@ -65,7 +65,11 @@ std::string shadeClass(Paint paint, Shade shade) {
 }
 
 std::string styleSheet(std::string_view paints) {
-  std::string style = "path{stroke:#333;stroke-width:1;stroke-linejoin:round}";
+  // Thin edges between the cubes of a piece, a heavier line round each piece
+  // (class "o"), so that two pieces of close colours still read as two.
+  std::string style =
+      "path{stroke:#444;stroke-width:.7;stroke-linejoin:round}"
+      ".o{fill:none;stroke:#111;stroke-width:2;stroke-linecap:round}";
   std::string seen;
   for (const Paint paint : paints) {
     if (!isPaint(paint) || seen.find(paint) != std::string::npos) {

@@ -66,6 +66,8 @@ TEST(RenderedPicture, ShowsTheSevenPieceColoursOfASolution) {
   const Image image = renderSvg(solutionPicture(cube, solutionsOf(cube, 1).at(0), {}));
   expectEveryPieceColour(image);
   EXPECT_EQ(pixelsOf(image, fillColour(neutralPaint, Shade::top)), 0);
+  // The pieces' outlines, drawn in the darkest colour of the picture.
+  EXPECT_GT(pixelsOf(image, "#111111"), manyPixels);
   expectWhiteCorners(image);
 }
 

@@ -41,8 +41,9 @@ std::string textElement(const std::string& content) {
   return element;
 }
 
+// Every path but the outlines of the pieces (class "o") is a face.
 std::size_t allFaces(const std::string& svg) {
-  return occurrences(svg, "<path ");
+  return occurrences(svg, "<path ") - occurrences(svg, "<path class=\"o\"");
 }
 
 PictureOptions wholeOnly() {
@@ -156,6 +157,30 @@ TEST(SolutionPicture, LeavesNeutralACellThatNoPieceHolds) {
   const std::string svg = solutionPicture(figure, half, options);
   EXPECT_EQ(facesOf(svg, 'L', Shade::top), 1U);
   EXPECT_EQ(facesOf(svg, neutralPaint, Shade::top), 1U);
+}
+
+// The segments of the pieces' outlines: one move in an outline path each.
+std::size_t outlineSegments(const std::string& svg) {
+  std::size_t segments = 0;
+  for (auto at = svg.find("<path class=\"o\" d=\""); at != std::string::npos;
+       at = svg.find("<path class=\"o\" d=\"", at + 1)) {
+    const auto end = svg.find('"', at + 20);
+    segments += occurrences(svg.substr(at + 20, end - at - 20), "M");
+  }
+  return segments;
+}
+
+TEST(SolutionPicture, OutlinesWherePiecesMeet) {
+  // Two cubes side by side along z: as one piece, only the outline of the
+  // pair; as two pieces, also the edge they share, on the top and on the
+  // left face, drawn from either side.
+  const Structure pair(1, 1, 2, true);
+  PictureOptions options = wholeOnly();
+  options.legend = false;
+  const std::string one = solutionPicture(pair, {{'L', {0, 1}}}, options);
+  const std::string two = solutionPicture(pair, {{'L', {0}}, {'T', {1}}}, options);
+  EXPECT_EQ(outlineSegments(one), outlineSegments(figurePicture(pair, options)));
+  EXPECT_EQ(outlineSegments(two), outlineSegments(one) + 4);
 }
 
 TEST(Palette, GivesSevenDistinctColoursLightestOnTop) {
