@@ -14,7 +14,9 @@
 // the screen is tiled by triangles, each face covering two of them; a face is
 // drawn only when the nearest cube over one of its triangles is its own,
 // and cubes are painted from the farthest to the nearest, so that a face
-// that is partly hidden is covered where it must be.
+// that is partly hidden is covered where it must be. Right after a face come
+// the edges where its piece ends (against another paint or the background),
+// drawn heavier, so the painting order hides them where the face is hidden.
 #pragma once
 
 #include <cstdint>
