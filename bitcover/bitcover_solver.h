@@ -10,11 +10,12 @@
 // the same tree, finds the same solutions in the same order and enters as many levels. A cap
 // stops it the moment the last wanted solution is found.
 //
-// Storage. Each column keeps the set of rows that cover it as a bitset over all rows. Each level
-// of the search keeps its live rows (the nonzero words of the live bitset, with their positions),
-// its open columns as one mask and the rows of its chosen column still to be tried. Every level
-// that tries a row closes at least one column, so there are at most columnCount + 1 levels, and
-// their storage is sized once by the constructor: the search itself allocates nothing.
+// Storage. Each column keeps the set of rows that cover it as a bitset over all rows, and each
+// row the set of rows it conflicts with. Each level of the search keeps its live rows (the
+// nonzero words of the live bitset, with their positions), its open columns as one mask and the
+// rows of its chosen column still to be tried. Every level that tries a row closes at least one
+// column, so there are at most columnCount + 1 levels, and their storage is sized once by the
+// constructor: the search itself allocates nothing.
 //
 //   BitcoverSolver solver({0b011, 0b100, 0b110, 0b001}, 3);
 //   solver.search(BitcoverSolver::kAllSolutions, [](std::span<const std::uint32_t> rows) {
@@ -45,8 +46,12 @@ class BitcoverSolver {
   static constexpr std::uint32_t kMaxColumns = 64;
 
   // Throws std::invalid_argument when columnCount is above 64 or a row covers a column at or
-  // beyond columnCount.
-  BitcoverSolver(std::vector<std::uint64_t> rows, std::uint32_t columnCount);
+  // beyond columnCount. `countFirst` (columns at or beyond columnCount are ignored) only steers
+  // the speed: when a level chooses its column it counts the live rows of these columns first,
+  // so that one without any, which ends the level whichever column is chosen, is met sooner.
+  // The choice, and so the search, does not depend on it.
+  BitcoverSolver(std::vector<std::uint64_t> rows, std::uint32_t columnCount,
+                 std::uint64_t countFirst = 0);
 
   // Leaves `row` out of every later search, as if it had been deleted (a piece placed
   // beforehand, a placement that symmetry makes redundant). Throws std::out_of_range for a row
@@ -83,9 +88,13 @@ class BitcoverSolver {
 
   std::uint32_t columnCount_;
   std::uint32_t wordCount_;  // 64-bit words in a bitset of rows
+  std::uint64_t countFirst_;
   std::vector<std::uint64_t> rowMasks_;
   // The rows of column c are the bits of words c * wordCount_ to (c + 1) * wordCount_ - 1.
   std::vector<std::uint64_t> columnRows_;
+  // The rows that share a column with row r (r included) are the bits of words r * wordCount_ to
+  // (r + 1) * wordCount_ - 1; empty when that would take too much memory (see the .cpp).
+  std::vector<std::uint64_t> rowConflicts_;
   // The rows live when a search starts: all but the excluded ones.
   std::vector<std::uint64_t> startingRows_;
   // Search stack, wordCount_ entries per level (see bitcover_solver.cpp).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 namespace soma {
 
@@ -27,7 +28,11 @@ BitcoverSolver figureSolver(const SomaMatrix& matrix) {
     }
     rows.push_back(mask);
   }
-  return BitcoverSolver(std::move(rows), static_cast<std::uint32_t>(pieceCount + usedCells.size()));
+  // The cells are counted first when a level chooses: a cell left without rows is what ends
+  // most levels, long before a piece runs out of placements.
+  const std::uint64_t cellColumns = ~std::uint64_t{0} << pieceCount;
+  return BitcoverSolver(std::move(rows), static_cast<std::uint32_t>(pieceCount + usedCells.size()),
+                        cellColumns);
 }
 
 std::vector<std::vector<std::uint32_t>> solveFigure(const SomaMatrix& matrix,

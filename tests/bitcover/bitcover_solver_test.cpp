@@ -32,8 +32,9 @@ Collected collect(BitcoverSolver& solver, std::uint32_t cap) {
   return result;
 }
 
-Collected collect(const Masks& rows, std::uint32_t columns, std::uint32_t cap) {
-  BitcoverSolver solver(rows, columns);
+Collected collect(const Masks& rows, std::uint32_t columns, std::uint32_t cap,
+                  std::uint64_t countFirst = 0) {
+  BitcoverSolver solver(rows, columns, countFirst);
   return collect(solver, cap);
 }
 
@@ -200,12 +201,37 @@ TEST(RandomProblems, MatchTheReferenceSolutionsAndSearchCalls) {
   for (int trial = 0; trial < 300; ++trial) {
     const RandomProblem problem = randomProblem(random);
     const ReferenceResult expected = reference(problem, BitcoverSolver::kAllSolutions);
-    const Collected all = collect(problem.rows, problem.columns, BitcoverSolver::kAllSolutions);
-    ASSERT_EQ(expected.solutions, all.solutions) << "trial " << trial;
+    // Which columns are counted first must not change anything but the speed.
+    const std::uint64_t countFirst = trial % 3 == 0 ? 0 : std::uint64_t{random()} << 32 | random();
+    const Collected all =
+        collect(problem.rows, problem.columns, BitcoverSolver::kAllSolutions, countFirst);
+    ASSERT_TRUE(sameSolutions(expected.solutions, all.solutions)) << "trial " << trial;
     ASSERT_EQ(expected.searchCalls, all.calls) << "trial " << trial;
     solved += all.found > 1 ? 1 : 0;
   }
   EXPECT_GT(solved, 100U);  // many with more than the planted solution
+}
+
+// Beyond some 8000 rows the solver stops storing which rows conflict with which and works it out
+// from the columns: 9000 excluded rows more must leave the search as it was.
+TEST(RandomProblems, WithThousandsOfRowsMoreExcludedSearchTheSame) {
+  std::mt19937 random(20261228);
+  for (int trial = 0; trial < 20; ++trial) {
+    const RandomProblem problem = randomProblem(random);
+    Masks padded = problem.rows;
+    for (int extra = 0; extra < 9000; ++extra) {
+      padded.push_back(problem.rows[random() % problem.rows.size()]);
+    }
+    BitcoverSolver solver(padded, problem.columns);
+    for (auto row = static_cast<std::uint32_t>(problem.rows.size()); row < padded.size(); ++row) {
+      solver.excludeRow(row);
+    }
+    const Collected expected =
+        collect(problem.rows, problem.columns, BitcoverSolver::kAllSolutions);
+    const Collected found = collect(solver, BitcoverSolver::kAllSolutions);
+    ASSERT_TRUE(sameSolutions(expected.solutions, found.solutions)) << "trial " << trial;
+    ASSERT_EQ(expected.calls, found.calls) << "trial " << trial;
+  }
 }
 
 // Under a cap the search stops once the last solution wanted is found; the reference goes on
