@@ -69,7 +69,8 @@ std::string styleSheet(std::string_view paints) {
   // (class "o"), so that two pieces of close colours still read as two.
   std::string style =
       "path{stroke:#444;stroke-width:.7;stroke-linejoin:round}"
-      ".o{fill:none;stroke:#111;stroke-width:2;stroke-linecap:round}";
+      ".o{fill:none;stroke:#111;stroke-width:2;stroke-linecap:round}"
+      ".f{fill:#eee;stroke:#ccc}";
   std::string seen;
   for (const Paint paint : paints) {
     if (!isPaint(paint) || seen.find(paint) != std::string::npos) {

@@ -20,24 +20,45 @@ constexpr std::int32_t margin = 10;
 constexpr std::int32_t leastLift = 4;
 constexpr std::int32_t liftGap = 1;
 
-// The screen rows, in lattice steps, that one layer's cubes reach from the
-// top of the highest hexagon to the foot of the lowest (V - 2 to V + 2 for a
-// cube with V = z + y), or nothing for an empty layer.
+// The screen rows, in lattice steps, that one layer covers: its cubes (V - 2
+// to V + 2 for a cube with V = z + y) and the plate under them, which spans
+// the box's footprint (rows 0 to dimY + dimZ). An empty layer has only its
+// plate.
 struct LayerExtent {
-  bool empty = true;
   std::int32_t top = 0;
   std::int32_t bottom = 0;
 };
 
-LayerExtent extentOf(const std::vector<PaintedCube>& layer) {
-  LayerExtent extent;
+LayerExtent extentOf(const std::vector<PaintedCube>& layer, const BoxSize& box) {
+  LayerExtent extent{0, box.dimY + box.dimZ};
   for (const PaintedCube& cube : layer) {
-    const std::int32_t row = cube.z + cube.y;
-    extent.top = extent.empty ? row - 2 : std::min(extent.top, row - 2);
-    extent.bottom = extent.empty ? row + 2 : std::max(extent.bottom, row + 2);
-    extent.empty = false;
+    extent.top = std::min(extent.top, cube.z + cube.y - 2);
   }
   return extent;
+}
+
+// The footprint of the box under a lifted layer, so that the cubes of one
+// layer read as standing on one plate: two cubes of a layer that touch at a
+// corner only would otherwise pass for a stack.
+void drawPlate(const BoxSize& box, std::int32_t originX, std::int32_t originY, SvgCanvas& canvas) {
+  std::string& out = canvas.body();
+  out += "<path class=\"f\" d=\"M";
+  appendNumber(out, originX);
+  out += ' ';
+  appendNumber(out, originY);
+  out += 'l';
+  appendNumber(out, isoStepX * box.dimZ);
+  out += ' ';
+  appendNumber(out, isoStepY * box.dimZ);
+  out += 'l';
+  appendNumber(out, -isoStepX * box.dimY);
+  out += ' ';
+  appendNumber(out, isoStepY * box.dimY);
+  out += 'l';
+  appendNumber(out, -isoStepX * box.dimZ);
+  out += ' ';
+  appendNumber(out, -isoStepY * box.dimZ);
+  out += "z\"/>";
 }
 
 // How far each layer is lifted, in lattice rows: each wholly above every
@@ -50,9 +71,7 @@ std::vector<std::int32_t> layerLifts(const std::vector<LayerExtent>& extents) {
   for (std::size_t upper = 1; upper < extents.size(); ++upper) {
     std::int32_t lift = lifts[upper - 1] + leastLift;
     for (std::size_t lower = 0; lower < upper; ++lower) {
-      if (!extents[upper].empty && !extents[lower].empty) {
-        lift = std::max(lift, lifts[lower] + extents[upper].bottom - extents[lower].top + liftGap);
-      }
+      lift = std::max(lift, lifts[lower] + extents[upper].bottom - extents[lower].top + liftGap);
     }
     lifts[upper] = lift;
   }
@@ -70,17 +89,17 @@ void drawExploded(std::span<const PaintedCube> cubes, const BoxSize& box, std::i
   }
   std::vector<LayerExtent> extents;
   for (const std::vector<PaintedCube>& layer : layers) {
-    extents.push_back(extentOf(layer));
+    extents.push_back(extentOf(layer, slab));
   }
   const std::vector<std::int32_t> lifts = layerLifts(extents);
   for (std::size_t layer = 0; layer < layers.size(); ++layer) {
     const std::int32_t layerY = originY - isoStepY * lifts[layer];
+    drawPlate(slab, originX, layerY, canvas);
     drawCubes(layers[layer], slab, originX, layerY, canvas);
-    // Left of the box, at the height of the middle of the layer's cubes (a
-    // layer of a few cubes at the back would otherwise seem to be captioned
-    // by the one below), or of the box's left corner for an empty layer.
+    // Left of the box, at the height of the middle of the layer and its
+    // plate.
     const LayerExtent& extent = extents[layer];
-    const std::int32_t twiceMiddle = extent.empty ? 2 * (box.dimY - 1) : extent.top + extent.bottom;
+    const std::int32_t twiceMiddle = extent.top + extent.bottom;
     canvas.text(originX - isoStepX * box.dimY - 8, layerY + isoStepY * twiceMiddle / 2 + 4,
                 "layer " + std::to_string(layer + 1), TextAnchor::end, captionSize);
   }
