@@ -25,6 +25,7 @@ void describeProgram(CLI::App& soma) {
       "A B L P T V Z. Without arguments, soma starts the interactive dialogue (French).");
   soma.set_version_flag("--version", std::string("soma ") + programVersion);
   soma.require_subcommand(1);
+  soma.get_formatter()->label("SUBCOMMAND", "COMMAND");
   soma.footer(
       "Run 'soma COMMAND --help' for the options of a command.\n"
       "\n"
@@ -40,6 +41,10 @@ void addCommands(CLI::App& soma, CommandIo& io) {
   addSolveCommand(soma, io);
   addConvertCommand(soma, io);
   addDrawCommand(soma, io);
+  // The user's word for them is "command", as in `soma COMMAND --help`.
+  for (CLI::App* command : soma.get_subcommands({})) {
+    command->group("Commands");
+  }
 }
 
 // The command the arguments name, or the program itself: usage errors and

@@ -19,8 +19,8 @@ if(failed)
   message(FATAL_ERROR "soma --help failed")
 endif()
 
-# The commands are the lines of the "Subcommands:" block: "  NAME  summary".
-string(REGEX MATCH "Subcommands:\n(  [^\n]+\n)+" listing "${overview}")
+# The commands are the lines of the "Commands:" block: "  NAME  summary".
+string(REGEX MATCH "Commands:\n(  [^\n]+\n)+" listing "${overview}")
 string(REGEX MATCHALL "\n  [a-z]+ " names "${listing}")
 
 set(commands "[COMMANDS]\n")
