@@ -1,8 +1,9 @@
 // The picture of a figure or of one of its solutions, as an SVG document.
 //
 // On the left the figure as it stands; on its right the same cubes with the
-// layers lifted apart, bottom layer at the bottom, so that every cube, the
-// inner ones included, shows at least its top. A bare figure is painted in
+// layers lifted apart, bottom layer at the bottom, each on a plate the size
+// of the box's footprint, so that every cube, the inner ones included, shows
+// at least its top, and shows where in the box it lies. A bare figure is painted in
 // one neutral colour; a solution paints each piece in its own colour and
 // adds a legend of the letters it uses. Both views stand on one base line, as
 // on one table.
