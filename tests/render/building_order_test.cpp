@@ -144,6 +144,35 @@ TEST(BuildingOrder, NamesWhatEachPieceRestsOn) {
   EXPECT_EQ(supportText(steps[2]), "on A and B");
 }
 
+// In the steps picture, the paths of step k's panel come right before its
+// caption; among them must be a face in the colour of the piece it adds,
+// or the step would show nothing new.
+testing::AssertionResult everyStepShowsItsPiece(const std::string& svg,
+                                                const std::vector<BuildingStep>& steps) {
+  std::size_t panelStart = 0;
+  for (std::size_t step = 0; step < steps.size(); ++step) {
+    const std::string caption = ">Step " + std::to_string(step + 1) + ": ";
+    const std::size_t captionAt = svg.find(caption, panelStart);
+    if (captionAt == std::string::npos) {
+      return testing::AssertionFailure() << "no caption for step " << step + 1;
+    }
+    const std::string face = std::string("class=\"") + steps[step].letter;
+    if (svg.substr(panelStart, captionAt - panelStart).find(face) == std::string::npos) {
+      return testing::AssertionFailure() << "step " << step + 1 << " hides " << steps[step].letter;
+    }
+    panelStart = captionAt;
+  }
+  return testing::AssertionSuccess();
+}
+
+TEST(StepsPicture, ShowsThePieceEachStepAddsForEverySolutionOfTheCube) {
+  const Structure cube = libraryFigure("cube");
+  for (const PieceCells& solution : solutionsOf(cube, DlxSolver::kAllSolutions)) {
+    const std::vector<BuildingStep> steps = buildingOrder(cube, solution);
+    ASSERT_TRUE(everyStepShowsItsPiece(stepsPicture(cube, solution, steps, {}), steps));
+  }
+}
+
 TEST(StepsPicture, AddsOnePieceAtEachStepAndEndsWithTheWhole) {
   const Structure cube = libraryFigure("cube");
   const PieceCells solution = solutionsOf(cube, 1).at(0);
