@@ -133,14 +133,24 @@ INSTANTIATE_TEST_SUITE_P(SampleFigures, FixedPieces,
                                   std::to_string(info.param.solution) + info.param.letters;
                          });
 
-// The parity test weighs the whole figure, pre-placed pieces included: a
-// refused figure stays refused.
+// The parity test weighs the whole figure, pre-placed pieces included: the
+// cube with three white cubes moved out to black cells beyond it has parity
+// 7, and a V placed in it does not make it buildable.
 TEST(FixedPieces, DoNotChangeTheParityVerdict) {
-  Structure figure = samples::fullCube();
-  figure.cell(1, 1, 1) = false;
-  figure.cell(0, 0, 0) = false;
-  const SomaMatrix fixed(figure, PrePlacement::fromMarks(figure, {{'V', {1, 2, 5}}}));
+  Structure figure(3, 3, 4);
+  for (int x = 0; x < 3; ++x) {
+    for (int y = 0; y < 3; ++y) {
+      for (int z = 0; z < 3; ++z) {
+        figure.cell(x, y, z) = true;
+      }
+    }
+  }
+  figure.cell(0, 0, 1) = figure.cell(0, 1, 0) = figure.cell(1, 0, 0) = false;
+  figure.cell(0, 1, 3) = figure.cell(1, 0, 3) = figure.cell(1, 2, 3) = true;
+  const SomaMatrix fixed(figure, PrePlacement::fromMarks(figure, {{'V', {30, 33, 34}}}));
   EXPECT_TRUE(fixed.parityRejected());
+  EXPECT_EQ(fixed.figureParity(), 7);
+  EXPECT_TRUE(fixed.rows().empty());
 }
 
 }  // namespace
