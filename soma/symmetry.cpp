@@ -185,6 +185,7 @@ void FigureSymmetries::findSymmetries(const Structure& figure, const PrePlacemen
         });
     if (mapsPieces) {
       isometries_.push_back(isometry);
+      mirrors_.push_back(isometry.isMirror() ? 1 : 0);
       cubeImages_.insert(cubeImages_.end(), images.begin(), images.end());
     }
   }
@@ -230,7 +231,7 @@ std::uint32_t FigureSymmetries::imageOfCell(std::uint32_t symmetry, std::uint32_
 
 Placement FigureSymmetries::imageOf(std::uint32_t symmetry, const Placement& placement) const {
   Placement image = placement;
-  if (isometries_[symmetry].isMirror()) {
+  if (mirrors_[symmetry] != 0) {
     image.piece = mirrorPiece(placement.piece);
   }
   for (std::size_t i = 0; i < placement.cubeCount; ++i) {

@@ -114,6 +114,7 @@ class FigureSymmetries {
 
   Structure box_;
   std::vector<AxisIsometry> isometries_;
+  std::vector<std::uint8_t> mirrors_;  // 1 for a mirror, kept at hand for the row images
   // The figure's cubes, ascending; symmetry s sends cubes_[i] to
   // cubeImages_[s * cubes_.size() + i].
   std::vector<std::uint32_t> cubes_;
