@@ -77,6 +77,42 @@ TEST(DrawCommand, ReadsStandardInputAndWritesTheFileWhole) {
   EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"cube.svg"}));
 }
 
+TEST(DrawCommand, PaintsThePiecesAFilePlacesItself) {
+  const ScratchDirectory dir;
+  dir.write("marked.txt",
+            "Couche 1 :\nTTT\n#T#\n###\n\nCouche 2 :\n###\n###\n###\n\n"
+            "Couche 3 :\n###\n###\n###\n");
+  const ProgramResult result = runProgram({"draw", "marked.txt"}, "", dir.path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_GT(occurrences(result.out, "class=\"T0\""), 0U);
+  EXPECT_EQ(occurrences(result.out, ">T</text>"), 1U);
+  for (const char letter : std::string("ABLPVZ")) {
+    EXPECT_EQ(occurrences(result.out, std::string("class=\"") + letter), 0U) << letter;
+  }
+}
+
+// The longest boxes a picture file can hold, a bar of 27 cubes along each
+// axis, draw like any other figure.
+TEST(DrawCommand, DrawsABarAlongEachAxis) {
+  const ScratchDirectory dir;
+  std::string layers;
+  std::string lines;
+  for (int cube = 0; cube < 27; ++cube) {
+    layers += "#\n\n";
+    lines += "#\n";
+  }
+  dir.write("along-x.txt", layers);
+  dir.write("along-y.txt", lines);
+  dir.write("along-z.txt", std::string(27, '#') + "\n");
+  for (const std::string name : {"along-x.txt", "along-y.txt", "along-z.txt"}) {
+    const ProgramResult result = runProgram({"draw", name}, "", dir.path());
+    EXPECT_EQ(result.status, 0) << name << ": " << result.err;
+    EXPECT_TRUE(isSvg(result.out)) << name;
+  }
+  const std::string tall = runProgram({"draw", "along-x.txt"}, "", dir.path()).out;
+  EXPECT_EQ(occurrences(tall, ">layer 27<"), 1U);
+}
+
 struct DrawRefusal {
   std::vector<std::string> arguments;
   int status = 0;
