@@ -152,7 +152,8 @@ std::vector<PaintedCube> paintCubes(const Structure& figure, const PieceCells* s
 void drawFigureViews(std::span<const PaintedCube> cubes, const BoxSize& box, bool exploded,
                      std::int32_t originX, std::int32_t originY, SvgCanvas& canvas) {
   drawCubes(cubes, box, originX, originY, canvas);
-  if (exploded) {
+  // A figure of one layer hides no cube: it has nothing to lift apart.
+  if (exploded && box.dimX > 1) {
     const std::int32_t explodedX =
         originX + isoStepX * box.dimZ + viewGap + layerCaptionWidth + isoStepX * box.dimY;
     drawExploded(cubes, box, explodedX, originY, canvas);

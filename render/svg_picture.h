@@ -3,7 +3,8 @@
 // On the left the figure as it stands; on its right the same cubes with the
 // layers lifted apart, bottom layer at the bottom, each on a plate the size
 // of the box's footprint, so that every cube, the inner ones included, shows
-// at least its top, and shows where in the box it lies. A bare figure is painted in
+// at least its top, and shows where in the box it lies.
+// A figure of a single layer has no exploded view: it hides no cube. A bare figure is painted in
 // one neutral colour; a solution paints each piece in its own colour and
 // adds a legend of the letters it uses. Both views stand on one base line, as
 // on one table.

@@ -120,6 +120,12 @@ TEST(ExplodedView, NamesEveryLayerFromTheBottomUp) {
   }
 }
 
+TEST(ExplodedView, IsLeftOutForASingleLayer) {
+  const Structure flat(1, 3, 9, true);
+  EXPECT_EQ(figurePicture(flat, PictureOptions()), figurePicture(flat, wholeOnly()));
+  EXPECT_EQ(figurePicture(flat, PictureOptions()).find(">layer "), std::string::npos);
+}
+
 TEST(SolutionPicture, PaintsEachPieceInItsColourWithALegend) {
   const Structure cube = samples::fullCube();
   const std::vector<PieceCells> solutions = solutionsOf(cube, 2);
