@@ -105,6 +105,19 @@ void drawExploded(std::span<const PaintedCube> cubes, const BoxSize& box, std::i
   }
 }
 
+// The figure as it stands, and beside it (when `exploded`) its layers lifted
+// apart, with the lattice origin of the whole at originX, originY.
+void drawFigureViews(std::span<const PaintedCube> cubes, const BoxSize& box, bool exploded,
+                     std::int32_t originX, std::int32_t originY, SvgCanvas& canvas) {
+  drawCubes(cubes, box, originX, originY, canvas);
+  // A figure of one layer hides no cube: it has nothing to lift apart.
+  if (exploded && box.dimX > 1) {
+    const std::int32_t explodedX =
+        originX + isoStepX * box.dimZ + viewGap + layerCaptionWidth + isoStepX * box.dimY;
+    drawExploded(cubes, box, explodedX, originY, canvas);
+  }
+}
+
 std::string pictureOf(const Structure& figure, std::span<const PaintedCube> cubes,
                       const std::vector<LegendEntry>& legend, const PictureOptions& options) {
   const BoxSize box = boxOf(figure);
@@ -147,17 +160,6 @@ std::vector<PaintedCube> paintCubes(const Structure& figure, const PieceCells* s
     }
   }
   return cubes;
-}
-
-void drawFigureViews(std::span<const PaintedCube> cubes, const BoxSize& box, bool exploded,
-                     std::int32_t originX, std::int32_t originY, SvgCanvas& canvas) {
-  drawCubes(cubes, box, originX, originY, canvas);
-  // A figure of one layer hides no cube: it has nothing to lift apart.
-  if (exploded && box.dimX > 1) {
-    const std::int32_t explodedX =
-        originX + isoStepX * box.dimZ + viewGap + layerCaptionWidth + isoStepX * box.dimY;
-    drawExploded(cubes, box, explodedX, originY, canvas);
-  }
 }
 
 void drawLegend(const std::vector<LegendEntry>& entries, std::int32_t left, std::int32_t top,

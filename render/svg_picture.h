@@ -41,11 +41,6 @@ std::vector<PaintedCube> paintCubes(const Structure& figure, const PieceCells* s
 
 BoxSize boxOf(const Structure& figure);
 
-// Draws the figure as it stands, and beside it (when `exploded`) its layers
-// lifted apart, with the lattice origin of the whole at originX, originY.
-void drawFigureViews(std::span<const PaintedCube> cubes, const BoxSize& box, bool exploded,
-                     std::int32_t originX, std::int32_t originY, SvgCanvas& canvas);
-
 // A row of small cubes, one per paint, each followed by its caption, from
 // (left, top).
 struct LegendEntry {
