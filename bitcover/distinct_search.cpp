@@ -1,10 +1,11 @@
 // Counting solutions up to symmetry by breaking the symmetry in the search.
 //
 // Let G be the figure's symmetries and p a piece that is its own mirror image (L, P, T, V or
-// Z), so that every symmetry maps p's rows onto p's rows and every solution holds exactly one
-// of them. G splits p's rows into orbits; keep one row r of each, and let Sol(r) be the
-// solutions that place p at r. One search, in which p's rows that are not kept are left out,
-// finds every Sol(r), each solution telling by its row of p which one it belongs to.
+// Z; when G holds no mirror, A and B as well), so that every symmetry maps p's rows onto p's
+// rows and every solution holds exactly one of them. G splits p's rows into orbits; keep one row r
+// of each, and let Sol(r) be the solutions that place p at r. One search, in which p's rows that
+// are not kept are left out, finds every Sol(r), each solution telling by its row of p which one it
+// belongs to.
 //
 // All solutions. For r' = g(r) in the orbit of r, g maps Sol(r) one to one onto Sol(r'), so
 // the solutions with p in that orbit number |orbit(r)| * |Sol(r)|, and N is the sum of these
@@ -96,11 +97,22 @@ PieceOrbits orbitsOfPiece(const SomaMatrix& matrix, const FigureSymmetries& symm
   return result;
 }
 
-// The self-mirror piece whose kept rows leave the smallest share of the search.
+bool hasMirror(const FigureSymmetries& symmetries) {
+  for (std::uint32_t symmetry = 0; symmetry < symmetries.count(); ++symmetry) {
+    if (symmetries.isometry(symmetry).isMirror()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The piece whose kept rows leave the smallest share of the search, among those whose rows
+// every symmetry maps onto its own rows.
 PieceOrbits bestPieceOrbits(const SomaMatrix& matrix, const FigureSymmetries& symmetries) {
+  const bool mirrors = hasMirror(symmetries);
   PieceOrbits best;
   for (std::uint8_t piece = 0; piece < pieceCount; ++piece) {
-    if (mirrorPiece(piece) != piece) {
+    if (mirrors && mirrorPiece(piece) != piece) {
       continue;
     }
     PieceOrbits candidate = orbitsOfPiece(matrix, symmetries, piece);
