@@ -49,6 +49,19 @@ class TriangleOwners {
     }
   }
 
+  // The cube seen over the triangle at (3U, V) + offset of `cube`, or -1
+  // for the background (also beyond the box's projection).
+  std::int32_t ownerNear(const PaintedCube& cube, const Triangle& offset) const {
+    const std::int32_t column = 3 * (cube.z - cube.y) + offset.column + columnBase_;
+    const std::int32_t row = cube.z + cube.y - 2 * cube.x + offset.row + rowBase_;
+    if (column < 0 || column >= columns_ || row < 0 ||
+        static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) >= owner_.size()) {
+      return -1;
+    }
+    return owner_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                  static_cast<std::size_t>(column)];
+  }
+
   bool faceSeen(std::size_t cube, std::size_t face) const {
     for (const Triangle& triangle : faceTriangles[face]) {
       if (owner_[slot(cubes_[cube], triangle)] == static_cast<std::int32_t>(cube)) {
@@ -134,82 +147,64 @@ void drawFace(std::string& out, const PaintedCube& cube, std::size_t face, std::
   }
 }
 
-// The paint of every cell of the box, 0 for an empty one, so that a face can
-// ask what lies around it.
-class PaintGrid {
- public:
-  PaintGrid(std::span<const PaintedCube> cubes, const BoxSize& box)
-      : box_(box), paints_(static_cast<std::size_t>(box.dimX * box.dimY * box.dimZ), 0) {
-    for (const PaintedCube& cube : cubes) {
-      paints_[index({cube.x, cube.y, cube.z})] = cube.paint;
-    }
-  }
-
-  // 0 outside the box as well.
-  Paint at(const std::array<std::int32_t, 3>& cell) const {
-    if (cell[0] < 0 || cell[1] < 0 || cell[2] < 0 || cell[0] >= box_.dimX || cell[1] >= box_.dimY ||
-        cell[2] >= box_.dimZ) {
-      return 0;
-    }
-    return paints_[index(cell)];
-  }
-
- private:
-  std::size_t index(const std::array<std::int32_t, 3>& cell) const {
-    return static_cast<std::size_t>((cell[0] * box_.dimY + cell[1]) * box_.dimZ + cell[2]);
-  }
-
-  BoxSize box_;
-  std::vector<Paint> paints_;
+// One edge of a face: the face's triangle that holds it, the triangle on the
+// other side of it, both relative to (3U, V) as above, and its two ends as
+// lattice steps (u, v) from (U, V).
+struct FaceEdge {
+  Triangle inside;
+  Triangle across;
+  std::array<std::int32_t, 4> ends;
 };
 
-// The edges of a face that bound its piece: what meets the face across an
-// edge is, in this order, the face of the cube diagonally beyond it (a
-// concave corner), the same face of the neighbour in its plane, or the
-// cube's own face round the corner when that one faces the viewer; across
-// any other edge lies the background. An edge is a piece's outline unless
-// what meets it has the same paint. Face 0 is the top (normal along x),
-// 1 the left (along y), 2 the right (along z).
-void drawOutline(std::string& out, const PaintedCube& cube, std::size_t face, const PaintGrid& grid,
-                 std::int32_t originX, std::int32_t originY) {
-  const std::array<std::int32_t, 3> cell = {cube.x, cube.y, cube.z};
-  const std::size_t normal = face;
+// The edges of the top, left and right faces. A triangle with a vertical
+// edge on its right (column 3k - 1) has its neighbours at column + 2 across
+// that edge and at column - 1, row -+ 1 across its sloping edges; one with a
+// vertical edge on its left (column 3k + 1) at column - 2 and column + 1.
+constexpr std::array<std::array<FaceEdge, 4>, 3> faceEdges = {{
+    {{{{-1, -1}, {-2, -2}, {0, -2, -1, -1}},
+      {{-1, -1}, {-2, 0}, {-1, -1, 0, 0}},
+      {{1, -1}, {2, -2}, {0, -2, 1, -1}},
+      {{1, -1}, {2, 0}, {1, -1, 0, 0}}}},
+    {{{{-2, 0}, {-4, 0}, {-1, -1, -1, 1}},
+      {{-2, 0}, {-1, -1}, {-1, -1, 0, 0}},
+      {{-1, 1}, {-2, 2}, {-1, 1, 0, 2}},
+      {{-1, 1}, {1, 1}, {0, 0, 0, 2}}}},
+    {{{{2, 0}, {1, -1}, {0, 0, 1, -1}},
+      {{2, 0}, {4, 0}, {1, -1, 1, 1}},
+      {{1, 1}, {-1, 1}, {0, 0, 0, 2}},
+      {{1, 1}, {2, 2}, {0, 2, 1, 1}}}},
+}};
+
+// The edges of a visible face where its piece ends: where what is seen
+// across the edge, the background or a cube of another paint, is not of the
+// face's own paint. An edge on a hidden half of the face is left out.
+void drawOutline(std::string& out, std::size_t cube, std::span<const PaintedCube> cubes,
+                 std::size_t face, const TriangleOwners& owners, std::int32_t originX,
+                 std::int32_t originY) {
+  const PaintedCube& own = cubes[cube];
+  const std::int32_t x = originX + isoStepX * (own.z - own.y);
+  const std::int32_t y = originY + isoStepY * (own.z + own.y - 2 * own.x);
   bool opened = false;
-  for (std::size_t along = 0; along < 3; ++along) {
-    if (along == normal) {
+  for (const FaceEdge& edge : faceEdges[face]) {
+    if (owners.ownerNear(own, edge.inside) != static_cast<std::int32_t>(cube)) {
       continue;
     }
-    const std::size_t third = 3 - normal - along;
-    for (const std::int32_t side : {-1, 1}) {
-      std::array<std::int32_t, 3> beside = cell;
-      beside[along] += side;
-      std::array<std::int32_t, 3> beyond = beside;
-      beyond[normal] += 1;
-      Paint across = grid.at(beyond);
-      if (across == 0) {
-        across = grid.at(beside);
-      }
-      if (across == 0 && side > 0) {
-        across = cube.paint;
-      }
-      if (across == cube.paint) {
-        continue;
-      }
-      std::array<std::int32_t, 3> from = cell;
-      from[normal] += 1;
-      from[along] += side > 0 ? 1 : 0;
-      if (!opened) {
-        out += "<path class=\"o\" d=\"";
-        opened = true;
-      }
-      out += 'M';
-      appendNumber(out, originX + isoStepX * (from[2] - from[1]));
-      out += ' ';
-      appendNumber(out, originY + isoStepY * (from[2] + from[1] - 2 * from[0]));
-      // One lattice step along the third axis.
-      static constexpr std::array<const char*, 3> step = {"v-30", "l-26 15", "l26 15"};
-      out += step[third];
+    const std::int32_t seen = owners.ownerNear(own, edge.across);
+    if (seen >= 0 && cubes[static_cast<std::size_t>(seen)].paint == own.paint) {
+      continue;
     }
+    if (!opened) {
+      out += "<path class=\"o\" d=\"";
+      opened = true;
+    }
+    out += 'M';
+    appendNumber(out, x + isoStepX * edge.ends[0]);
+    out += ' ';
+    appendNumber(out, y + isoStepY * edge.ends[1]);
+    out += 'l';
+    appendNumber(out, isoStepX * (edge.ends[2] - edge.ends[0]));
+    out += ' ';
+    appendNumber(out, isoStepY * (edge.ends[3] - edge.ends[1]));
   }
   if (opened) {
     out += "\"/>";
@@ -241,13 +236,12 @@ void drawCubes(std::span<const PaintedCube> cubes, const BoxSize& box, std::int3
     return;
   }
   const TriangleOwners owners(cubes, box);
-  const PaintGrid grid(cubes, box);
   std::string& out = canvas.body();
   for (const std::size_t cube : paintingOrder(cubes, box)) {
     for (std::size_t face = 0; face < faceTriangles.size(); ++face) {
       if (owners.faceSeen(cube, face)) {
         drawFace(out, cubes[cube], face, originX, originY);
-        drawOutline(out, cubes[cube], face, grid, originX, originY);
+        drawOutline(out, cube, cubes, face, owners, originX, originY);
       }
     }
   }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "figure_solutions.h"
@@ -167,11 +170,11 @@ TEST(SolutionPicture, LeavesNeutralACellThatNoPieceHolds) {
 
 // The segments of the pieces' outlines: one move in an outline path each.
 std::size_t outlineSegments(const std::string& svg) {
+  const std::string opening = "<path class=\"o\" d=\"";
   std::size_t segments = 0;
-  for (auto at = svg.find("<path class=\"o\" d=\""); at != std::string::npos;
-       at = svg.find("<path class=\"o\" d=\"", at + 1)) {
-    const auto end = svg.find('"', at + 20);
-    segments += occurrences(svg.substr(at + 20, end - at - 20), "M");
+  for (auto at = svg.find(opening); at != std::string::npos; at = svg.find(opening, at + 1)) {
+    const auto start = at + opening.size();
+    segments += occurrences(svg.substr(start, svg.find('"', start) - start), "M");
   }
   return segments;
 }
@@ -187,6 +190,55 @@ TEST(SolutionPicture, OutlinesWherePiecesMeet) {
   const std::string two = solutionPicture(pair, {{'L', {0}}, {'T', {1}}}, options);
   EXPECT_EQ(outlineSegments(one), outlineSegments(figurePicture(pair, options)));
   EXPECT_EQ(outlineSegments(two), outlineSegments(one) + 4);
+}
+
+// The outline of cubes of a single paint is the outline of the shape they
+// make on the screen: the edges of the union of their hexagons (six
+// triangles each, per the header's lattice) that no other triangle of the
+// union shares. Checked on random heaps of cubes.
+std::size_t silhouetteEdges(const std::vector<PaintedCube>& cubes) {
+  std::set<std::pair<std::int32_t, std::int32_t>> covered;
+  for (const PaintedCube& cube : cubes) {
+    const std::int32_t column = 3 * (cube.z - cube.y);
+    const std::int32_t row = cube.z + cube.y - 2 * cube.x;
+    for (const auto& [dc, dr] : std::vector<std::pair<std::int32_t, std::int32_t>>{
+             {-1, -1}, {1, -1}, {-2, 0}, {-1, 1}, {2, 0}, {1, 1}}) {
+      covered.insert({column + dc, row + dr});
+    }
+  }
+  std::size_t edges = 0;
+  for (const auto& [column, row] : covered) {
+    // A triangle at column 3k - 1 has its vertical edge on its right.
+    const bool edgeOnRight = ((column % 3) + 3) % 3 == 2;
+    const std::int32_t across = edgeOnRight ? 2 : -2;
+    const std::int32_t slope = edgeOnRight ? -1 : 1;
+    for (const auto& neighbour :
+         {std::pair{column + across, row}, std::pair{column + slope, row - 1},
+          std::pair{column + slope, row + 1}}) {
+      edges += covered.contains(neighbour) ? 0 : 1;
+    }
+  }
+  return edges;
+}
+
+TEST(IsometricView, OutlinesOnePaintAlongItsSilhouetteOnly) {
+  std::mt19937 random(20261224);
+  const BoxSize box = {3, 3, 3};
+  for (int heap = 0; heap < 300; ++heap) {
+    std::vector<PaintedCube> cubes;
+    for (std::int32_t x = 0; x < 3; ++x) {
+      for (std::int32_t y = 0; y < 3; ++y) {
+        for (std::int32_t z = 0; z < 3; ++z) {
+          if (random() % 3 == 0) {
+            cubes.push_back({x, y, z, neutralPaint});
+          }
+        }
+      }
+    }
+    SvgCanvas canvas;
+    drawCubes(cubes, box, 0, 0, canvas);
+    ASSERT_EQ(outlineSegments(canvas.body()), silhouetteEdges(cubes)) << "heap " << heap;
+  }
 }
 
 TEST(Palette, GivesSevenDistinctColoursLightestOnTop) {
