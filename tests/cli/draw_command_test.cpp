@@ -198,6 +198,15 @@ TEST(DrawGallery, HoldsOnePicturePerSolutionUpToTheCap) {
   EXPECT_EQ(capped.out.find("Solution 3"), std::string::npos);
 }
 
+TEST(DrawGallery, ShowsARefusedFigureWithTheReason) {
+  const ProgramResult page = runProgram({"draw", "--all", "figures/pegboard.txt"});
+  EXPECT_EQ(page.status, 0) << page.err;
+  EXPECT_NE(page.out.find("<p>0 solutions (refused: parity 9, not -5, -3, -1, 1, 3 or 5)</p>"),
+            std::string::npos);
+  // The figure and the legend, and no solution.
+  EXPECT_EQ(occurrences(page.out, "<svg "), 2U);
+}
+
 // The distinct solutions are the ones `solve --distinct` shows, under the
 // same headings, each class's first member in the dialogue's numbering.
 TEST(DrawGallery, ShowsTheDistinctSolutionsAsSolveNumbersThem) {
