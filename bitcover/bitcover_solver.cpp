@@ -22,7 +22,8 @@
 //
 // Speed. popcount must be the processor's instruction: the library is built for the baseline
 // x86-64, where it is not, so on x86-64 the search is compiled twice, with and without it, and
-// the loader picks the right one once (see the README).
+// the loader picks the right one once (see the README). The steps of the search are forced
+// inline so that each compiled version has them all, with its own popcount.
 #include "bitcover/bitcover_solver.h"
 
 #include <bit>
@@ -152,8 +153,9 @@ void openRoot(const SearchState& state, Level& root) {
 
 // Counts the live rows of `columns` in increasing order into `best`, the smallest key
 // count * 64 + column so far; returns true at a column without any.
-inline bool countColumns(const SearchState& state, const Level& level, std::size_t base,
-                         std::uint64_t columns, std::uint64_t& best) {
+[[gnu::always_inline]] inline bool countColumns(const SearchState& state, const Level& level,
+                                                std::size_t base, std::uint64_t columns,
+                                                std::uint64_t& best) {
   const std::uint64_t* live = state.liveWords + base;
   const std::uint32_t* positions = state.livePositions + base;
   for (; columns != 0; columns &= columns - 1) {
@@ -173,8 +175,9 @@ inline bool countColumns(const SearchState& state, const Level& level, std::size
 }
 
 // Chooses the open column with the fewest live rows, the lowest on ties; returns how many.
-inline std::uint64_t chooseColumn(const SearchState& state, const Level& level, std::size_t base,
-                                  std::uint32_t& chosen) {
+[[gnu::always_inline]] inline std::uint64_t chooseColumn(const SearchState& state,
+                                                         const Level& level, std::size_t base,
+                                                         std::uint32_t& chosen) {
   std::uint64_t best = ~std::uint64_t{0};
   if (!countColumns(state, level, base, level.open & state.countFirst, best)) {
     countColumns(state, level, base, level.open & ~state.countFirst, best);
@@ -184,8 +187,8 @@ inline std::uint64_t chooseColumn(const SearchState& state, const Level& level, 
 }
 
 // Sets the level's candidates to the live rows of `column`.
-inline void takeCandidates(const SearchState& state, Level& level, std::size_t base,
-                           std::uint32_t column) {
+[[gnu::always_inline]] inline void takeCandidates(const SearchState& state, Level& level,
+                                                  std::size_t base, std::uint32_t column) {
   const std::uint64_t* rows = state.columnRows + column * state.words;
   for (std::uint32_t k = 0; k < level.liveCount; ++k) {
     state.candidateWords[base + k] =
@@ -195,7 +198,8 @@ inline void takeCandidates(const SearchState& state, Level& level, std::size_t b
 }
 
 // Takes the level's lowest untried candidate row; false when none is left.
-inline bool takeRow(const SearchState& state, Level& level, std::size_t base, std::uint32_t& row) {
+[[gnu::always_inline]] inline bool takeRow(const SearchState& state, Level& level, std::size_t base,
+                                           std::uint32_t& row) {
   std::uint64_t* candidates = state.candidateWords + base;
   std::uint32_t k = level.candidate;
   while (k < level.liveCount && candidates[k] == 0) {
@@ -211,10 +215,11 @@ inline bool takeRow(const SearchState& state, Level& level, std::size_t base, st
   return true;
 }
 
-// The rows of word `position` that `row` conflicts with.
-inline std::uint64_t conflicts(const SearchState& state, std::uint32_t row,
-                               std::uint32_t position) {
-  if (state.rowConflicts != nullptr) {
+// The rows of word `position` that `row` conflicts with, from the table when it is stored.
+template <bool kStored>
+[[gnu::always_inline]] inline std::uint64_t conflicts(const SearchState& state, std::uint32_t row,
+                                                      std::uint32_t position) {
+  if constexpr (kStored) {
     return state.rowConflicts[std::size_t{row} * state.words + position];
   }
   std::uint64_t rows = 0;
@@ -226,8 +231,9 @@ inline std::uint64_t conflicts(const SearchState& state, std::uint32_t row,
 }
 
 // Builds the level below `level` for its row `row`.
-inline void enterRow(const SearchState& state, const Level& level, Level& below, std::size_t base,
-                     std::uint32_t row) {
+template <bool kStored>
+[[gnu::always_inline]] inline void enterRow(const SearchState& state, const Level& level,
+                                            Level& below, std::size_t base, std::uint32_t row) {
   const std::uint64_t* live = state.liveWords + base;
   const std::uint32_t* positions = state.livePositions + base;
   std::uint64_t* belowLive = state.liveWords + base + state.words;
@@ -235,7 +241,7 @@ inline void enterRow(const SearchState& state, const Level& level, Level& below,
   std::uint32_t belowCount = 0;
   for (std::uint32_t k = 0; k < level.liveCount; ++k) {
     const std::uint32_t position = positions[k];
-    const std::uint64_t word = live[k] & ~conflicts(state, row, position);
+    const std::uint64_t word = live[k] & ~conflicts<kStored>(state, row, position);
     // Written whatever it holds, kept only when nonzero: no branch to mispredict.
     belowLive[belowCount] = word;
     belowPositions[belowCount] = position;
@@ -248,9 +254,11 @@ inline void enterRow(const SearchState& state, const Level& level, Level& below,
 enum class Opened { kRows, kNoRows, kCapReached };
 
 // Entering a level: stores a solution when no column is open, else chooses the level's column.
-inline Opened openLevel(const SearchState& state, Level& level, std::uint32_t depth,
-                        std::uint32_t maxSolutions, std::uint32_t& found,
-                        void (*visit)(void*, std::span<const std::uint32_t>), void* callable) {
+[[gnu::always_inline]] inline Opened openLevel(const SearchState& state, Level& level,
+                                               std::uint32_t depth, std::uint32_t maxSolutions,
+                                               std::uint32_t& found,
+                                               void (*visit)(void*, std::span<const std::uint32_t>),
+                                               void* callable) {
   const std::size_t base = depth * state.words;
   if (level.open == 0) {
     visit(callable, {state.rowsChosen, depth});
@@ -267,19 +275,14 @@ inline Opened openLevel(const SearchState& state, Level& level, std::uint32_t de
 
 // The levels form an explicit stack, at most columnCount + 1 deep: the depth is bounded, so no
 // level needs a call frame of its own (a recursive search measured 7 % slower on the full cube).
-// The state comes by value: a copy that nothing else can reach keeps its pointers in registers,
-// where a reference would have them reloaded after every store to the stack (5 % more
-// instructions).
-SOMA_BITCOVER_POPCNT_CLONES
-std::uint32_t coverSearch(SearchState state, Level* levels, std::uint32_t maxSolutions,
-                          void (*visit)(void*, std::span<const std::uint32_t>), void* callable,
-                          std::uint64_t& calls) {
-  calls = 1;
+// Whether the conflicts are stored is settled once, outside the loop: asked for every row, the
+// question took 5 % more instructions. Both loops are inlined into each compiled version of
+// coverSearch below, so that they get its popcount.
+template <bool kStored>
+[[gnu::always_inline]] inline std::uint32_t searchLevels(
+    const SearchState& state, Level* levels, std::uint32_t maxSolutions,
+    void (*visit)(void*, std::span<const std::uint32_t>), void* callable, std::uint64_t& calls) {
   std::uint32_t found = 0;
-  if (maxSolutions == 0) {
-    return 0;
-  }
-  openRoot(state, levels[0]);
   std::uint32_t depth = 0;
   Opened opened = openLevel(state, levels[0], 0, maxSolutions, found, visit, callable);
   for (;;) {
@@ -290,7 +293,7 @@ std::uint32_t coverSearch(SearchState state, Level* levels, std::uint32_t maxSol
     const std::size_t base = depth * state.words;
     if (opened == Opened::kRows && takeRow(state, levels[depth], base, row)) {
       state.rowsChosen[depth] = row;
-      enterRow(state, levels[depth], levels[depth + 1], base, row);
+      enterRow<kStored>(state, levels[depth], levels[depth + 1], base, row);
       ++depth;
       ++calls;
       opened = openLevel(state, levels[depth], depth, maxSolutions, found, visit, callable);
@@ -302,6 +305,24 @@ std::uint32_t coverSearch(SearchState state, Level* levels, std::uint32_t maxSol
     --depth;
     opened = Opened::kRows;
   }
+}
+
+// The state comes by value: a copy that nothing else can reach keeps its pointers in registers,
+// where a reference would have them reloaded after every store to the stack (5 % more
+// instructions).
+SOMA_BITCOVER_POPCNT_CLONES
+std::uint32_t coverSearch(SearchState state, Level* levels, std::uint32_t maxSolutions,
+                          void (*visit)(void*, std::span<const std::uint32_t>), void* callable,
+                          std::uint64_t& calls) {
+  calls = 1;
+  if (maxSolutions == 0) {
+    return 0;
+  }
+  openRoot(state, levels[0]);
+  if (state.rowConflicts != nullptr) {
+    return searchLevels<true>(state, levels, maxSolutions, visit, callable, calls);
+  }
+  return searchLevels<false>(state, levels, maxSolutions, visit, callable, calls);
 }
 
 }  // namespace
