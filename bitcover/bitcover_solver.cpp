@@ -15,10 +15,11 @@
 // Choosing. A level counts the live rows of its open columns with popcount over its live words
 // and keeps the smallest of (count, column) in one key, count above column, so that the lowest
 // column wins a tie whatever order the columns are counted in. A column without live rows ends
-// the level at once, whichever it is, so the count stops at the first one. Counts kept up to
-// date as rows die were tried instead: a dying row then costs one decrement per column it has,
-// about 135 per level on the full cube against some 31 popcounts, and the search took 3.7 times
-// as long.
+// the level at once, whichever it is, so the count stops at the first one, and the columns the
+// constructor was told to count first are counted first. Counts kept up to date as rows die
+// were tried instead: a dying row then costs one decrement per column it has, and on the full
+// cube some 30 rows of four or five columns die for each row tried, against some 31 popcounts
+// per level; the search took 3.7 times as long.
 //
 // Speed. popcount must be the processor's instruction: the library is built for the baseline
 // x86-64, where it is not, so on x86-64 the search is compiled twice, with and without it, and

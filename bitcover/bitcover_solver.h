@@ -1,8 +1,8 @@
 // An exact cover search on row bitsets, for problems of at most 64 columns.
 //
 // Problem. Each row is a 64-bit mask of the columns it covers. A solution is a set of rows that
-// covers every column below columnCount exactly once; rows are numbered by their position in
-// the list given to the constructor.
+// covers every column below columnCount exactly once (a row that covers no column is never
+// part of one); rows are numbered by their position in the list given to the constructor.
 //
 // Search. Algorithm X with the choice rule of the dancing-links solver: each level takes the
 // open column with the fewest live rows, the lowest column on ties, and tries its live rows by
@@ -11,11 +11,11 @@
 // stops it the moment the last wanted solution is found.
 //
 // Storage. Each column keeps the set of rows that cover it as a bitset over all rows, and each
-// row the set of rows it conflicts with. Each level of the search keeps its live rows (the
-// nonzero words of the live bitset, with their positions), its open columns as one mask and the
-// rows of its chosen column still to be tried. Every level that tries a row closes at least one
-// column, so there are at most columnCount + 1 levels, and their storage is sized once by the
-// constructor: the search itself allocates nothing.
+// row the set of rows it conflicts with (unless that table would be too large). Each level of the
+// search keeps its live rows (the nonzero words of the live bitset, with their positions), its open
+// columns as one mask and the rows of its chosen column still to be tried. Every level that tries a
+// row closes at least one column, so there are at most columnCount + 1 levels, and their storage is
+// sized once by the constructor: the search itself allocates nothing.
 //
 //   BitcoverSolver solver({0b011, 0b100, 0b110, 0b001}, 3);
 //   solver.search(BitcoverSolver::kAllSolutions, [](std::span<const std::uint32_t> rows) {
