@@ -21,9 +21,13 @@ constexpr std::size_t kMostLines = 4096;
 constexpr std::string_view kHeaderWord = "Couche";
 constexpr char kComment = ';';
 
+// A CR is not a blank: it may only end a line, before its LF. Taken for a
+// blank, a file with CR-only line ends would read as one long line, a
+// different figure from the one drawn.
 bool isBlank(int c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
+constexpr int kByteOrderMarkStart = 0xEF;
 bool isDigit(int c) {
   return c >= '0' && c <= '9';
 }
@@ -88,6 +92,10 @@ class PictureReader {
       if (isBlank(c)) {
         continue;
       }
+      if (c == '\r') {
+        refuseLoneCarriageReturn(at);
+        continue;
+      }
       if (c == kComment) {
         const bool more = skipComment();
         endLine(kind == LineKind::Empty ? LineKind::CommentOnly : kind);
@@ -123,6 +131,17 @@ class PictureReader {
         return c != EOF;
       }
       refuseLongLine(at);
+      if (c == '\r') {
+        refuseLoneCarriageReturn(at);
+      }
+    }
+  }
+
+  // A CR just taken at `at` must end its line.
+  void refuseLoneCarriageReturn(FilePosition at) {
+    if (!isLineEnd(input_.peek())) {
+      throw FigureError(at.line, at.column,
+                        "a carriage return without a line feed; end lines with LF or CR LF");
     }
   }
 
@@ -258,6 +277,9 @@ class PictureReader {
   }
 
   FigureError unknownCell(int c, FilePosition at) const {
+    if (c == kByteOrderMarkStart && at.line == 1 && at.column == 1) {
+      return FigureError(1, 1, "a byte-order mark; save the file as plain ASCII text");
+    }
     std::string letters;
     for (const char letter : markLetters_) {
       if (!letters.empty()) {

@@ -38,7 +38,7 @@ void check(bool condition) {
 }
 
 bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
 
 std::vector<std::string_view> splitLines(std::string_view text) {
@@ -125,8 +125,15 @@ std::optional<soma::FigureDrawing> referencePicture(std::string_view text) {
   std::vector<Drawn> cubes;
   std::size_t layersDone = 0, rows = 0;
   bool headerPending = false;
-  for (const std::string_view line : lines) {
+  for (std::string_view line : lines) {
     if (line.size() > 1024) {
+      return std::nullopt;
+    }
+    // A CR may only end a line.
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    if (line.find('\r') != std::string_view::npos) {
       return std::nullopt;
     }
     const std::string_view body = line.substr(0, line.find(';'));
@@ -194,10 +201,13 @@ std::optional<soma::FigureDrawing> referencePicture(std::string_view text) {
   return drawing;
 }
 
-// The format by the first line that holds more than blanks and a comment.
+// The format by the first line that holds more than blanks and a comment. A CR
+// counts as a blank here: telling the format takes no stand on line ends,
+// the reader of that format refuses a CR that does not end a line.
 soma::FigureFormat referenceFormat(std::string_view text) {
   for (const std::string_view line : splitLines(text)) {
-    const std::string content = withoutBlanks(line.substr(0, line.find(';')));
+    std::string content = withoutBlanks(line.substr(0, line.find(';')));
+    std::erase(content, '\r');
     if (content.empty()) {
       continue;
     }

@@ -188,7 +188,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadPicture{"LongComment", "#;" + std::string(2000, '-'), 1, 1025,
                    "a line longer than 1024 bytes; a picture's lines are at most 1024"},
         BadPicture{"TooManyLines", repeated("; a comment\n", 5000), 4097, 0,
-                   "more than 4096 lines; a picture has at most 4096"}));
+                   "more than 4096 lines; a picture has at most 4096"},
+        // Read as blanks, CR-only line ends would make the cube a bar of 27.
+        BadPicture{"CarriageReturnOnlyLineEnds", repeated("###\r", 3) + "\r" + repeated("###\r", 3),
+                   1, 4, "a carriage return without a line feed; end lines with LF or CR LF"},
+        BadPicture{"CarriageReturnInAComment", "#  ; drawn\rby hand\n", 1, 11,
+                   "a carriage return without a line feed; end lines with LF or CR LF"},
+        BadPicture{"ByteOrderMark", "\xEF\xBB\xBF###\n", 1, 1,
+                   "a byte-order mark; save the file as plain ASCII text"}));
 
 }  // namespace
 }  // namespace soma
