@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -44,15 +45,49 @@ bool writeAll(int descriptor, std::string_view content) {
   return true;
 }
 
+// Writes to an existing device, pipe or socket in place; nothing to rename.
+void writeInPlace(const std::string& shownPath, const std::string& path, std::string_view content) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) {
+    cannotWrite(shownPath, errno);
+  }
+  const bool written = writeAll(descriptor, content);
+  const int writeError = errno;
+  const bool closed = ::close(descriptor) == 0;
+  const int closeError = errno;
+  if (!written || !closed) {
+    cannotWrite(shownPath, !written ? writeError : closeError);
+  }
+}
+
+// The file a link names, through every link on the way; the path itself when
+// it is no link or its target cannot be worked out.
+std::string followLinks(const std::string& path) {
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
+    return path;
+  }
+  std::error_code failed;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(path, failed);
+  return failed ? path : target.string();
+}
+
 }  // namespace
 
-void replaceFile(const std::string& path, std::string_view content) {
-  if (path.empty() || path.find('\0') != std::string::npos) {
-    cannotWrite(path, ENOENT);
+void replaceFile(const std::string& shownPath, std::string_view content) {
+  if (shownPath.empty() || shownPath.find('\0') != std::string::npos) {
+    cannotWrite(shownPath, ENOENT);
   }
+  const std::string path = followLinks(shownPath);
   struct stat target {};
-  if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
-    cannotWrite(path, EISDIR);
+  if (::stat(path.c_str(), &target) == 0) {
+    if (S_ISDIR(target.st_mode)) {
+      cannotWrite(shownPath, EISDIR);
+    }
+    if (!S_ISREG(target.st_mode)) {
+      writeInPlace(shownPath, path, content);
+      return;
+    }
   }
   // mkstemp creates the file exclusively, so the name cannot be a link
   // planted in advance.
@@ -61,7 +96,7 @@ void replaceFile(const std::string& path, std::string_view content) {
   name.push_back('\0');
   const int descriptor = ::mkstemp(name.data());
   if (descriptor < 0) {
-    cannotWrite(path, errno);
+    cannotWrite(shownPath, errno);
   }
   temporary = name.data();
   const bool written = writeAll(descriptor, content) && ::fchmod(descriptor, modeFor(path)) == 0 &&
@@ -71,12 +106,12 @@ void replaceFile(const std::string& path, std::string_view content) {
   const int closeError = errno;
   if (!written || !closed) {
     ::unlink(temporary.c_str());
-    cannotWrite(path, !written ? writeError : closeError);
+    cannotWrite(shownPath, !written ? writeError : closeError);
   }
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     const int renameError = errno;
     ::unlink(temporary.c_str());
-    cannotWrite(path, renameError);
+    cannotWrite(shownPath, renameError);
   }
 }
 

@@ -3,8 +3,14 @@
 // refusals leave no file behind.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "program_run.h"
 
@@ -105,6 +111,40 @@ TEST(ConvertCommand, ReportsAnOutputItCannotWrite) {
             (ProgramResult{"", missing + ": cannot write: No such file or directory\n", 1}));
   EXPECT_EQ(runProgram({"convert", "-o", dir.path().string(), "figures/cube.txt"}),
             (ProgramResult{"", dir.path().string() + ": cannot write: Is a directory\n", 1}));
+}
+
+TEST(ConvertCommand, WritesThroughALinkAndIntoAPipeWithoutReplacingThem) {
+  const ScratchDirectory dir;
+  const std::string cube = runProgram({"convert", "figures/cube.txt"}).out;
+  const auto target = dir.write("target.txt", "old content");
+  const auto link = dir.path() / "link.txt";
+  std::filesystem::create_symlink(target, link);
+  EXPECT_EQ(runProgram({"convert", "-o", link.string(), "figures/cube.txt"}),
+            (ProgramResult{"", "", 0}));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(readFile(target), cube);
+
+  // A named pipe stays a pipe: the output goes to whoever reads it.
+  const auto pipe = dir.path() / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = readFile(pipe); });
+  const ProgramResult result = runProgram({"convert", "-o", pipe.string(), "figures/cube.txt"});
+  // Had the program not opened the pipe, the reader would wait for a writer for ever.
+  const int release = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+  if (release >= 0) {
+    ::close(release);
+  }
+  reader.join();
+  EXPECT_EQ(result, (ProgramResult{"", "", 0}));
+  EXPECT_EQ(received, cube);
+  EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
+}
+
+TEST(ConvertCommand, ReportsADeviceThatRefusesTheOutputAndLeavesIt) {
+  EXPECT_EQ(runProgram({"convert", "-o", "/dev/full", "figures/cube.txt"}),
+            (ProgramResult{"", "/dev/full: cannot write: No space left on device\n", 1}));
+  EXPECT_EQ(std::filesystem::status("/dev/full").type(), std::filesystem::file_type::character);
 }
 
 }  // namespace
