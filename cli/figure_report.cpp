@@ -36,9 +36,13 @@ nlohmann::json errorJson(const FigureRun& run) {
 // Why a piece has no row. A piece the file places itself had its one
 // placement, unless the parity filter took it out: a figure of parity 3 or 5
 // needs pieces P and T on more cubes of its majority colour, and so on.
-std::string withoutPlace(const SomaMatrix& matrix, char letter) {
+bool isPlacedByTheFile(const SomaMatrix& matrix, char letter) {
   const std::optional<std::uint8_t> piece = pieceOfLetter(letter);
-  if (piece && matrix.prePlacement().of(*piece)) {
+  return piece && matrix.prePlacement().of(*piece);
+}
+
+std::string withoutPlace(const SomaMatrix& matrix, char letter) {
+  if (isPlacedByTheFile(matrix, letter)) {
     return std::string("the ") + letter +
            " placed in the file lies on the wrong colours for parity " +
            std::to_string(matrix.figureParity());
@@ -76,7 +80,10 @@ nlohmann::json figureJson(const FigureRun& run) {
                            {"placements", run.matrix->placements().size()},
                            {"solutions", run.solutionCount}};
   if (run.pieceWithoutPlace) {
-    object["fits_nowhere"] = std::string(1, *run.pieceWithoutPlace);
+    // The same distinction as the text line: a piece the file placed did fit.
+    const bool placed = isPlacedByTheFile(*run.matrix, *run.pieceWithoutPlace);
+    object[placed ? "placed_on_wrong_colours" : "fits_nowhere"] =
+        std::string(1, *run.pieceWithoutPlace);
   }
   if (run.distinct) {
     object["distinct"] = run.distinct->count;

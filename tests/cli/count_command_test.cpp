@@ -72,6 +72,11 @@ TEST(CountCommand, SaysWhenAPrePlacedPieceBreaksTheParity) {
             (ProgramResult{"kept.txt: 9 solutions\nmoved.txt: 0 solutions (the T placed in the "
                            "file lies on the wrong colours for parity 3)\n",
                            "", 0}));
+  // JSON draws the same line: the T did fit, where the file put it.
+  const auto moved =
+      nlohmann::json::parse(runProgram({"count", "--json", "moved.txt"}, "", dir.path()).out);
+  EXPECT_EQ(moved["placed_on_wrong_colours"], "T");
+  EXPECT_FALSE(moved.contains("fits_nowhere"));
 }
 
 TEST(CountCommand, FailsWhenItsOutputCannotBeWritten) {
