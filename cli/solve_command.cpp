@@ -33,10 +33,7 @@ nlohmann::json solutionJson(const SomaMatrix& matrix, const SolutionRows& rows,
   for (const auto& [letter, cells] : matrix.decode(rows)) {
     nlohmann::json& list = pieces[std::string(1, letter)] = nlohmann::json::array();
     for (const std::uint32_t cell : cells) {
-      const auto index = static_cast<std::int32_t>(cell);
-      const std::int32_t z = index % box.dimZ();
-      const std::int32_t y = index / box.dimZ() % box.dimY();
-      const std::int32_t x = index / box.dimZ() / box.dimY();
+      const auto [x, y, z] = box.cellCoordinates(static_cast<std::int32_t>(cell));
       list.push_back({x, y, z});
     }
   }

@@ -25,17 +25,13 @@ std::string notThePiece(char letter, std::size_t cellCount) {
   return "the " + std::to_string(cellCount) + cells + " marked " + letter + verb + article + letter;
 }
 
-std::array<std::int32_t, 3> coordinatesOf(const Structure& box, std::int32_t cell) {
-  return {cell / (box.dimY() * box.dimZ()), cell / box.dimZ() % box.dimY(), cell % box.dimZ()};
-}
-
 // The cells as offsets from the low corner of their bounding box, sorted;
 // nothing when they spread beyond the three cells an orientation can span.
 std::optional<std::vector<Offset>> offsetsFromCorner(const Structure& box,
                                                      const std::vector<std::int32_t>& cells) {
   std::vector<std::array<std::int32_t, 3>> points;
   for (const std::int32_t cell : cells) {
-    points.push_back(coordinatesOf(box, cell));
+    points.push_back(box.cellCoordinates(cell));
   }
   std::array<std::int32_t, 3> low = points.front();
   for (const auto& point : points) {

@@ -26,8 +26,7 @@ std::array<std::int32_t, 3> extentsOf(const Structure& box) {
 }
 
 Coordinates coordinatesOf(const Structure& box, std::uint32_t cell) {
-  const auto index = static_cast<std::int32_t>(cell);
-  return {index / (box.dimY() * box.dimZ()), index / box.dimZ() % box.dimY(), index % box.dimZ()};
+  return box.cellCoordinates(static_cast<std::int32_t>(cell));
 }
 
 bool isOddPermutation(const std::array<std::uint8_t, 3>& order) {

@@ -9,6 +9,7 @@
 // the hot path of the placement enumeration and are a single bit test.
 #pragma once
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <string>
@@ -63,6 +64,11 @@ class Structure {
     return (x * dimY_ + y) * dimZ_ + z;
   }
   std::int32_t cellCount() const { return dimX_ * dimY_ * dimZ_; }
+  // The (x, y, z) of cell `index`: the inverse of cellIndex.
+  std::array<std::int32_t, 3> cellCoordinates(std::int32_t index) const {
+    assert(index >= 0 && index < cellCount());
+    return {index / (dimY_ * dimZ_), index / dimZ_ % dimY_, index % dimZ_};
+  }
 
   bool isFilled(std::int32_t x, std::int32_t y, std::int32_t z) const {
     return isFilled(cellIndex(x, y, z));

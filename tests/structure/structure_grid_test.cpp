@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "structure/structure.h"
 
 namespace soma {
@@ -31,6 +33,17 @@ TEST(StructureGridTest, CellIndexIsRowMajorWithZFastest) {
   // dimX takes no part in the index.
   const Structure deeper(7, 3, 4);
   EXPECT_EQ(deeper.cellIndex(1, 2, 3), 23);
+}
+
+TEST(StructureGridTest, CellCoordinatesUndoCellIndex) {
+  const Structure box(2, 3, 4);
+  EXPECT_EQ(box.cellCoordinates(0), (std::array<std::int32_t, 3>{0, 0, 0}));
+  EXPECT_EQ(box.cellCoordinates(4), (std::array<std::int32_t, 3>{0, 1, 0}));
+  EXPECT_EQ(box.cellCoordinates(23), (std::array<std::int32_t, 3>{1, 2, 3}));
+  for (std::int32_t index = 0; index < box.cellCount(); ++index) {
+    const auto [x, y, z] = box.cellCoordinates(index);
+    EXPECT_EQ(box.cellIndex(x, y, z), index);
+  }
 }
 
 TEST(StructureGridTest, SettingACellTouchesNoOther) {
