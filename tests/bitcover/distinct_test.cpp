@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -21,13 +19,12 @@
 #include "figure_motions.h"
 #include "soma/pre_placement.h"
 #include "soma/soma_matrix.h"
+#include "tests/support/sample_figures.h"
 
 namespace soma {
 namespace {
 
 using testkit::FigureMotion;
-
-const std::filesystem::path kFigureFolder = std::filesystem::path(SOMA_SOURCE_DIR) / "figures";
 
 // Every solution decoded, in the mesh's order; none for a matrix the mesh refuses.
 std::vector<PieceCells> allSolutions(const SomaMatrix& matrix) {
@@ -129,26 +126,15 @@ IndependentCount countIndependently(const SomaMatrix& matrix) {
   return ::testing::AssertionSuccess();
 }
 
-std::vector<std::string> libraryFigures() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(kFigureFolder)) {
-    if (entry.path().extension() == ".txt") {
-      names.push_back(entry.path().stem().string());
-    }
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class LibraryDistinctTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LibraryDistinctTest, AgreesWithEverySolutionReducedToItsLeastImage) {
-  const SomaMatrix matrix(Structure((kFigureFolder / (GetParam() + ".txt")).string()));
+  const SomaMatrix matrix(samples::libraryFigure(GetParam()));
   EXPECT_TRUE(agreesWithIndependentCount(matrix));
 }
 
-INSTANTIATE_TEST_SUITE_P(Figures, LibraryDistinctTest, ::testing::ValuesIn(libraryFigures()),
-                         [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Figures, LibraryDistinctTest,
+                         ::testing::ValuesIn(samples::libraryFigureNames()), [](const auto& info) {
                            std::string name = info.param;
                            std::erase(name, '-');
                            return name;

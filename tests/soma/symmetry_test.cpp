@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -18,13 +17,13 @@
 #include "figures.h"
 #include "soma/pre_placement.h"
 #include "soma/soma_matrix.h"
+#include "tests/support/sample_figures.h"
 
 namespace soma {
 namespace {
 
+using samples::libraryFigure;
 using testkit::FigureMotion;
-
-const std::filesystem::path kFigureFolder = std::filesystem::path(SOMA_SOURCE_DIR) / "figures";
 
 // A map of the figure's cubes, with whether it mirrors: what identifies a symmetry.
 using CubeMap = std::pair<std::vector<std::int32_t>, bool>;
@@ -128,21 +127,6 @@ std::vector<FigureMotion> matchingMotions(const FigureSymmetries& symmetries,
   return ::testing::AssertionSuccess();
 }
 
-std::vector<std::string> libraryFigures() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(kFigureFolder)) {
-    if (entry.path().extension() == ".txt") {
-      names.push_back(entry.path().stem().string());
-    }
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-Structure libraryFigure(const std::string& name) {
-  return Structure((kFigureFolder / (name + ".txt")).string());
-}
-
 TEST(AxisIsometryTest, TheFortyEightActOnTheCubeAsTheRotationsAndMirrorsOfSpace) {
   const Structure cube(3, 3, 3, true);
   const SomaMatrix matrix(cube);
@@ -180,8 +164,8 @@ TEST_P(LibrarySymmetryTest, RowsMoveLikeTheMotions) {
   EXPECT_TRUE(rowsMoveLikeTheMotions(libraryFigure(GetParam())));
 }
 
-INSTANTIATE_TEST_SUITE_P(Figures, LibrarySymmetryTest, ::testing::ValuesIn(libraryFigures()),
-                         [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Figures, LibrarySymmetryTest,
+                         ::testing::ValuesIn(samples::libraryFigureNames()), [](const auto& info) {
                            std::string name = info.param;
                            std::erase(name, '-');
                            return name;

@@ -1,5 +1,8 @@
 #include "tests/support/sample_figures.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace soma::samples {
 
 Structure fullCube() {
@@ -48,6 +51,38 @@ Structure spanningFigure() {
     figure.cell(8 + cube[0], 8 + cube[1], 8 + cube[2]) = true;
   }
   return figure;
+}
+
+std::string cubeCoordinates() {
+  std::string text;
+  for (int i = 0; i < 27; ++i) {
+    if (i > 0) {
+      text += '\n';
+    }
+    text += std::to_string(i / 9) + ',' + std::to_string(i / 3 % 3) + ',' + std::to_string(i % 3);
+  }
+  return text;
+}
+
+namespace {
+
+const std::filesystem::path kFigureFolder = std::filesystem::path(SOMA_SOURCE_DIR) / "figures";
+
+}  // namespace
+
+std::vector<std::string> libraryFigureNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(kFigureFolder)) {
+    if (entry.path().extension() == ".txt") {
+      names.push_back(entry.path().stem().string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+Structure libraryFigure(const std::string& name) {
+  return Structure((kFigureFolder / (name + ".txt")).string());
 }
 
 }  // namespace soma::samples

@@ -1,6 +1,10 @@
-// A few figures built in code, shared by the solver's tests and its
-// benchmarks so that both measure and check the same problems.
+// A few figures built in code, and the figures of the repository's library,
+// shared by the tests and the benchmarks so that both measure and check the
+// same problems, and so that the library is found in one way only.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "structure/structure.h"
 
@@ -17,5 +21,15 @@ Structure staircase();
 // The cube with a P-shaped corner moved to the far corner of the
 // 10 x 10 x 10 box: 1007 matrix columns, of which 34 get a header.
 Structure spanningFigure();
+
+// The cube's 27 cells as coordinate lines "x,y,z", x slowest, with no line
+// end after the last: the same figure as fullCube() in the other format.
+std::string cubeCoordinates();
+
+// The names NAME of the figures/NAME.txt files of the repository, sorted, so
+// that a test over the whole library grows with it.
+std::vector<std::string> libraryFigureNames();
+// figures/NAME.txt of the repository.
+Structure libraryFigure(const std::string& name);
 
 }  // namespace soma::samples
