@@ -5,17 +5,16 @@
 // must be refused after the same few kilobytes however long it is.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
 
+#include "soma/pieces.h"
 #include "structure/figure_error.h"
 #include "structure/figure_file.h"
+#include "tests/support/sample_figures.h"
 
 namespace {
-
-constexpr std::array<char, 7> kLetters = {'A', 'B', 'L', 'P', 'T', 'V', 'Z'};
 
 // 27 layers of 27 lines of 27 cells, a cube where x = y = z.
 std::string diagonalPicture(const std::string& cellGap) {
@@ -34,20 +33,9 @@ std::string diagonalPicture(const std::string& cellGap) {
   return text;
 }
 
-std::string cubeCoordinates() {
-  std::string text;
-  for (int i = 0; i < 27; ++i) {
-    if (i > 0) {
-      text += '\n';
-    }
-    text += std::to_string(i / 9) + ',' + std::to_string(i / 3 % 3) + ',' + std::to_string(i % 3);
-  }
-  return text;
-}
-
 void readFromMemory(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
-    soma::FigureFile file = soma::readFigure(text, kLetters);
+    soma::FigureFile file = soma::readFigure(text, soma::pieceLetters);
     benchmark::DoNotOptimize(file);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
@@ -70,7 +58,7 @@ void BM_CubePicture(benchmark::State& state) {
 BENCHMARK(BM_CubePicture);
 
 void BM_CubeCoordinates(benchmark::State& state) {
-  readFromMemory(state, cubeCoordinates());
+  readFromMemory(state, soma::samples::cubeCoordinates());
 }
 BENCHMARK(BM_CubeCoordinates);
 
@@ -81,7 +69,7 @@ void BM_BlanksRefusedFromStream(benchmark::State& state) {
   for (auto _ : state) {
     std::FILE* file = ::fmemopen(blanks.data(), blanks.size(), "rb");
     try {
-      soma::readFigure(file, kLetters);
+      soma::readFigure(file, soma::pieceLetters);
       state.SkipWithError("blanks were accepted");
     } catch (const soma::FigureError& error) {
       benchmark::DoNotOptimize(error.line());

@@ -12,27 +12,16 @@
 #include <fstream>
 #include <string>
 
+#include "soma/pieces.h"
 #include "structure/figure_error.h"
 #include "structure/figure_file.h"
 #include "structure/structure.h"
+#include "tests/support/sample_figures.h"
 
 namespace soma {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::array<char, 7> kPieceLetters = {'A', 'B', 'L', 'P', 'T', 'V', 'Z'};
-
-std::string cubeCoordinates() {
-  std::string text;
-  for (int i = 0; i < 27; ++i) {
-    if (i > 0) {
-      text += '\n';
-    }
-    text += std::to_string(i / 9) + ',' + std::to_string(i / 3 % 3) + ',' + std::to_string(i % 3);
-  }
-  return text + "\n";
-}
 
 const std::string kCubePicture = "; the cube\n###\n###\n###\n\n###\n#T#\n###\n\n###\n###\n###\n";
 
@@ -41,7 +30,7 @@ enum class Outcome { CubeRead = 1, OtherFigure, FigureFault, OpenFault, ReadFaul
 
 Outcome readFigureNamed(const std::string& name) {
   try {
-    const FigureFile file = readFigureFile(name, kPieceLetters);
+    const FigureFile file = readFigureFile(name, pieceLetters);
     return file.figure == Structure(3, 3, 3, true) ? Outcome::CubeRead : Outcome::OtherFigure;
   } catch (const FigureError&) {
     return Outcome::FigureFault;
@@ -80,7 +69,8 @@ int readStandardInputFromPipe(const std::string& content) {
 }
 
 TEST(FigureFileRegressionTest, StandardInputInEitherFormat) {
-  EXPECT_EQ(readStandardInputFromPipe(cubeCoordinates()), static_cast<int>(Outcome::CubeRead));
+  EXPECT_EQ(readStandardInputFromPipe(samples::cubeCoordinates() + "\n"),
+            static_cast<int>(Outcome::CubeRead));
   EXPECT_EQ(readStandardInputFromPipe(kCubePicture), static_cast<int>(Outcome::CubeRead));
   EXPECT_EQ(readStandardInputFromPipe(std::string(3000, '\n') + kCubePicture),
             static_cast<int>(Outcome::CubeRead));
@@ -96,7 +86,7 @@ TEST(FigureFileRegressionTest, ReadErrorIsNotAFormatFault) {
     GTEST_SKIP() << failingFile << " cannot be opened here";
   }
   try {
-    readFigureFile(failingFile, kPieceLetters);
+    readFigureFile(failingFile, pieceLetters);
     ADD_FAILURE() << "read";
   } catch (const FileAccessError& error) {
     EXPECT_EQ(error.step(), FileAccessError::Step::Read);
@@ -111,7 +101,7 @@ TEST(FigureFileRegressionTest, UnreadableFileForAnUnprivilegedUser) {
   fs::create_directories(dir);
   fs::permissions(dir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   const std::string cube = (dir / "cube.txt").string();
-  std::ofstream(cube, std::ios::binary) << cubeCoordinates();
+  std::ofstream(cube, std::ios::binary) << samples::cubeCoordinates() + "\n";
   fs::permissions(cube, fs::perms::none);
   const int status = inChild([&] {
     constexpr uid_t kNobody = 65534;
@@ -123,7 +113,7 @@ TEST(FigureFileRegressionTest, UnreadableFileForAnUnprivilegedUser) {
       return 101;
     }
     try {
-      readFigureFile(cube, kPieceLetters);
+      readFigureFile(cube, pieceLetters);
     } catch (const FileAccessError& error) {
       return std::string(error.what()) == "cannot open: Permission denied" ? 0 : 102;
     } catch (...) {

@@ -7,34 +7,22 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "soma/pieces.h"
 #include "structure/coordinate_file.h"
 #include "structure/figure_error.h"
 #include "structure/structure.h"
+#include "tests/support/sample_figures.h"
 
 namespace soma {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::array<char, 7> kPieceLetters = {'A', 'B', 'L', 'P', 'T', 'V', 'Z'};
-
-std::string cubeCoordinates() {
-  std::string text;
-  for (int i = 0; i < 27; ++i) {
-    if (i > 0) {
-      text += '\n';
-    }
-    text += std::to_string(i / 9) + ',' + std::to_string(i / 3 % 3) + ',' + std::to_string(i % 3);
-  }
-  return text;
-}
 
 struct Detection {
   std::string name;
@@ -50,7 +38,7 @@ class FormatDetectionTest : public testing::TestWithParam<Detection> {};
 
 TEST_P(FormatDetectionTest, FirstMeaningfulLineDecides) {
   const Detection& c = GetParam();
-  const FigureFile file = readFigure(c.text, kPieceLetters);
+  const FigureFile file = readFigure(c.text, pieceLetters);
   EXPECT_EQ(file.format, c.format);
   EXPECT_EQ(file.figure, Structure(3, 3, 3, true));
 }
@@ -59,19 +47,19 @@ const std::string kCubePicture = "###\n###\n###\n\n###\n###\n###\n\n###\n###\n##
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FormatDetectionTest,
-    testing::Values(Detection{"Coordinates", cubeCoordinates(), FigureFormat::Coordinates},
-                    Detection{"CoordinatesWithFinalLineEnd", "\n\n" + cubeCoordinates() + "\n\n",
-                              FigureFormat::Coordinates},
-                    Detection{"Picture", kCubePicture, FigureFormat::Picture},
-                    Detection{"PictureAfterCommentsAndBlankLines",
-                              "; 3 x 3 x 3, with commas, in a comment\n  \n\n" + kCubePicture,
-                              FigureFormat::Picture},
-                    Detection{"CoucheLineHasADigit", "  Couche 1 :\n" + kCubePicture,
-                              FigureFormat::Picture}));
+    testing::Values(
+        Detection{"Coordinates", samples::cubeCoordinates(), FigureFormat::Coordinates},
+        Detection{"CoordinatesWithFinalLineEnd", "\n\n" + samples::cubeCoordinates() + "\n\n",
+                  FigureFormat::Coordinates},
+        Detection{"Picture", kCubePicture, FigureFormat::Picture},
+        Detection{"PictureAfterCommentsAndBlankLines",
+                  "; 3 x 3 x 3, with commas, in a comment\n  \n\n" + kCubePicture,
+                  FigureFormat::Picture},
+        Detection{"CoucheLineHasADigit", "  Couche 1 :\n" + kCubePicture, FigureFormat::Picture}));
 
 void expectFault(const std::string& text, const std::string& what) {
   try {
-    readFigure(text, kPieceLetters);
+    readFigure(text, pieceLetters);
     ADD_FAILURE() << "accepted";
   } catch (const FigureError& error) {
     EXPECT_STREQ(error.what(), what.c_str());
@@ -79,10 +67,11 @@ void expectFault(const std::string& text, const std::string& what) {
 }
 
 TEST(FigureFileTest, EachFormatReportsItsOwnFaults) {
-  expectFault(cubeCoordinates() + "\n1,1,1", "line 28: a 28th cube; a figure has exactly 27");
+  expectFault(samples::cubeCoordinates() + "\n1,1,1",
+              "line 28: a 28th cube; a figure has exactly 27");
   expectFault("0,0,0\n0,0,1.5\n", "line 2, column 5: '1.5' is not a whole number from 0 to 9");
   // A comment only pictures hold, before what is clearly a coordinate line.
-  expectFault("; the cube\n" + cubeCoordinates(),
+  expectFault("; the cube\n" + samples::cubeCoordinates(),
               "line 1, column 1: a comment, which only a picture may hold; a coordinate file holds "
               "x,y,z lines only");
   expectFault("##\n#q",
@@ -90,12 +79,12 @@ TEST(FigureFileTest, EachFormatReportsItsOwnFaults) {
               "* or a piece letter (A B L P T V Z) for a cube, and start a comment with ;");
   expectFault("", "line 1: the file holds no cube; a figure has exactly 27");
   // Only the first 64 KiB decide; what has not decided by then is a picture.
-  expectFault(std::string(70000, '\n') + cubeCoordinates(),
+  expectFault(std::string(70000, '\n') + samples::cubeCoordinates(),
               "line 4097: more than 4096 lines; a picture has at most 4096");
 }
 
 TEST(FigureFileTest, PictureMarksComeThrough) {
-  const FigureFile file = readFigure("TTT\n.T.\n" + std::string(23, '#'), kPieceLetters);
+  const FigureFile file = readFigure("TTT\n.T.\n" + std::string(23, '#'), pieceLetters);
   EXPECT_EQ(file.format, FigureFormat::Picture);
   EXPECT_EQ(file.marks, (FigureMarks{{'T', {0, 1, 2, 24}}}));
 }
@@ -139,7 +128,7 @@ TEST(FigureFileTest, EndlessInputsAreRefusedAfterFewBytes) {
     SCOPED_TRACE(testing::PrintToString(pattern));
     EndlessStream stream(pattern);
     ASSERT_NE(stream.file(), nullptr);
-    EXPECT_THROW(readFigure(stream.file(), kPieceLetters), FigureError);
+    EXPECT_THROW(readFigure(stream.file(), pieceLetters), FigureError);
     EXPECT_LT(stream.taken(), kFewBytes);
   }
 }
@@ -171,7 +160,7 @@ TEST(FigureFileTest, ReadErrorsMidwayAreToldApart) {
     std::FILE* file = failingAfter(content);
     ASSERT_NE(file, nullptr);
     try {
-      readFigure(file, kPieceLetters);
+      readFigure(file, pieceLetters);
       ADD_FAILURE() << "read";
     } catch (const FileAccessError& error) {
       EXPECT_EQ(error.step(), FileAccessError::Step::Read);
@@ -191,9 +180,9 @@ TEST(FigureFileTest, ReadErrorsMidwayAreToldApart) {
 }
 
 TEST(FigureFileTest, EndlessDevicesAreRefused) {
-  EXPECT_THROW(readFigureFile("/dev/zero", kPieceLetters), FigureError);
+  EXPECT_THROW(readFigureFile("/dev/zero", pieceLetters), FigureError);
   for (int attempt = 0; attempt < 20; ++attempt) {
-    EXPECT_THROW(readFigureFile("/dev/urandom", kPieceLetters), FigureError);
+    EXPECT_THROW(readFigureFile("/dev/urandom", pieceLetters), FigureError);
   }
 }
 
@@ -212,7 +201,7 @@ class FigureFileOpeningTest : public testing::Test {
 
 void expectAccessFault(const std::string& name, const std::string& what) {
   try {
-    readFigureFile(name, kPieceLetters);
+    readFigureFile(name, pieceLetters);
     ADD_FAILURE() << "accepted " << name;
   } catch (const FileAccessError& error) {
     EXPECT_STREQ(error.what(), what.c_str());
@@ -222,8 +211,8 @@ void expectAccessFault(const std::string& name, const std::string& what) {
 
 TEST_F(FigureFileOpeningTest, NamesAreUsedAsGiven) {
   const fs::path cube = dir_ / "cube figure.txt";
-  std::ofstream(cube, std::ios::binary) << cubeCoordinates();
-  EXPECT_EQ(readFigureFile(cube.string(), kPieceLetters).figure, Structure(3, 3, 3, true));
+  std::ofstream(cube, std::ios::binary) << samples::cubeCoordinates();
+  EXPECT_EQ(readFigureFile(cube.string(), pieceLetters).figure, Structure(3, 3, 3, true));
   expectAccessFault((dir_ / "missing.txt").string(), "cannot open: No such file or directory");
   expectAccessFault("", "cannot open: No such file or directory");
   expectAccessFault(dir_.string(), "cannot open: Is a directory");

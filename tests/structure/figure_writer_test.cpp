@@ -5,19 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
+#include "soma/pieces.h"
 #include "structure/coordinate_file.h"
 #include "structure/picture_file.h"
 #include "structure/structure.h"
 
 namespace soma {
 namespace {
-
-constexpr std::array<char, 7> kPieceLetters = {'A', 'B', 'L', 'P', 'T', 'V', 'Z'};
 
 void expectRefusal(const Structure& figure, const FigureMarks& marks, const std::string& what) {
   try {
@@ -29,7 +27,7 @@ void expectRefusal(const Structure& figure, const FigureMarks& marks, const std:
 }
 
 TEST(FigureWriterTest, KnownOutput) {
-  const FigureDrawing drawing = readPicture("#T#######\n#########\n\nTTT######\n", kPieceLetters);
+  const FigureDrawing drawing = readPicture("#T#######\n#########\n\nTTT######\n", pieceLetters);
   ASSERT_EQ(drawing.marks, (FigureMarks{{'T', {1, 18, 19, 20}}}));
   EXPECT_EQ(writePicture(drawing.figure, drawing.marks),
             "Couche 1 :\n"
@@ -74,7 +72,7 @@ TEST(FigureWriterTest, LibraryFiguresRoundTrip) {
     SCOPED_TRACE(entry.path().string());
     const Structure figure(entry.path().string());
     const std::string picture = writePicture(figure);
-    const FigureDrawing drawing = readPicture(picture, kPieceLetters);
+    const FigureDrawing drawing = readPicture(picture, pieceLetters);
     EXPECT_EQ(drawing.figure, figure);
     EXPECT_TRUE(drawing.marks.empty());
     const std::string coordinates = writeCoordinates(drawing.figure);
@@ -89,12 +87,12 @@ TEST(FigureWriterTest, PictureWithMarksRoundTrips) {
       "\n  Couche 1 :\n\n  A  A  Z\n  L  A  P\n  V  P  P\n"
       "\n  Couche 2 :\n\n  A  Z  Z\n  L  B  T\n  V  V  P\n"
       "\n  Couche 3 :\n\n  L  Z  T\n  L  B  T\n  B  B  T\n";
-  const FigureDrawing drawing = readPicture(displayed, kPieceLetters);
+  const FigureDrawing drawing = readPicture(displayed, pieceLetters);
   const std::string written = writePicture(drawing.figure, drawing.marks);
   EXPECT_EQ(
       written,
       "Couche 1 :\nAAZ\nLAP\nVPP\n\nCouche 2 :\nAZZ\nLBT\nVVP\n\nCouche 3 :\nLZT\nLBT\nBBT\n");
-  const FigureDrawing again = readPicture(written, kPieceLetters);
+  const FigureDrawing again = readPicture(written, pieceLetters);
   EXPECT_EQ(again.figure, drawing.figure);
   EXPECT_EQ(again.marks, drawing.marks);
   EXPECT_EQ(writePicture(again.figure, again.marks), written);
@@ -102,7 +100,7 @@ TEST(FigureWriterTest, PictureWithMarksRoundTrips) {
 
 TEST(FigureWriterTest, WideFiguresRoundTripAsPictures) {
   const Structure bar(27, 1, 1, true);
-  EXPECT_EQ(readPicture(writePicture(bar), kPieceLetters).figure, bar);
+  EXPECT_EQ(readPicture(writePicture(bar), pieceLetters).figure, bar);
   const Structure wall(1, 3, 9, true);
   EXPECT_EQ(readCoordinates(writeCoordinates(wall), Strictness::Strict), wall);
 }

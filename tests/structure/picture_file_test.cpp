@@ -5,19 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 
+#include "soma/pieces.h"
 #include "structure/figure_error.h"
 #include "structure/structure.h"
 
 namespace soma {
 namespace {
 
-constexpr std::array<char, 7> kPieceLetters = {'A', 'B', 'L', 'P', 'T', 'V', 'Z'};
-
 FigureDrawing read(const std::string& text) {
-  return readPicture(text, kPieceLetters);
+  return readPicture(text, pieceLetters);
 }
 
 // Solution 2 of the cube as the dialogue prints it, leading line break included.
