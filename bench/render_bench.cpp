@@ -6,28 +6,18 @@
 
 #include <sstream>
 
-#include "dlx/dlx_solver.h"
 #include "render/building_order.h"
 #include "render/html_gallery.h"
 #include "render/pieces_picture.h"
 #include "render/steps_picture.h"
 #include "render/svg_picture.h"
-#include "soma/soma_matrix.h"
+#include "tests/support/figure_solutions.h"
 #include "tests/support/sample_figures.h"
 
 namespace soma {
 namespace {
 
-std::vector<PieceCells> solutionsOf(const Structure& figure, std::uint32_t most) {
-  const SomaMatrix matrix(figure);
-  DlxSolver solver(matrix.rows(), most);
-  solver.search();
-  std::vector<PieceCells> solutions;
-  for (std::uint32_t k = 0; k < solver.solutionCount(); ++k) {
-    solutions.push_back(solver.decodeSolution(static_cast<std::int32_t>(k)));
-  }
-  return solutions;
-}
+using samples::solutionsOf;
 
 void BM_FigurePicture(benchmark::State& state) {
   const Structure cube = samples::fullCube();

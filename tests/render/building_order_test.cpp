@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "dlx/dlx_solver.h"
-#include "figure_solutions.h"
 #include "render/building_order.h"
 #include "render/steps_picture.h"
 #include "soma/pieces.h"
+#include "tests/support/figure_solutions.h"
+#include "tests/support/sample_figures.h"
 
 namespace soma {
 namespace {
 
-using render_testing::libraryFigure;
-using render_testing::solutionsOf;
+using samples::libraryFigure;
+using samples::solutionsOf;
 
 bool restsOn(const std::vector<std::uint32_t>& cells, char letter, const std::vector<char>& owner,
              std::uint32_t layerSize) {

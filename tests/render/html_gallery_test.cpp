@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "figure_solutions.h"
 #include "render/html_gallery.h"
+#include "tests/support/figure_solutions.h"
+#include "tests/support/sample_figures.h"
 
 namespace soma {
 namespace {
 
-using render_testing::libraryFigure;
-using render_testing::solutionsOf;
+using samples::libraryFigure;
+using samples::solutionsOf;
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
   std::size_t count = 0;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "figure_solutions.h"
 #include "render/building_order.h"
 #include "render/palette.h"
 #include "render/pieces_picture.h"
@@ -15,14 +14,16 @@
 #include "render/svg_picture.h"
 #include "rendered_image.h"
 #include "soma/pieces.h"
+#include "tests/support/figure_solutions.h"
+#include "tests/support/sample_figures.h"
 
 namespace soma {
 namespace {
 
 using render_testing::Image;
-using render_testing::libraryFigure;
 using render_testing::renderSvg;
-using render_testing::solutionsOf;
+using samples::libraryFigure;
+using samples::solutionsOf;
 
 // A top face is a rhombus of some 700 pixels; antialiased edges never make
 // this many pixels of one exact colour.

@@ -9,19 +9,19 @@
 #include <utility>
 #include <vector>
 
-#include "figure_solutions.h"
 #include "render/palette.h"
 #include "render/pieces_picture.h"
 #include "render/svg_picture.h"
 #include "soma/orientation_table.h"
 #include "soma/pieces.h"
+#include "tests/support/figure_solutions.h"
 #include "tests/support/sample_figures.h"
 
 namespace soma {
 namespace {
 
-using render_testing::libraryFigure;
-using render_testing::solutionsOf;
+using samples::libraryFigure;
+using samples::solutionsOf;
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
   std::size_t count = 0;

@@ -1,13 +1,9 @@
-#include "figure_solutions.h"
+#include "tests/support/figure_solutions.h"
 
 #include "dlx/dlx_solver.h"
 #include "soma/soma_matrix.h"
 
-namespace soma::render_testing {
-
-Structure libraryFigure(const std::string& name) {
-  return Structure(std::string(SOMA_SOURCE_DIR) + "/figures/" + name + ".txt");
-}
+namespace soma::samples {
 
 std::vector<PieceCells> solutionsOf(const Structure& figure, std::uint32_t most) {
   const SomaMatrix matrix(figure);
@@ -20,4 +16,4 @@ std::vector<PieceCells> solutionsOf(const Structure& figure, std::uint32_t most)
   return solutions;
 }
 
-}  // namespace soma::render_testing
+}  // namespace soma::samples
