@@ -9,20 +9,14 @@
 #include "render/html_gallery.h"
 #include "tests/support/figure_solutions.h"
 #include "tests/support/sample_figures.h"
+#include "text_occurrences.h"
 
 namespace soma {
 namespace {
 
+using render_testing::occurrences;
 using samples::libraryFigure;
 using samples::solutionsOf;
-
-std::size_t occurrences(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 std::string galleryOf(const std::string& name, const std::vector<PieceCells>& solutions) {
   std::ostringstream page;

@@ -16,20 +16,14 @@
 #include "soma/pieces.h"
 #include "tests/support/figure_solutions.h"
 #include "tests/support/sample_figures.h"
+#include "text_occurrences.h"
 
 namespace soma {
 namespace {
 
+using render_testing::occurrences;
 using samples::libraryFigure;
 using samples::solutionsOf;
-
-std::size_t occurrences(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 // Faces of one shade: the paths of that class.
 std::size_t facesOf(const std::string& svg, Paint paint, Shade shade) {
