@@ -7,7 +7,6 @@
 // same from memory as from the stream.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,14 +15,11 @@
 #include "structure/figure_error.h"
 #include "structure/structure.h"
 #include "tests/fuzz/reference_coordinates.h"
+#include "tests/fuzz/stream_verdict.h"
 
 namespace {
 
-void check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
+using fuzzing::check;
 
 // The length of line `line` (from 1) without its LF, or nothing past the end.
 std::optional<std::size_t> lineLength(std::string_view text, std::size_t line) {
@@ -70,17 +66,9 @@ std::string readFromMemory(std::string_view text, soma::Strictness strictness,
 }
 
 std::string readFromStream(std::string_view text, soma::Strictness strictness) {
-  std::string copy(text);
-  std::FILE* file = ::fmemopen(copy.data(), copy.size(), "rb");
-  check(file != nullptr);
-  std::string result;
-  try {
-    result = verdict(soma::readCoordinates(file, strictness));
-  } catch (const soma::FigureError& error) {
-    result = error.what();
-  }
-  std::fclose(file);
-  return result;
+  return fuzzing::verdictFromStream(text, [strictness](std::FILE* file) {
+    return verdict(soma::readCoordinates(file, strictness));
+  });
 }
 
 }  // namespace

@@ -10,32 +10,26 @@
 // back from it unchanged. A refusal is a FigureError inside the text, the
 // same from memory as from the stream.
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "soma/pieces.h"
 #include "structure/coordinate_file.h"
 #include "structure/figure_error.h"
 #include "structure/figure_file.h"
 #include "structure/figure_writer.h"
 #include "structure/picture_file.h"
 #include "structure/structure.h"
+#include "tests/fuzz/stream_verdict.h"
 
 namespace {
 
-constexpr std::array<char, 7> kLetters = {'A', 'B', 'L', 'P', 'T', 'V', 'Z'};
-
-void check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
+using fuzzing::check;
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\v' || c == '\f';
@@ -106,7 +100,8 @@ std::optional<char> referenceCell(char c) {
     return '#';
   }
   const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  if (std::find(kLetters.begin(), kLetters.end(), upper) != kLetters.end()) {
+  if (std::find(soma::pieceLetters.begin(), soma::pieceLetters.end(), upper) !=
+      soma::pieceLetters.end()) {
     return upper;
   }
   return std::nullopt;
@@ -235,7 +230,7 @@ void checkWriters(const soma::FigureFile& file) {
     check(extent >= 1 && extent <= 27);
   }
   const soma::FigureDrawing again =
-      soma::readPicture(soma::writePicture(figure, file.marks), kLetters);
+      soma::readPicture(soma::writePicture(figure, file.marks), soma::pieceLetters);
   check(again.figure == figure && again.marks == file.marks);
   const bool fits = figure.dimX() <= 10 && figure.dimY() <= 10 && figure.dimZ() <= 10;
   try {
@@ -248,18 +243,10 @@ void checkWriters(const soma::FigureFile& file) {
 }
 
 std::string readFromStream(std::string_view text) {
-  std::string copy(text);
-  std::FILE* file = ::fmemopen(copy.data(), copy.size(), "rb");
-  check(file != nullptr);
-  std::string result;
-  try {
-    const soma::FigureFile read = soma::readFigure(file, kLetters);
-    result = soma::writePicture(read.figure, read.marks);
-  } catch (const soma::FigureError& error) {
-    result = error.what();
-  }
-  std::fclose(file);
-  return result;
+  return fuzzing::verdictFromStream(text, [](std::FILE* file) {
+    const soma::FigureFile read = soma::readFigure(file, soma::pieceLetters);
+    return soma::writePicture(read.figure, read.marks);
+  });
 }
 
 }  // namespace
@@ -269,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const soma::FigureFormat format = referenceFormat(text);
   std::string result;
   try {
-    const soma::FigureFile file = soma::readFigure(text, kLetters);
+    const soma::FigureFile file = soma::readFigure(text, soma::pieceLetters);
     check(file.format == format);
     if (format == soma::FigureFormat::Picture) {
       const std::optional<soma::FigureDrawing> expected = referencePicture(text);
