@@ -135,9 +135,7 @@ TEST_P(LibraryDistinctTest, AgreesWithEverySolutionReducedToItsLeastImage) {
 
 INSTANTIATE_TEST_SUITE_P(Figures, LibraryDistinctTest,
                          ::testing::ValuesIn(samples::libraryFigureNames()), [](const auto& info) {
-                           std::string name = info.param;
-                           std::erase(name, '-');
-                           return name;
+                           return samples::libraryFigureTestName(info.param);
                          });
 
 TEST(DistinctCountTest, TheCubeHas240EssentiallyDifferentSolutions) {

@@ -4,24 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <filesystem>
 #include <ostream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dlx/dlx_solver.h"
+#include "render/layered_text.h"
 #include "soma/parity_test.h"
 #include "soma/soma_matrix.h"
 #include "structure/structure.h"
-#include "render/layered_text.h"
+#include "tests/support/sample_figures.h"
 
 namespace soma {
 namespace {
-
-const std::filesystem::path kFigureFolder = std::filesystem::path(SOMA_SOURCE_DIR) / "figures";
 
 enum class Verdict {
   kRefused,      // not 27 cubes, or a parity other than -5, -3, -1, 1, 3, 5
@@ -90,7 +89,7 @@ class FigureLibraryTest : public ::testing::TestWithParam<LibraryFigure> {};
 
 TEST_P(FigureLibraryTest, KnownAnswer) {
   const LibraryFigure& expected = GetParam();
-  const Structure figure((kFigureFolder / (std::string(expected.name) + ".txt")).string());
+  const Structure figure = samples::libraryFigure(std::string(expected.name));
 
   const ParityTest colours(figure);
   EXPECT_EQ(colours.filledBlackCells(), expected.blackCells);
@@ -135,12 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Library, FigureLibraryTest, ::testing::ValuesIn(kLibrar
 
 // A figure file without a row would go unguarded.
 TEST(FigureLibraryFolderTest, EveryFileHasAKnownAnswer) {
-  std::set<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(kFigureFolder)) {
-    if (entry.path().extension() == ".txt") {
-      files.insert(entry.path().stem().string());
-    }
-  }
+  const std::vector<std::string> names = samples::libraryFigureNames();
+  const std::set<std::string> files(names.begin(), names.end());
   std::set<std::string> known;
   for (const LibraryFigure& figure : kLibrary) {
     known.insert(std::string(figure.name));

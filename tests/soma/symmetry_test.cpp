@@ -166,9 +166,7 @@ TEST_P(LibrarySymmetryTest, RowsMoveLikeTheMotions) {
 
 INSTANTIATE_TEST_SUITE_P(Figures, LibrarySymmetryTest,
                          ::testing::ValuesIn(samples::libraryFigureNames()), [](const auto& info) {
-                           std::string name = info.param;
-                           std::erase(name, '-');
-                           return name;
+                           return samples::libraryFigureTestName(info.param);
                          });
 
 TEST(LibrarySymmetryCountTest, KnownAnswers) {

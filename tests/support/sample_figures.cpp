@@ -85,4 +85,9 @@ Structure libraryFigure(const std::string& name) {
   return Structure((kFigureFolder / (name + ".txt")).string());
 }
 
+std::string libraryFigureTestName(std::string name) {
+  std::erase(name, '-');
+  return name;
+}
+
 }  // namespace soma::samples

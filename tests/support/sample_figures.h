@@ -31,5 +31,8 @@ std::string cubeCoordinates();
 std::vector<std::string> libraryFigureNames();
 // figures/NAME.txt of the repository.
 Structure libraryFigure(const std::string& name);
+// NAME without its hyphens ("step-pyramid" becomes "steppyramid"): a test
+// over the library is named after the figure, and a test name allows no hyphen.
+std::string libraryFigureTestName(std::string name);
 
 }  // namespace soma::samples
