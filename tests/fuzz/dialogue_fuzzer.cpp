@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/dialogue.h"
+#include "dialogue/dialogue.h"
 
 namespace {
 

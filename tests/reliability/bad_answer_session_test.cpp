@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/console_session.h"
+#include "tests/dialogue/console_session.h"
 
 namespace soma::testing_support {
 namespace {

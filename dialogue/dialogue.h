@@ -8,7 +8,7 @@
 // normally, and any other standard exception ends the program.
 #pragma once
 
-#include "app/console.h"
+#include "dialogue/console.h"
 
 namespace soma {
 

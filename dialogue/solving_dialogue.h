@@ -3,7 +3,7 @@
 // offer the solutions. It catches nothing; errors go to the dialogue loop.
 #pragma once
 
-#include "app/console.h"
+#include "dialogue/console.h"
 #include "structure/structure.h"
 
 namespace soma {

@@ -2,7 +2,7 @@
 // any argument the command line.
 #include <iostream>
 
-#include "app/dialogue.h"
+#include "dialogue/dialogue.h"
 #include "cli/command_line.h"
 
 int main(int argc, char* argv[]) {

@@ -1,11 +1,11 @@
-#include "app/dialogue.h"
+#include "dialogue/dialogue.h"
 
 #include <exception>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 
-#include "app/solving_dialogue.h"
+#include "dialogue/solving_dialogue.h"
 #include "structure/structure.h"
 
 namespace soma {

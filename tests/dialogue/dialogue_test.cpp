@@ -1,7 +1,7 @@
 // The dialogue's last-resort handler, which no console input can reach: a
 // standard exception of an unexpected type ends the program with -1 and its
 // message, without the farewell.
-#include "app/dialogue.h"
+#include "dialogue/dialogue.h"
 
 #include <gtest/gtest.h>
 

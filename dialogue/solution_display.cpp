@@ -1,4 +1,4 @@
-#include "app/solution_display.h"
+#include "dialogue/solution_display.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "app/console.h"
+#include "dialogue/console.h"
 
 #include <istream>
 #include <ostream>

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/console.h"
+#include "dialogue/console.h"
 #include "dlx/dlx_solver.h"
 #include "structure/structure.h"
 

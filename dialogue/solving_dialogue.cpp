@@ -1,9 +1,9 @@
-#include "app/solving_dialogue.h"
+#include "dialogue/solving_dialogue.h"
 
 #include <cstdint>
 #include <ostream>
 
-#include "app/solution_display.h"
+#include "dialogue/solution_display.h"
 #include "dlx/dlx_solver.h"
 #include "soma/soma_matrix.h"
 
