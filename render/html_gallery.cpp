@@ -37,7 +37,7 @@ GalleryWriter::GalleryWriter(std::ostream& out, const Structure& figure, std::st
                              std::string_view counts)
     : out_(out), figure_(figure) {
   const std::string title = escapeXml(name);
-  out_ << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << title
+  out_ << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" << title
        << ": " << escapeXml(counts) << "</title>\n<style>" << pageStyle << styleSheet(allPaints())
        << "</style>\n</head>\n<body>\n<h1>" << title << "</h1>\n<p>" << escapeXml(counts)
        << "</p>\n";
@@ -46,7 +46,7 @@ GalleryWriter::GalleryWriter(std::ostream& out, const Structure& figure, std::st
   options.title = "The figure " + std::string(name);
   writeFigure(out_, "The figure", figurePicture(figure, options));
   writeFigure(out_, "The pieces", legendPicture());
-  out_ << "<br>\n";
+  out_ << "<br/>\n";
 }
 
 void GalleryWriter::add(std::string_view caption, const PieceCells& solution) {

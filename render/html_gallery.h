@@ -5,7 +5,9 @@
 // style sheet sits in its head): the page fetches nothing and needs no
 // script, so it opens the same from a mail attachment as from a disk. It is
 // written as it goes, one solution at a time, so a long gallery never has to
-// be held in memory as a whole.
+// be held in memory as a whole. The page is also well-formed XML (empty
+// elements closed, every name escaped), so that XML tools can read it and
+// the SVG inside it is the same text as in a picture file.
 //
 //   GalleryWriter page(out, figure, "figures/cube.txt", "11520 solutions");
 //   page.add("Solution 1", solution1);

@@ -10,6 +10,90 @@ namespace {
 // generous guess, since the text must stay inside the viewBox.
 constexpr std::int32_t charWidthPercent = 62;
 
+// What stands for a byte that begins no well-formed UTF-8 character, and for
+// the two noncharacters that XML forbids (U+FFFE, U+FFFF).
+constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
+
+bool isContinuation(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U;
+}
+
+// The length of the well-formed UTF-8 character that `bytes` starts with, or
+// 0 when it starts with none (a stray continuation byte, an overlong form, a
+// surrogate, a code point beyond U+10FFFF, a truncated sequence). The second
+// byte's range depends on the first, as the table of well-formed sequences
+// says; the later bytes are any continuation bytes.
+std::size_t utf8Length(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead < 0x80U) {
+    return 1;
+  }
+  std::size_t length = 0;
+  unsigned char secondLow = 0x80U;
+  unsigned char secondHigh = 0xBFU;
+  if (lead >= 0xC2U && lead <= 0xDFU) {
+    length = 2;
+  } else if (lead >= 0xE0U && lead <= 0xEFU) {
+    length = 3;
+    secondLow = lead == 0xE0U ? 0xA0U : 0x80U;
+    secondHigh = lead == 0xEDU ? 0x9FU : 0xBFU;
+  } else if (lead >= 0xF0U && lead <= 0xF4U) {
+    length = 4;
+    secondLow = lead == 0xF0U ? 0x90U : 0x80U;
+    secondHigh = lead == 0xF4U ? 0x8FU : 0xBFU;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length) {
+    return 0;
+  }
+  const auto second = static_cast<unsigned char>(bytes[1]);
+  if (second < secondLow || second > secondHigh) {
+    return 0;
+  }
+  for (std::size_t i = 2; i < length; ++i) {
+    if (!isContinuation(bytes[i])) {
+      return 0;
+    }
+  }
+  return length;
+}
+
+// One well-formed character as XML text. Control characters are shown by
+// their pictures (U+2400 to U+241F, U+2421 for delete): XML 1.0 forbids
+// most of them even as character references, and in a name they are better
+// seen than lost, a tab or a newline included, since a title or a caption is
+// one line.
+void appendEscaped(std::string& out, std::string_view character) {
+  const auto first = static_cast<unsigned char>(character[0]);
+  if (character.size() > 1) {
+    const bool forbidden = character == "\xEF\xBF\xBE" || character == "\xEF\xBF\xBF";
+    out += forbidden ? replacementCharacter : character;
+    return;
+  }
+  if (first < 0x20U || first == 0x7FU) {
+    out += "\xE2\x90";
+    out += static_cast<char>(first == 0x7FU ? 0xA1U : 0x80U + first);
+    return;
+  }
+  switch (first) {
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    case '>':
+      out += "&gt;";
+      break;
+    case '"':
+      out += "&quot;";
+      break;
+    default:
+      out += character;
+  }
+}
+
 }  // namespace
 
 void appendNumber(std::string& out, std::int32_t value) {
@@ -21,23 +105,15 @@ void appendNumber(std::string& out, std::int32_t value) {
 std::string escapeXml(std::string_view content) {
   std::string escaped;
   escaped.reserve(content.size());
-  for (const char c : content) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
+  for (std::size_t at = 0; at < content.size();) {
+    const std::size_t length = utf8Length(content.substr(at));
+    if (length == 0) {
+      escaped += replacementCharacter;
+      ++at;
+      continue;
     }
+    appendEscaped(escaped, content.substr(at, length));
+    at += length;
   }
   return escaped;
 }

@@ -54,7 +54,10 @@ class SvgCanvas {
 // Appends the decimal digits of `value` (with a sign when negative).
 void appendNumber(std::string& out, std::int32_t value);
 
-// `content` with &, <, > and " replaced by their entities.
+// `content` as XML character data that every parser takes, whatever bytes it
+// holds: &, <, > and " as their entities, control characters as their
+// pictures (U+2400 to U+241F, U+2421), and U+FFFD for each byte that starts
+// no well-formed UTF-8 character and for U+FFFE and U+FFFF.
 std::string escapeXml(std::string_view content);
 
 }  // namespace soma

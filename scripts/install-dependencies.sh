@@ -15,6 +15,7 @@ command -v help2man >/dev/null || missing+=(help2man)
 command -v man >/dev/null || missing+=(man-db)
 command -v rsvg-convert >/dev/null || missing+=(librsvg2-bin)
 command -v chromium >/dev/null || missing+=(chromium)
+command -v xmllint >/dev/null || missing+=(libxml2-utils)
 [ -f /usr/include/zlib.h ] || missing+=(zlib1g-dev)
 
 [ ${#missing[@]} -eq 0 ] || "$(dirname "${BASH_SOURCE[0]}")/apt-install.sh" "${missing[@]}"

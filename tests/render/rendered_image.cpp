@@ -216,14 +216,35 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
 Image renderSvg(const std::string& svg) {
   const TemporaryDirectory dir;
   writeBytes(dir.path() / "picture.svg", svg);
-  const int status =
-      runQuietly(std::string(SOMA_RSVG_CONVERT) + " " + shellQuoted(dir.path() / "picture.svg") +
-                 " -o " + shellQuoted(dir.path() / "picture.png"));
+  return renderSvgFile(dir.path() / "picture.svg");
+}
+
+Image renderSvgFile(const std::filesystem::path& svg) {
+  const TemporaryDirectory dir;
+  const int status = runQuietly(std::string(SOMA_RSVG_CONVERT) + " " + shellQuoted(svg) + " -o " +
+                                shellQuoted(dir.path() / "picture.png"));
   if (status != 0) {
-    throw std::runtime_error(std::string(SOMA_RSVG_CONVERT) +
-                             " failed (scripts/install-dependencies.sh installs librsvg2-bin)");
+    throw std::runtime_error(std::string(SOMA_RSVG_CONVERT) + " could not render " + svg.string() +
+                             " (scripts/install-dependencies.sh installs librsvg2-bin)");
   }
   return decodePng(readBytes(dir.path() / "picture.png"));
+}
+
+std::string xmlProblems(const std::string& document) {
+  const TemporaryDirectory dir;
+  writeBytes(dir.path() / "document.xml", document);
+  const std::filesystem::path report = dir.path() / "report.txt";
+  const int status =
+      std::system((std::string(SOMA_XMLLINT) + " --noout " +
+                   shellQuoted(dir.path() / "document.xml") + " 2>" + shellQuoted(report))
+                      .c_str());
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 127) {
+    throw std::runtime_error(
+        std::string(SOMA_XMLLINT) +
+        " did not run (scripts/install-dependencies.sh installs libxml2-utils)");
+  }
+  const std::string complaint = readBytes(report);
+  return WEXITSTATUS(status) == 0 ? complaint : complaint + " (xmllint failed)";
 }
 
 std::string chromiumDom(const std::filesystem::path& page) {

@@ -62,6 +62,11 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 
 // Renders an SVG document with rsvg-convert at its natural size.
 Image renderSvg(const std::string& svg);
+Image renderSvgFile(const std::filesystem::path& svg);
+
+// What xmllint says of a document that should be well-formed XML: nothing
+// when it is, the parser's complaint when it is not.
+std::string xmlProblems(const std::string& document);
 
 // What headless Chromium makes of a local HTML file: its DOM after loading,
 // and a screenshot of a window of the given size.
