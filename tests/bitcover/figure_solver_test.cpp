@@ -56,7 +56,7 @@ TEST(FigureLibrary, BothSolversAgreeOnEveryFigure) {
     }
   }
   std::sort(files.begin(), files.end());
-  ASSERT_GE(files.size(), 20U);
+  ASSERT_GE(files.size(), 19U);
   std::size_t solved = 0;
   for (const auto& file : files) {
     const SomaMatrix matrix{Structure(file.string())};

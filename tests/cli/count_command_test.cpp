@@ -125,12 +125,14 @@ TEST(CountCommand, RefusesADirectoryAndAnEmptyStandardInput) {
 }
 
 // Every line comes in argument order, whichever thread finishes first: the
-// cube, the slowest figure of the library, leads, and small figures follow.
+// cube, the slowest figure of the library, leads, and small figures follow,
+// each round with a refused file among them for standard error.
 TEST(CountCommand, KeepsArgumentOrderOnEveryThreadCount) {
   std::vector<std::string> files = {kCube};
   for (int round = 0; round < 3; ++round) {
     const std::vector<std::string> library = libraryFiles();
     files.insert(files.end(), library.begin(), library.end());
+    files.push_back("tests/figures/bad/repeated-cube.txt");
   }
   ProgramResult expected{"", "", 0};
   for (const std::string& file : files) {
@@ -139,7 +141,7 @@ TEST(CountCommand, KeepsArgumentOrderOnEveryThreadCount) {
     expected.err += alone.err;
     expected.status = std::max(expected.status, alone.status);
   }
-  EXPECT_EQ(expected.status, 1) << "the library's file with a repeated cube";
+  EXPECT_EQ(expected.status, 1) << "the file with a repeated cube";
   for (const std::string jobs : {"1", "3", "16"}) {
     std::vector<std::string> arguments = {"count", "--jobs", jobs};
     arguments.insert(arguments.end(), files.begin(), files.end());

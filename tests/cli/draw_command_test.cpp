@@ -155,9 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
         DrawRefusal{{"draw", "figures/no-such-figure.txt"},
                     1,
                     "figures/no-such-figure.txt: cannot open: No such file or directory\n"},
-        DrawRefusal{{"draw", "--all", "figures/repeated-cube.txt"},
+        DrawRefusal{{"draw", "--all", "tests/figures/bad/repeated-cube.txt"},
                     1,
-                    "figures/repeated-cube.txt:15: repeats the cube 1,1,1 of line 14\n"},
+                    "tests/figures/bad/repeated-cube.txt:15: repeats the cube 1,1,1 of line 14\n"},
         DrawRefusal{{"draw"},
                     2,
                     "soma draw: a FILE to draw is needed (or --pieces)\n"

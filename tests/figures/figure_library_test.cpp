@@ -3,7 +3,9 @@
 // figure with a single solution, the picture of that solution.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -17,6 +19,7 @@
 #include "soma/parity_test.h"
 #include "soma/soma_matrix.h"
 #include "structure/structure.h"
+#include "tests/cli/program_run.h"
 #include "tests/support/sample_figures.h"
 
 namespace soma {
@@ -76,7 +79,6 @@ const LibraryFigure kLibrary[] = {
     {"flat-wall", 14, 13, Verdict::kSearched, 0, {}},
     {"bridge", 14, 13, Verdict::kSearched, 0, {}},
     {"pegboard", 18, 9, Verdict::kRefused, 0, {}},
-    {"repeated-cube", 13, 13, Verdict::kRefused, 0, {}},
     {"exploded-cube", 14, 13, Verdict::kNoPieceFits, 0, {}},
 };
 
@@ -141,6 +143,32 @@ TEST(FigureLibraryFolderTest, EveryFileHasAKnownAnswer) {
     known.insert(std::string(figure.name));
   }
   EXPECT_EQ(files, known);
+}
+
+// The library holds figures only, so that `soma count figures/*.txt`, the
+// first example of the manual, reads every file and succeeds.
+TEST(FigureLibraryFolderTest, TheCommandLineReadsEveryFile) {
+  std::vector<std::string> arguments = {"count"};
+  for (const std::string& name : samples::libraryFigureNames()) {
+    arguments.push_back("figures/" + name + ".txt");
+  }
+  const cli_testing::ProgramResult result = cli_testing::runProgram(arguments);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'),
+            static_cast<std::ptrdiff_t>(arguments.size() - 1));
+}
+
+// A file made to be refused lives with the tests. This one lists the centre
+// twice in place of a corner: the dialogue's reader sets the cell again, and
+// the 26 cubes fail the parity test.
+TEST(BadFigureFileTest, RepeatedCubeReadsAsTwentySixCubes) {
+  const Structure figure(
+      (std::filesystem::path(SOMA_SOURCE_DIR) / "tests/figures/bad/repeated-cube.txt").string());
+  const ParityTest colours(figure);
+  EXPECT_EQ(colours.filledBlackCells(), 13);
+  EXPECT_EQ(colours.filledCells(), 26);
+  EXPECT_TRUE(SomaMatrix(figure).parityRejected());
 }
 
 }  // namespace

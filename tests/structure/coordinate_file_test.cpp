@@ -205,7 +205,7 @@ TEST(CoordinateFileTest, BothReadersAcceptWhatTheDialogueAccepts) {
 }
 
 // Every figure of the library reads the same through the dialogue's entry
-// point and both readers, but for the one that lists a cube twice.
+// point and both readers.
 TEST(CoordinateFileTest, LibraryFiguresReadAlike) {
   const std::filesystem::path folder = std::filesystem::path(SOMA_SOURCE_DIR) / "figures";
   std::size_t read = 0;
@@ -219,15 +219,11 @@ TEST(CoordinateFileTest, LibraryFiguresReadAlike) {
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(readCoordinates(file, Strictness::Strict), dialogue);
     std::rewind(file);
-    if (entry.path().stem() == "repeated-cube") {
-      EXPECT_THROW(readCoordinates(file, Strictness::Lenient), FigureError);
-    } else {
-      EXPECT_EQ(readCoordinates(file, Strictness::Lenient), dialogue);
-    }
+    EXPECT_EQ(readCoordinates(file, Strictness::Lenient), dialogue);
     std::fclose(file);
     ++read;
   }
-  EXPECT_GE(read, 20U);
+  EXPECT_GE(read, 19U);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(FigureWriterTest, CoordinateFilesRefuseWhatTheyCannotHold) {
 TEST(FigureWriterTest, LibraryFiguresRoundTrip) {
   const std::filesystem::path folder = std::filesystem::path(SOMA_SOURCE_DIR) / "figures";
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() != ".txt" || entry.path().stem() == "repeated-cube") {
+    if (entry.path().extension() != ".txt") {
       continue;
     }
     SCOPED_TRACE(entry.path().string());
