@@ -1,0 +1,108 @@
+#include "render/verdict_text.h"
+
+#include <cstddef>
+
+#include "structure/structure.h"
+
+namespace soma {
+namespace {
+
+std::string cubesText(std::int64_t count) {
+  return std::to_string(count) + (count == 1 ? " cube" : " cubes");
+}
+
+// "15, 3 and 3".
+std::string listText(const std::vector<std::int32_t>& sizes) {
+  std::string text;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    if (i > 0) {
+      text += i + 1 == sizes.size() ? " and " : ", ";
+    }
+    text += std::to_string(sizes[i]);
+  }
+  return text;
+}
+
+std::string obstacleText(const Obstacle& obstacle, const Verdict& verdict) {
+  const std::string pieces = obstacle.afterPlacedPieces ? "the pieces not placed" : "pieces";
+  switch (obstacle.kind) {
+    case Obstacle::Kind::kPieceFitsNowhere:
+      return std::string("piece ") + obstacle.piece + " fits nowhere";
+    case Obstacle::Kind::kPlacedOffColour:
+      return std::string("the ") + obstacle.piece +
+             " placed in the file lies on the wrong colours for parity " +
+             std::to_string(verdict.parity);
+    case Obstacle::Kind::kCubeUncovered:
+      break;
+    case Obstacle::Kind::kPartUnfillable: {
+      const std::int32_t size = obstacle.partSizes.front();
+      const std::string cube = cubeText(verdict.userCube(obstacle.cube));
+      const std::string part =
+          size == 1 ? "the cube " + cube : "the part of " + cubesText(size) + " from " + cube;
+      return part + " stands apart, and no set of " + pieces + " has " + cubesText(size);
+    }
+    case Obstacle::Kind::kPartsShareTheV:
+      return std::to_string(obstacle.partSizes.size()) + " parts, of " +
+             listText(obstacle.partSizes) +
+             " cubes, would each need the V, the only piece of 3 cubes";
+  }
+  return "no piece can cover the cube " + cubeText(verdict.userCube(obstacle.cube));
+}
+
+}  // namespace
+
+Verdict verdictBeforeSearch(const SomaMatrix& matrix, std::array<std::int32_t, 3> origin) {
+  Verdict verdict;
+  verdict.parity = matrix.figureParity();
+  verdict.origin = origin;
+  verdict.refused = matrix.parityRejected();
+  if (!verdict.refused) {
+    verdict.obstacle = findObstacle(matrix);
+  }
+  return verdict;
+}
+
+std::string solutionCountText(std::uint64_t count) {
+  return std::to_string(count) + (count == 1 ? " solution" : " solutions");
+}
+
+std::string zeroReasonText(const Verdict& verdict) {
+  if (verdict.refused) {
+    return "refused: parity " + std::to_string(verdict.parity) + ", not -5, -3, -1, 1, 3 or 5";
+  }
+  if (verdict.obstacle) {
+    return obstacleText(*verdict.obstacle, verdict);
+  }
+  if (verdict.solutions == 0) {
+    return "no arrangement of the pieces fills it";
+  }
+  return {};
+}
+
+std::string verdictText(const Verdict& verdict) {
+  std::string text = solutionCountText(verdict.solutions);
+  if (verdict.distinct) {
+    text += ", " + std::to_string(*verdict.distinct) + " distinct";
+  }
+  if (const std::string reason = zeroReasonText(verdict); !reason.empty()) {
+    text += " (" + reason + ")";
+  }
+  return text;
+}
+
+std::string cubeText(std::array<std::int32_t, 3> cube) {
+  return std::to_string(cube[0]) + "," + std::to_string(cube[1]) + "," + std::to_string(cube[2]);
+}
+
+std::string cubeCountText(std::int64_t cubes) {
+  const std::int64_t missing = figureCubeCount - cubes;
+  if (missing > 0) {
+    return cubesText(cubes) + ": " + std::to_string(missing) + " to add";
+  }
+  if (missing < 0) {
+    return cubesText(cubes) + ": " + std::to_string(-missing) + " too many";
+  }
+  return cubesText(cubes);
+}
+
+}  // namespace soma

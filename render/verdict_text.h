@@ -1,0 +1,75 @@
+// What the program says of a figure, in words every face shares: the command
+// line prints them after "NAME: ", the page shows them as its verdict.
+//
+//   11520 solutions, 240 distinct
+//   1 solution
+//   0 solutions (refused: parity 9, not -5, -3, -1, 1, 3 or 5)
+//   0 solutions (piece A fits nowhere)
+//   0 solutions (the T placed in the file lies on the wrong colours for parity 3)
+//   0 solutions (no piece can cover the cube 9,9,9)
+//   0 solutions (the part of 6 cubes from 0,0,4 stands apart, and no set of pieces has 6 cubes)
+//   0 solutions (5 parts, of 15, 3, 3, 3 and 3 cubes, would each need the V, the only piece of 3
+//   cubes) 0 solutions (no arrangement of the pieces fills it)
+// The count is always the first word, so that `cut` and `awk` read it; every
+// zero says why in parentheses. While a figure is built, before it has 27
+// cubes, its count of cubes says what is missing: "24 cubes: 3 to add",
+// "30 cubes: 3 too many".
+//
+// A figure is judged in two steps: verdictBeforeSearch() says all that the
+// matrix shows (refused, or an obstacle that proves 0); when it needs the
+// search, the caller fills in the counts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "soma/obstacle.h"
+#include "soma/soma_matrix.h"
+
+namespace soma {
+
+struct Verdict {
+  std::uint64_t solutions = 0;
+  // The essentially different solutions, when counted.
+  std::optional<std::uint64_t> distinct;
+  // Black cubes minus white ones; the refusal and an off-colour placed piece name it.
+  std::int32_t parity = 0;
+  // The parity test refused the figure: nothing was searched.
+  bool refused = false;
+  // What proves the 0 without a search, if anything does.
+  std::optional<Obstacle> obstacle;
+  // Where the figure's box starts in the user's coordinates (the file's, the
+  // page's): added to the cube an obstacle names, so that the user finds it
+  // where they put it.
+  std::array<std::int32_t, 3> origin{};
+
+  // Refused or proven 0: the search has nothing to add.
+  bool decided() const { return refused || obstacle.has_value(); }
+  // A cube of the figure's box where the user put it.
+  std::array<std::int32_t, 3> userCube(std::array<std::int32_t, 3> boxCube) const {
+    return {boxCube[0] + origin[0], boxCube[1] + origin[1], boxCube[2] + origin[2]};
+  }
+};
+
+// Parity, refusal and obstacle of the matrix; counts 0.
+Verdict verdictBeforeSearch(const SomaMatrix& matrix, std::array<std::int32_t, 3> origin = {});
+
+// "1 solution", "0 solutions", "11520 solutions".
+std::string solutionCountText(std::uint64_t count);
+
+// The whole verdict, as in the examples above.
+std::string verdictText(const Verdict& verdict);
+
+// Only the words in parentheses: why there is no solution ("piece A fits
+// nowhere"); empty when there is one.
+std::string zeroReasonText(const Verdict& verdict);
+
+// A cube as the figure files write it: "9,9,9".
+std::string cubeText(std::array<std::int32_t, 3> cube);
+
+// "27 cubes", "24 cubes: 3 to add", "1 cube: 26 to add", "30 cubes: 3 too many".
+std::string cubeCountText(std::int64_t cubes);
+
+}  // namespace soma

@@ -1,0 +1,57 @@
+// Why a figure that passed the parity test has no solution, when its matrix
+// shows it at a glance: the proofs of "0 solutions" that need no search.
+//
+// Checked in this order, the first that holds is the obstacle:
+//   1. a piece has no placement (the figure has no room of its shape, or the
+//      one placement the file gave it was taken out by the parity filter);
+//   2. a cube of the figure lies in no placement, so nothing can cover it;
+//   3. the cubes left to fill (the figure less the pieces the file places)
+//      fall into connected parts that the pieces left cannot share out: a
+//      part whose size is no sum of those pieces' sizes, or more parts than
+//      there are V pieces that need the three-cube V (a piece never spans
+//      two parts, as its cubes are joined face to face).
+// Each one is a proof: when findObstacle returns one, the figure has no
+// solution, and the search can be skipped. A figure without an obstacle
+// may still have none; only the search tells.
+//
+// Cubes are named by their (x, y, z) in the figure's box, as the matrix
+// numbers them; a face adds where its box starts in the user's coordinates.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "soma/soma_matrix.h"
+
+namespace soma {
+
+struct Obstacle {
+  enum class Kind {
+    kPieceFitsNowhere,  // piece: no placement at all
+    kPlacedOffColour,   // piece: the file placed it where the parity filter forbids
+    kCubeUncovered,     // cube: no placement covers it
+    kPartUnfillable,    // cube, partSizes {size}: no set of the pieces left has that size
+    kPartsShareTheV,    // partSizes: the parts that each need the one V, largest first
+  };
+
+  Kind kind = Kind::kPieceFitsNowhere;
+  char piece = 0;
+  // kCubeUncovered: that cube; kPartUnfillable: the first cube, in cell order
+  // (x, then y, then z, lowest first), of the smallest part that cannot be
+  // filled.
+  std::array<std::int32_t, 3> cube{};
+  std::vector<std::int32_t> partSizes;
+  // The file places some pieces: the parts are what they leave, and only the
+  // other pieces fill them.
+  bool afterPlacedPieces = false;
+
+  friend bool operator==(const Obstacle&, const Obstacle&) = default;
+};
+
+// The first obstacle of an admitted matrix (parityRejected() false), or
+// nothing when the search must decide.
+std::optional<Obstacle> findObstacle(const SomaMatrix& matrix);
+
+}  // namespace soma
