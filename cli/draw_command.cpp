@@ -49,7 +49,7 @@ PieceCells markedPieces(const FigureMarks& marks) {
 
 // The counts as the count line gives them, without the line's "NAME: ".
 std::string countsText(const FigureRun& run) {
-  return countLine(run).substr(run.name.size() + 2);
+  return verdictText(verdictOf(run));
 }
 
 void reportProblem(CommandIo& io, const std::string& message, ExitStatus status) {

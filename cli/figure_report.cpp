@@ -3,7 +3,7 @@
 #include <optional>
 #include <ostream>
 
-#include "soma/pieces.h"
+#include "render/verdict_text.h"
 
 namespace soma::cli {
 namespace {
@@ -33,41 +33,53 @@ nlohmann::json errorJson(const FigureRun& run) {
   return object;
 }
 
-// Why a piece has no row. A piece the file places itself had its one
-// placement, unless the parity filter took it out: a figure of parity 3 or 5
-// needs pieces P and T on more cubes of its majority colour, and so on.
-bool isPlacedByTheFile(const SomaMatrix& matrix, char letter) {
-  const std::optional<std::uint8_t> piece = pieceOfLetter(letter);
-  return piece && matrix.prePlacement().of(*piece);
-}
-
-std::string withoutPlace(const SomaMatrix& matrix, char letter) {
-  if (isPlacedByTheFile(matrix, letter)) {
-    return std::string("the ") + letter +
-           " placed in the file lies on the wrong colours for parity " +
-           std::to_string(matrix.figureParity());
+// Why a zero is one: the words of the text line, and the obstacle's own
+// field for a program (the cube in the file's coordinates, as the words give it).
+void addReason(nlohmann::json& object, const FigureRun& run) {
+  const Verdict verdict = verdictOf(run);
+  if (const std::string reason = zeroReasonText(verdict); !reason.empty()) {
+    object["reason"] = reason;
   }
-  return std::string("piece ") + letter + " fits nowhere";
+  if (!run.obstacle) {
+    return;
+  }
+  const Obstacle& obstacle = *run.obstacle;
+  switch (obstacle.kind) {
+    case Obstacle::Kind::kPieceFitsNowhere:
+      object["fits_nowhere"] = std::string(1, obstacle.piece);
+      break;
+    case Obstacle::Kind::kPlacedOffColour:
+      object["placed_on_wrong_colours"] = std::string(1, obstacle.piece);
+      break;
+    case Obstacle::Kind::kCubeUncovered:
+      object["uncovered_cube"] = verdict.userCube(obstacle.cube);
+      break;
+    case Obstacle::Kind::kPartUnfillable:
+      object["unfillable_part"] = {{"cubes", obstacle.partSizes.front()},
+                                   {"from", verdict.userCube(obstacle.cube)}};
+      break;
+    case Obstacle::Kind::kPartsShareTheV:
+      object["parts_needing_the_v"] = obstacle.partSizes;
+      break;
+  }
 }
 
 }  // namespace
 
-std::string solutionCountText(std::uint64_t count) {
-  return std::to_string(count) + (count == 1 ? " solution" : " solutions");
+Verdict verdictOf(const FigureRun& run) {
+  Verdict verdict;
+  verdict.solutions = run.solutionCount;
+  if (run.distinct) {
+    verdict.distinct = run.distinct->count;
+  }
+  verdict.parity = run.matrix->figureParity();
+  verdict.refused = run.status == FigureStatus::kRefused;
+  verdict.obstacle = run.obstacle;
+  return verdict;
 }
 
 std::string countLine(const FigureRun& run) {
-  std::string line = run.name + ": " + solutionCountText(run.solutionCount);
-  if (run.distinct) {
-    line += ", " + std::to_string(run.distinct->count) + " distinct";
-  }
-  if (run.status == FigureStatus::kRefused) {
-    line += " (refused: parity " + std::to_string(run.matrix->figureParity()) +
-            ", not -5, -3, -1, 1, 3 or 5)";
-  } else if (run.pieceWithoutPlace) {
-    line += " (" + withoutPlace(*run.matrix, *run.pieceWithoutPlace) + ")";
-  }
-  return line;
+  return run.name + ": " + verdictText(verdictOf(run));
 }
 
 nlohmann::json figureJson(const FigureRun& run) {
@@ -79,12 +91,7 @@ nlohmann::json figureJson(const FigureRun& run) {
                            {"parity", run.matrix->figureParity()},
                            {"placements", run.matrix->placements().size()},
                            {"solutions", run.solutionCount}};
-  if (run.pieceWithoutPlace) {
-    // The same distinction as the text line: a piece the file placed did fit.
-    const bool placed = isPlacedByTheFile(*run.matrix, *run.pieceWithoutPlace);
-    object[placed ? "placed_on_wrong_colours" : "fits_nowhere"] =
-        std::string(1, *run.pieceWithoutPlace);
-  }
+  addReason(object, run);
   if (run.distinct) {
     object["distinct"] = run.distinct->count;
     object["symmetries"] = run.distinct->symmetries;

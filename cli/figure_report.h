@@ -22,11 +22,13 @@
 
 #include "cli/command_io.h"
 #include "cli/figure_run.h"
+#include "render/verdict_text.h"
 
 namespace soma::cli {
 
-// "1 solution", "0 solutions", "11520 solutions".
-std::string solutionCountText(std::uint64_t count);
+// The verdict of a searched or refused figure (not of an error), for the
+// words every face shares.
+Verdict verdictOf(const FigureRun& run);
 
 // The text line of a searched or refused figure (not of an error).
 std::string countLine(const FigureRun& run);

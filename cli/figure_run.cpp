@@ -1,26 +1,11 @@
 #include "cli/figure_run.h"
 
-#include <array>
 #include <utility>
 
 #include "bitcover/distinct_search.h"
-#include "soma/pieces.h"
 
 namespace soma::cli {
 namespace {
-
-std::optional<char> firstPieceWithoutPlace(const SomaMatrix& matrix) {
-  std::array<bool, pieceCount> placed{};
-  for (const Placement& placement : matrix.placements()) {
-    placed[placement.piece] = true;
-  }
-  for (std::size_t piece = 0; piece < pieceCount; ++piece) {
-    if (!placed[piece]) {
-      return letterOfPiece(piece);
-    }
-  }
-  return std::nullopt;
-}
 
 // Without kept solutions, the distinct search counts both numbers without walking every
 // solution; with them, the classes of the solutions found give each class's first member.
@@ -33,7 +18,7 @@ void searchDistinct(FigureRun& run, const SearchRequest& request) {
     distinct.symmetries = count.symmetries;
     return;
   }
-  if (run.status == FigureStatus::kSolved && !run.pieceWithoutPlace) {
+  if (run.status == FigureStatus::kSolved && !run.obstacle) {
     run.solutions = findSolutions(*run.matrix, request.maxSolutions);
   }
   run.solutionCount = run.solutions.size();
@@ -60,7 +45,7 @@ FigureRun prepareFigure(const std::string& name) {
     return run;
   }
   run.status = FigureStatus::kSolved;
-  run.pieceWithoutPlace = firstPieceWithoutPlace(*run.matrix);
+  run.obstacle = findObstacle(*run.matrix);
   return run;
 }
 
@@ -69,7 +54,7 @@ void searchFigure(FigureRun& run, const SearchRequest& request) {
     searchDistinct(run, request);
     return;
   }
-  if (run.status != FigureStatus::kSolved || run.pieceWithoutPlace) {
+  if (run.status != FigureStatus::kSolved || run.obstacle) {
     return;
   }
   if (!request.keepSolutions) {

@@ -15,6 +15,7 @@
 
 #include "cli/figure_input.h"
 #include "cli/figure_search.h"
+#include "soma/obstacle.h"
 #include "soma/soma_matrix.h"
 
 namespace soma::cli {
@@ -46,9 +47,10 @@ struct FigureRun {
   FigureStatus status = FigureStatus::kError;
   InputProblem problem;                // when kError
   std::unique_ptr<SomaMatrix> matrix;  // unless kError
-  // The first piece (in letter order) that has no placement: no search is
-  // needed to know the figure has no solution.
-  std::optional<char> pieceWithoutPlace;
+  // What proves that an admitted figure has no solution, found before any
+  // search (a piece with no place, a cube no piece covers...): the search is
+  // then skipped.
+  std::optional<Obstacle> obstacle;
   std::uint64_t solutionCount = 0;
   std::vector<SolutionRows> solutions;  // when kept
   std::optional<DistinctRun> distinct;  // when asked for, unless kError
@@ -59,8 +61,8 @@ struct FigureRun {
   }
 };
 
-// Reads the file and builds its matrix; refuses or marks a piece without
-// place, but does not search.
+// Reads the file and builds its matrix; refuses it or finds its obstacle,
+// but does not search.
 FigureRun prepareFigure(const std::string& name);
 
 // Searches a prepared figure that is neither an error nor refused.

@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{kCube, kCube + ": 11520 solutions"},
         CountCase{"figures/camel.txt", "figures/camel.txt: 1 solution"},
         CountCase{"figures/staircase.txt", "figures/staircase.txt: 2346 solutions"},
-        CountCase{"figures/bridge.txt", "figures/bridge.txt: 0 solutions"},
+        CountCase{"figures/bridge.txt",
+                  "figures/bridge.txt: 0 solutions (no arrangement of the pieces fills it)"},
         CountCase{
             "figures/pegboard.txt",
             "figures/pegboard.txt: 0 solutions (refused: parity 9, not -5, -3, -1, 1, 3 or 5)"},
@@ -77,6 +78,31 @@ TEST(CountCommand, SaysWhenAPrePlacedPieceBreaksTheParity) {
       nlohmann::json::parse(runProgram({"count", "--json", "moved.txt"}, "", dir.path()).out);
   EXPECT_EQ(moved["placed_on_wrong_colours"], "T");
   EXPECT_FALSE(moved.contains("fits_nowhere"));
+}
+
+// Every zero says why; JSON gives the same words and the obstacle's own field.
+TEST(CountCommand, SaysWhyAFigureHasNoSolution) {
+  const ScratchDirectory dir;
+  const std::string cube = readFile(sourceDir() / kCube);
+  dir.write("far.txt", "9,9,9" + cube.substr(cube.find('\n')));
+  // An L and a Z wall in the cube's corner 0,2,0.
+  dir.write("walled.txt",
+            "Couche 1 :\nLLL\nL##\n#ZZ\n\nCouche 2 :\n###\n###\nZZ#\n\n"
+            "Couche 3 :\n###\n###\n###\n");
+  const std::string bridge = (sourceDir() / "figures/bridge.txt").string();
+  EXPECT_EQ(runProgram({"count", "far.txt", "walled.txt", bridge}, "", dir.path()),
+            (ProgramResult{"far.txt: 0 solutions (no piece can cover the cube 9,9,9)\n"
+                           "walled.txt: 0 solutions (the cube 0,2,0 stands apart, and no set of "
+                           "the pieces not placed has 1 cube)\n" +
+                               bridge + ": 0 solutions (no arrangement of the pieces fills it)\n",
+                           "", 0}));
+  const auto far =
+      nlohmann::json::parse(runProgram({"count", "--json", "far.txt"}, "", dir.path()).out);
+  EXPECT_EQ(far["reason"], "no piece can cover the cube 9,9,9");
+  EXPECT_EQ(far["uncovered_cube"], nlohmann::json::parse("[9, 9, 9]"));
+  const auto walled =
+      nlohmann::json::parse(runProgram({"count", "--json", "walled.txt"}, "", dir.path()).out);
+  EXPECT_EQ(walled["unfillable_part"], nlohmann::json::parse(R"({"cubes": 1, "from": [0, 2, 0]})"));
 }
 
 TEST(CountCommand, FailsWhenItsOutputCannotBeWritten) {

@@ -39,7 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
         DistinctCase{kCube, kCube + ": 11520 solutions, 240 distinct"},
         DistinctCase{"figures/camel.txt", "figures/camel.txt: 1 solution, 1 distinct"},
         DistinctCase{"figures/well.txt", "figures/well.txt: 156 solutions, 39 distinct"},
-        DistinctCase{"figures/bridge.txt", "figures/bridge.txt: 0 solutions, 0 distinct"},
+        DistinctCase{
+            "figures/bridge.txt",
+            "figures/bridge.txt: 0 solutions, 0 distinct (no arrangement of the pieces fills it)"},
         DistinctCase{"figures/pegboard.txt",
                      "figures/pegboard.txt: 0 solutions, 0 distinct (refused: parity 9, not -5, "
                      "-3, -1, 1, 3 or 5)"},
@@ -136,11 +138,13 @@ TEST(DistinctSolve, ADistinctSolutionBeyondTheCountIsAUsageError) {
                            "soma solve: --show asks for distinct solution 241, but " + kCube +
                                " has only 240 distinct solutions\n",
                            2}));
-  EXPECT_EQ(runProgram({"solve", "--distinct", "--show", "1", "figures/bridge.txt"}),
-            (ProgramResult{"figures/bridge.txt: 0 solutions, 0 distinct\n",
-                           "soma solve: --show asks for distinct solution 1, but "
-                           "figures/bridge.txt has no solution\n",
-                           2}));
+  EXPECT_EQ(
+      runProgram({"solve", "--distinct", "--show", "1", "figures/bridge.txt"}),
+      (ProgramResult{
+          "figures/bridge.txt: 0 solutions, 0 distinct (no arrangement of the pieces fills it)\n",
+          "soma solve: --show asks for distinct solution 1, but "
+          "figures/bridge.txt has no solution\n",
+          2}));
 }
 
 }  // namespace

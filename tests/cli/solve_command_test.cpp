@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "soma solve: --show asks for solution 5, but figures/lighthouse.txt has only "
                     "4 solutions"},
         MissingCase{{"solve", "--show", "1", "figures/bridge.txt"},
-                    "figures/bridge.txt: 0 solutions\n",
+                    "figures/bridge.txt: 0 solutions (no arrangement of the pieces fills it)\n",
                     "soma solve: --show asks for solution 1, but figures/bridge.txt has no "
                     "solution"},
         MissingCase{{"solve", "--max", "3", "--show", "4", "figures/cube.txt"},
