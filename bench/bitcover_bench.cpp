@@ -73,7 +73,7 @@ using soma::samples::spanningFigure;
 using soma::samples::staircase;
 using soma::samples::tower;
 using soma::samples::wall;
-constexpr std::uint32_t kAll = BitcoverSolver::kAllSolutions;
+constexpr std::uint32_t kAll = soma::kAllSolutions;
 
 BENCHMARK_CAPTURE(BM_Mesh, CubeAll, fullCube, kAll)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Bitcover, CubeAll, fullCube, kAll)->Unit(benchmark::kMillisecond);

@@ -53,7 +53,7 @@ void BM_All(benchmark::State& state, const std::string& name) {
   const SomaMatrix matrix = libraryMatrix(name);
   std::uint64_t solutions = 0;
   for (auto _ : state) {
-    solutions = soma::figureSolver(matrix).search(soma::BitcoverSolver::kAllSolutions);
+    solutions = soma::figureSolver(matrix).search(soma::kAllSolutions);
     benchmark::DoNotOptimize(solutions);
   }
   state.counters["solutions"] = static_cast<double>(solutions);
@@ -74,7 +74,7 @@ void BM_Distinct(benchmark::State& state, const std::string& name) {
 void BM_SolveCube(benchmark::State& state) {
   const SomaMatrix matrix = libraryMatrix("cube");
   for (auto _ : state) {
-    const auto solutions = soma::solveFigure(matrix, soma::BitcoverSolver::kAllSolutions);
+    const auto solutions = soma::solveFigure(matrix, soma::kAllSolutions);
     benchmark::DoNotOptimize(solutions.data());
   }
 }
@@ -83,7 +83,7 @@ BENCHMARK(BM_SolveCube)->Unit(benchmark::kMillisecond);
 void BM_SolveAndClassifyCube(benchmark::State& state) {
   const SomaMatrix matrix = libraryMatrix("cube");
   for (auto _ : state) {
-    const auto solutions = soma::solveFigure(matrix, soma::BitcoverSolver::kAllSolutions);
+    const auto solutions = soma::solveFigure(matrix, soma::kAllSolutions);
     const soma::SolutionClasses classes = soma::classifySolutions(matrix, solutions);
     benchmark::DoNotOptimize(classes.firstMembers.data());
   }

@@ -21,6 +21,7 @@
 namespace {
 
 using soma::DlxSolver;
+using soma::kAllSolutions;
 using soma::SomaMatrix;
 using soma::Structure;
 using Rows = std::vector<std::vector<bool>>;
@@ -38,7 +39,7 @@ Rows matrixRows(const Structure& figure) {
 void BM_BuildCubeMesh(benchmark::State& state) {
   const Rows rows = matrixRows(fullCube());
   for (auto _ : state) {
-    DlxSolver solver(rows, DlxSolver::kAllSolutions);
+    DlxSolver solver(rows, kAllSolutions);
     benchmark::DoNotOptimize(solver.nodeCount());
   }
   state.counters["nodes"] = DlxSolver(rows, 1).nodeCount();
@@ -71,16 +72,12 @@ void BM_Search(benchmark::State& state, const std::function<Structure()>& figure
     state.counters["per_solution"] = Counter(solutions, perIteration);
   }
 }
-BENCHMARK_CAPTURE(BM_Search, CubeAll, fullCube, DlxSolver::kAllSolutions)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Search, CubeAll, fullCube, kAllSolutions)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Search, CubeFirst, fullCube, 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Search, TowerAll, tower, DlxSolver::kAllSolutions)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Search, WallAll, wall, DlxSolver::kAllSolutions)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Search, StaircaseAll, staircase, DlxSolver::kAllSolutions)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Search, SpanningBoxAll, spanningFigure, DlxSolver::kAllSolutions)
+BENCHMARK_CAPTURE(BM_Search, TowerAll, tower, kAllSolutions)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Search, WallAll, wall, kAllSolutions)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Search, StaircaseAll, staircase, kAllSolutions)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Search, SpanningBoxAll, spanningFigure, kAllSolutions)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

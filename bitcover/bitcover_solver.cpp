@@ -58,7 +58,7 @@ void checkShape(const std::vector<std::uint64_t>& rows, std::uint32_t columnCoun
     throw std::invalid_argument("A row-bitset problem has at most 64 columns, not " +
                                 std::to_string(columnCount));
   }
-  if (rows.size() > BitcoverSolver::kAllSolutions) {
+  if (rows.size() > kAllSolutions) {
     throw std::invalid_argument("A row-bitset problem has at most 4294967295 rows");
   }
   const std::uint64_t outside = ~columnsBelow(columnCount);

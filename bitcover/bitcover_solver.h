@@ -18,7 +18,7 @@
 // sized once by the constructor: the search itself allocates nothing.
 //
 //   BitcoverSolver solver({0b011, 0b100, 0b110, 0b001}, 3);
-//   solver.search(BitcoverSolver::kAllSolutions, [](std::span<const std::uint32_t> rows) {
+//   solver.search(kAllSolutions, [](std::span<const std::uint32_t> rows) {
 //     // {0, 1}, then {3, 2}: column 0 has two rows, rows 0 and 3, tried in that order
 //   });
 #pragma once
@@ -28,6 +28,8 @@
 #include <span>
 #include <type_traits>
 #include <vector>
+
+#include "soma/index_limits.h"
 
 namespace soma {
 
@@ -42,7 +44,6 @@ struct Level {
 
 class BitcoverSolver {
  public:
-  static constexpr std::uint32_t kAllSolutions = 4294967295U;
   static constexpr std::uint32_t kMaxColumns = 64;
 
   // Throws std::invalid_argument when columnCount is above 64 or a row covers a column at or

@@ -29,7 +29,6 @@
 #include "bitcover/distinct_search.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <span>
 #include <unordered_map>
@@ -63,14 +62,6 @@ std::vector<std::uint32_t> rowsOfPiece(const SomaMatrix& matrix, std::uint8_t pi
     }
   }
   return rows;
-}
-
-bool everyPieceFits(const SomaMatrix& matrix) {
-  std::array<bool, pieceCount> fits{};
-  for (const Placement& placement : matrix.placements()) {
-    fits[placement.piece] = true;
-  }
-  return std::all_of(fits.begin(), fits.end(), [](bool piece) { return piece; });
 }
 
 // The orbits of the piece's rows, each kept by its lowest row.
@@ -153,11 +144,11 @@ DistinctCount countDistinct(const SomaMatrix& matrix) {
   const FigureSymmetries symmetries(matrix);
   DistinctCount result;
   result.symmetries = symmetries.count();
-  if (matrix.parityRejected() || !everyPieceFits(matrix)) {
+  if (matrix.parityRejected() || matrix.pieceWithoutRow()) {
     return result;
   }
   if (symmetries.count() == 1) {
-    result.solutions = figureSolver(matrix).search(BitcoverSolver::kAllSolutions);
+    result.solutions = figureSolver(matrix).search(kAllSolutions);
     result.distinct = result.solutions;
     return result;
   }
@@ -176,7 +167,7 @@ DistinctCount countDistinct(const SomaMatrix& matrix) {
     }
   }
   const std::vector<Placement>& placements = matrix.placements();
-  solver.search(BitcoverSolver::kAllSolutions, [&](std::span<const std::uint32_t> rows) {
+  solver.search(kAllSolutions, [&](std::span<const std::uint32_t> rows) {
     const auto keptRow = std::find_if(rows.begin(), rows.end(), [&](std::uint32_t row) {
       return placements[row].piece == kept.piece;
     });

@@ -24,7 +24,7 @@ void runCount(const CountOptions& options, CommandIo& io) {
   runInOrder(
       options.files.size(), options.jobs,
       [&](std::size_t item) {
-        runs[item] = runFigure(options.files[item], {kNoCap, false, options.distinct});
+        runs[item] = runFigure(options.files[item], {kAllSolutions, false, options.distinct});
       },
       [&](std::size_t item) {
         reportFigure(io, runs[item], options.json);

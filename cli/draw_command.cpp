@@ -29,7 +29,7 @@ struct DrawOptions {
   bool steps = false;
   bool all = false;
   bool distinct = false;
-  std::uint32_t maxPictures = kNoCap;
+  std::uint32_t maxPictures = kAllSolutions;
   bool maxGiven = false;
   bool pieces = false;
   std::string output = "-";
@@ -73,11 +73,11 @@ std::optional<std::string> drawFigure(const DrawOptions& options, CommandIo& io)
 }
 
 // The figure searched for at least `wanted` solutions (all of them for
-// kNoCap), or nothing after a diagnostic.
+// kAllSolutions), or nothing after a diagnostic.
 std::optional<FigureRun> searchedFigure(const DrawOptions& options, std::uint32_t wanted,
                                         CommandIo& io) {
   FigureRun run = runFigure(options.file, {wanted, true, options.distinct});
-  if (run.status == FigureStatus::kError) {
+  if (run.status == FigureStatus::Error) {
     reportProblem(io, run.problem.diagnostic(options.file), kBadInput);
     return std::nullopt;
   }
@@ -129,7 +129,7 @@ std::vector<std::pair<std::string, std::uint64_t>> galleryPictures(const FigureR
 }
 
 std::optional<std::string> drawGallery(const DrawOptions& options, CommandIo& io) {
-  const std::optional<FigureRun> run = searchedFigure(options, kNoCap, io);
+  const std::optional<FigureRun> run = searchedFigure(options, kAllSolutions, io);
   if (!run) {
     return std::nullopt;
   }
@@ -193,7 +193,7 @@ void addOptions(CLI::App& draw, DrawOptions& options) {
   CLI::Option* solution =
       draw.add_option("--solution", options.solution, "Draw solution K (the dialogue's numbering)")
           ->type_name("K")
-          ->check(wholeNumber(1, kNoCap));
+          ->check(wholeNumber(1, kAllSolutions));
   CLI::Option* steps =
       draw.add_flag("--steps", options.steps, "Draw the steps that build solution K")
           ->needs(solution);
@@ -212,7 +212,7 @@ void addOptions(CLI::App& draw, DrawOptions& options) {
           },
           "At most N pictures on the page (default: all)")
       ->type_name("N")
-      ->check(wholeNumber(1, kNoCap));
+      ->check(wholeNumber(1, kAllSolutions));
   draw.add_flag("--pieces", options.pieces, "Draw the seven pieces with their letters")
       ->excludes(solution)
       ->excludes(steps)

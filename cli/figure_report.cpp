@@ -10,11 +10,11 @@ namespace {
 
 const char* statusName(FigureStatus status) {
   switch (status) {
-    case FigureStatus::kSolved:
+    case FigureStatus::Solved:
       return "solved";
-    case FigureStatus::kRefused:
+    case FigureStatus::Refused:
       return "refused";
-    case FigureStatus::kError:
+    case FigureStatus::Error:
       break;
   }
   return "error";
@@ -73,7 +73,7 @@ Verdict verdictOf(const FigureRun& run) {
     verdict.distinct = run.distinct->count;
   }
   verdict.parity = run.matrix->figureParity();
-  verdict.refused = run.status == FigureStatus::kRefused;
+  verdict.refused = run.status == FigureStatus::Refused;
   verdict.obstacle = run.obstacle;
   return verdict;
 }
@@ -83,7 +83,7 @@ std::string countLine(const FigureRun& run) {
 }
 
 nlohmann::json figureJson(const FigureRun& run) {
-  if (run.status == FigureStatus::kError) {
+  if (run.status == FigureStatus::Error) {
     return errorJson(run);
   }
   nlohmann::json object = {{"file", run.name},
@@ -110,7 +110,7 @@ void writeJsonLine(std::ostream& out, const nlohmann::json& object) {
 }
 
 void reportFigure(CommandIo& io, const FigureRun& run, bool json) {
-  if (run.status == FigureStatus::kError) {
+  if (run.status == FigureStatus::Error) {
     writeLine(io.err, run.problem.diagnostic(run.name));
     io.raise(kBadInput);
     if (!json) {

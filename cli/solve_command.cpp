@@ -17,7 +17,7 @@ namespace {
 
 struct SolveOptions {
   std::string file;
-  std::uint32_t maxSolutions = kNoCap;
+  std::uint32_t maxSolutions = kAllSolutions;
   SolutionList show = SolutionList::parse("1");
   bool showGiven = false;  // the default "1" asks for nothing that may be missing
   bool json = false;
@@ -89,7 +89,7 @@ void printShown(CommandIo& io, const FigureRun& run, const std::vector<std::uint
 void runSolve(const SolveOptions& options, CommandIo& io) {
   const FigureRun run = runFigure(options.file, {options.maxSolutions, true, options.distinct});
   std::optional<std::vector<std::uint64_t>> shown;
-  if (run.status != FigureStatus::kError) {
+  if (run.status != FigureStatus::Error) {
     shown = options.show.numbers(showableCount(run));
     if (!shown && !options.showGiven) {
       shown.emplace();
@@ -110,7 +110,7 @@ void runSolve(const SolveOptions& options, CommandIo& io) {
     }
     writeJsonLine(io.out, object);
   }
-  if (run.status == FigureStatus::kError) {
+  if (run.status == FigureStatus::Error) {
     return;
   }
   if (!shown) {
@@ -133,7 +133,7 @@ void addSolveCommand(CLI::App& soma, CommandIo& io) {
       ->required();
   solve->add_option("--max", options->maxSolutions, "Stop after N solutions (default: all)")
       ->type_name("N")
-      ->check(wholeNumber(1, kNoCap));
+      ->check(wholeNumber(1, kAllSolutions));
   solve
       ->add_option_function<std::string>(
           "--show",

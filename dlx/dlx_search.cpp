@@ -35,6 +35,7 @@
 // The steps below are declared inline so that the compiler folds them into the search loop: a
 // call per row costs about as much as the row itself.
 #include <cassert>
+#include <limits>
 
 #include "dlx/dlx_solver.h"
 
@@ -101,7 +102,7 @@ inline DlxLink DlxSolver::openLevel(std::uint32_t depth, std::uint64_t& calls,
 
 inline DlxLink DlxSolver::chooseColumn() const {
   DlxLink best = kRoot;
-  std::uint32_t smallest = 4294967295U;
+  std::uint32_t smallest = std::numeric_limits<std::uint32_t>::max();
   for (DlxLink header = horizontal_[kRoot].right; header != kRoot;
        header = horizontal_[header].right) {
     const std::uint32_t size = size_[header];

@@ -92,7 +92,7 @@ void DlxSolver::sizeStorage(std::size_t rows, std::size_t width, std::uint64_t n
   // off the stack when it is uncovered.
   coverStack_.assign(firstNode_, kRoot);
   coverStackUpdates_.assign(firstNode_, 0);
-  rowMark_.assign(firstNode_, kNoRow);
+  rowMark_.assign(firstNode_, kNoIndex);
 }
 
 // Returns the matrix column of every 1, row after row, which is the order of the nodes: node

@@ -37,6 +37,7 @@
 #include <span>
 #include <vector>
 
+#include "soma/index_limits.h"
 #include "soma/piece_cells.h"
 #include "soma/pieces.h"
 
@@ -70,7 +71,8 @@ struct DlxColumn {
 
 class DlxSolver {
  public:
-  static constexpr std::uint32_t kAllSolutions = 4294967295U;
+  // The dialogue's cap for "all solutions".
+  static constexpr std::uint32_t kAllSolutions = soma::kAllSolutions;
   // Pieces, and so piece columns and rows in every solution.
   static constexpr std::uint32_t kPieceCount = pieceCount;
 
@@ -117,9 +119,6 @@ class DlxSolver {
 
  private:
   static constexpr DlxLink kRoot = 0;
-  // No row has this index: the constructor refuses that many rows.
-  static constexpr std::uint32_t kNoRow = 4294967295U;
-
   // The links the search changes: the element's neighbours on its column ring.
   struct Vertical {
     DlxLink up = 0;
@@ -175,8 +174,9 @@ class DlxSolver {
   std::vector<DlxLink> rowNodes_;
   // Search scratch. The headers covered for the rows the open levels are trying, in the order
   // covered, each with the updates its cover counted; and, per column slot, the last row marked
-  // as having a node there (kNoRow before any). Marks are never cleared: only row r writes the
-  // value r, so a slot holding r always names a column of r, however old the mark.
+  // as having a node there (kNoIndex before any: the constructor refuses that many rows). Marks
+  // are never cleared: only row r writes the value r, so a slot holding r always names a column
+  // of r, however old the mark.
   std::vector<DlxLink> coverStack_;
   std::vector<std::uint64_t> coverStackUpdates_;
   std::vector<std::uint32_t> rowMark_;

@@ -9,22 +9,17 @@ namespace soma {
 namespace {
 
 std::optional<Obstacle> pieceWithoutPlacement(const SomaMatrix& matrix) {
-  std::array<bool, pieceCount> placed{};
-  for (const Placement& placement : matrix.placements()) {
-    placed[placement.piece] = true;
+  const std::optional<std::uint8_t> piece = matrix.pieceWithoutRow();
+  if (!piece) {
+    return std::nullopt;
   }
-  for (std::uint8_t piece = 0; piece < pieceCount; ++piece) {
-    if (!placed[piece]) {
-      // A piece the file places had its one placement, unless the parity
-      // filter took it out.
-      Obstacle obstacle;
-      obstacle.kind = matrix.prePlacement().of(piece) ? Obstacle::Kind::kPlacedOffColour
-                                                      : Obstacle::Kind::kPieceFitsNowhere;
-      obstacle.piece = letterOfPiece(piece);
-      return obstacle;
-    }
-  }
-  return std::nullopt;
+  // A piece the file places had its one placement, unless the parity filter
+  // took it out.
+  Obstacle obstacle;
+  obstacle.kind = matrix.prePlacement().of(*piece) ? Obstacle::Kind::kPlacedOffColour
+                                                   : Obstacle::Kind::kPieceFitsNowhere;
+  obstacle.piece = letterOfPiece(*piece);
+  return obstacle;
 }
 
 std::optional<Obstacle> uncoveredCube(const SomaMatrix& matrix) {

@@ -29,8 +29,6 @@
 namespace soma {
 namespace {
 
-constexpr std::int32_t pieceColumns = static_cast<std::int32_t>(pieceCount);
-
 // Cells per axis of the block that holds every entry placed at its anchor.
 constexpr std::int32_t blockSpan = 3;
 using BlockMask = std::uint32_t;
@@ -251,29 +249,49 @@ void SomaMatrix::enumeratePlacements(const ParityTest& parity) {
   Candidates placements;
   const std::size_t found = findPlacements(structure_, parity, distances, placements);
 
-  const auto width = static_cast<std::size_t>(pieceColumns + structure_.cellCount());
-  rows_.reserve(found);
   placements_.reserve(found);
   for (std::size_t p = 0; p < found; ++p) {
     const Orientation& entry = orientationTable[placements[p].entry];
     const EntryCells& cubes = distances[placements[p].entry];
-    MatrixRow& row = rows_.emplace_back(width, false);
     Placement& placement = placements_.emplace_back();
-    row[entry.piece] = true;
     placement.piece = entry.piece;
     placement.cubeCount = entry.cubeCount;
     for (std::size_t i = 0; i < entry.cubeCount; ++i) {
-      const std::int32_t cell = placements[p].anchor + cubes[i];
-      row[static_cast<std::size_t>(pieceColumns + cell)] = true;
-      placement.cells[i] = static_cast<std::uint32_t>(cell);
+      placement.cells[i] = static_cast<std::uint32_t>(placements[p].anchor + cubes[i]);
     }
     std::sort(placement.cells.begin(), placement.cells.begin() + entry.cubeCount);
     // A piece the file places itself keeps only that placement.
     if (!fixed_.admits(placement)) {
-      rows_.pop_back();
       placements_.pop_back();
     }
   }
+}
+
+std::vector<MatrixRow> SomaMatrix::rows() const {
+  const std::size_t width = pieceCount + static_cast<std::size_t>(structure_.cellCount());
+  std::vector<MatrixRow> rows;
+  rows.reserve(placements_.size());
+  for (const Placement& placement : placements_) {
+    MatrixRow& row = rows.emplace_back(width, false);
+    row[placement.piece] = true;
+    for (const std::uint32_t cell : placement.cubes()) {
+      row[pieceCount + cell] = true;
+    }
+  }
+  return rows;
+}
+
+std::optional<std::uint8_t> SomaMatrix::pieceWithoutRow() const {
+  std::array<bool, pieceCount> placed{};
+  for (const Placement& placement : placements_) {
+    placed[placement.piece] = true;
+  }
+  for (std::uint8_t piece = 0; piece < pieceCount; ++piece) {
+    if (!placed[piece]) {
+      return piece;
+    }
+  }
+  return std::nullopt;
 }
 
 void SomaMatrix::collectUsedCells() {

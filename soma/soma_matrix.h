@@ -8,9 +8,15 @@
 // Rows come ordered by anchor cell (x, then y, then z, ascending) and, at one
 // anchor, by position in the orientation table. That order decides which
 // solution the solver meets first, so it is part of the contract.
+//
+// The matrix keeps its rows in compact form, as placements (a piece and its
+// three or four cells). The packed rows of 7 + cellCount bits, which only the
+// dancing links read, are spelled out by rows() when asked for, so that the
+// command line and the page, whose solver reads placements, never build them.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -41,15 +47,20 @@ class SomaMatrix {
   const Structure& structure() const { return structure_; }
   const PrePlacement& prePlacement() const { return fixed_; }
   // True when the figure lacks 27 filled cells or its checkerboard parity is
-  // not one of -5, -3, -1, 1, 3, 5; then rows() is empty.
+  // not one of -5, -3, -1, 1, 3, 5; then placements() (and rows()) is empty.
   bool parityRejected() const { return parityRejected_; }
   // Black cells minus white cells (2 * black - 27), as the parity test counted.
   std::int32_t figureParity() const { return figureParity_; }
-  const std::vector<MatrixRow>& rows() const { return rows_; }
+  // The rows packed, one bit per column, row r spelling out placements()[r]:
+  // the dancing links' input. Built anew by each call.
+  std::vector<MatrixRow> rows() const;
 
-  // The same rows in compact form, row r being placements()[r]: what a solver
-  // needs, without scanning 7 + cellCount bits per row.
+  // The rows in compact form: what a solver needs, without scanning
+  // 7 + cellCount bits per row.
   const std::vector<Placement>& placements() const { return placements_; }
+  // The first piece (in piece order) without any row, if there is one: then
+  // the figure has no solution, and no search is needed to know it.
+  std::optional<std::uint8_t> pieceWithoutRow() const;
   // The cells that some row covers, ascending: the cell columns a solver must
   // cover (the other cell columns are empty, either space or out of reach).
   const std::vector<std::uint32_t>& usedCells() const { return usedCells_; }
@@ -64,7 +75,6 @@ class SomaMatrix {
   PrePlacement fixed_;
   bool parityRejected_ = true;
   std::int32_t figureParity_ = 0;
-  std::vector<MatrixRow> rows_;
   std::vector<Placement> placements_;
   std::vector<std::uint32_t> usedCells_;
 };

@@ -154,7 +154,7 @@ FigureSymmetries::FigureSymmetries(const SomaMatrix& matrix, RowImages rowImages
 }
 
 void FigureSymmetries::numberCubes() {
-  cubeNumbers_.assign(static_cast<std::size_t>(box_.cellCount()), kNotACube);
+  cubeNumbers_.assign(static_cast<std::size_t>(box_.cellCount()), kNoIndex);
   for (std::uint32_t i = 0; i < cubes_.size(); ++i) {
     cubeNumbers_[cubes_[i]] = i;
   }
@@ -224,7 +224,7 @@ std::uint32_t FigureSymmetries::rowOf(const Placement& placement) const {
 
 std::uint32_t FigureSymmetries::imageOfCell(std::uint32_t symmetry, std::uint32_t cube) const {
   const std::uint32_t number = cubeNumbers_[cube];
-  assert(number != kNotACube);
+  assert(number != kNoIndex);
   return cubeImages_[symmetry * cubes_.size() + number];
 }
 

@@ -39,6 +39,7 @@
 #include <span>
 #include <vector>
 
+#include "soma/index_limits.h"
 #include "soma/pieces.h"
 #include "soma/placement.h"
 #include "soma/pre_placement.h"
@@ -118,8 +119,7 @@ class FigureSymmetries {
   // The figure's cubes, ascending; symmetry s sends cubes_[i] to
   // cubeImages_[s * cubes_.size() + i].
   std::vector<std::uint32_t> cubes_;
-  // Cell -> its position in cubes_, kNotACube for empty space.
-  static constexpr std::uint32_t kNotACube = 4294967295U;
+  // Cell -> its position in cubes_, kNoIndex for empty space.
   std::vector<std::uint32_t> cubeNumbers_;
   std::vector<std::uint32_t> cubeImages_;
   // The matrix's rows, and an open-addressing table that finds a row by its content: slot

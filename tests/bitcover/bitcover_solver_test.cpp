@@ -99,7 +99,7 @@ TEST(Constructor, TakesSixtyFourColumnsAndAnyNumberOfRows) {
   const Masks rows(1000, ~std::uint64_t{0});
   BitcoverSolver solver(rows, 64);
   EXPECT_EQ(1000U, solver.rowCount());
-  EXPECT_EQ(1000U, collect(solver, BitcoverSolver::kAllSolutions).found);
+  EXPECT_EQ(1000U, collect(solver, kAllSolutions).found);
 }
 
 TEST(ExcludeRow, RefusesARowThatDoesNotExist) {
@@ -124,7 +124,7 @@ class KnownSolutions : public ::testing::TestWithParam<KnownAnswer> {};
 
 TEST_P(KnownSolutions, ComeInTheOrderOfTheChoiceRule) {
   const KnownAnswer& c = GetParam();
-  const Collected all = collect(c.rows, c.columns, BitcoverSolver::kAllSolutions);
+  const Collected all = collect(c.rows, c.columns, kAllSolutions);
   EXPECT_EQ(c.solutions, all.solutions);
   EXPECT_EQ(c.solutions.size(), all.found);
   EXPECT_EQ(c.calls, all.calls);
@@ -200,11 +200,10 @@ TEST(RandomProblems, MatchTheReferenceSolutionsAndSearchCalls) {
   std::size_t solved = 0;
   for (int trial = 0; trial < 300; ++trial) {
     const RandomProblem problem = randomProblem(random);
-    const ReferenceResult expected = reference(problem, BitcoverSolver::kAllSolutions);
+    const ReferenceResult expected = reference(problem, kAllSolutions);
     // Which columns are counted first must not change anything but the speed.
     const std::uint64_t countFirst = trial % 3 == 0 ? 0 : std::uint64_t{random()} << 32 | random();
-    const Collected all =
-        collect(problem.rows, problem.columns, BitcoverSolver::kAllSolutions, countFirst);
+    const Collected all = collect(problem.rows, problem.columns, kAllSolutions, countFirst);
     ASSERT_TRUE(sameSolutions(expected.solutions, all.solutions)) << "trial " << trial;
     ASSERT_EQ(expected.searchCalls, all.calls) << "trial " << trial;
     solved += all.found > 1 ? 1 : 0;
@@ -226,9 +225,8 @@ TEST(RandomProblems, WithThousandsOfRowsMoreExcludedSearchTheSame) {
     for (auto row = static_cast<std::uint32_t>(problem.rows.size()); row < padded.size(); ++row) {
       solver.excludeRow(row);
     }
-    const Collected expected =
-        collect(problem.rows, problem.columns, BitcoverSolver::kAllSolutions);
-    const Collected found = collect(solver, BitcoverSolver::kAllSolutions);
+    const Collected expected = collect(problem.rows, problem.columns, kAllSolutions);
+    const Collected found = collect(solver, kAllSolutions);
     ASSERT_TRUE(sameSolutions(expected.solutions, found.solutions)) << "trial " << trial;
     ASSERT_EQ(expected.calls, found.calls) << "trial " << trial;
   }
@@ -240,8 +238,7 @@ TEST(RandomProblems, UnderACapGiveTheFirstSolutionsAndStopAtOnce) {
   std::mt19937 random(20261225);
   for (int trial = 0; trial < 200; ++trial) {
     const RandomProblem problem = randomProblem(random);
-    const Solutions everything =
-        collect(problem.rows, problem.columns, BitcoverSolver::kAllSolutions).solutions;
+    const Solutions everything = collect(problem.rows, problem.columns, kAllSolutions).solutions;
     Collected previous;
     for (const std::uint32_t cap : {1U, 2U, 3U, 5U, 8U}) {
       const Collected capped = collect(problem.rows, problem.columns, cap);
@@ -275,16 +272,16 @@ TEST(RandomProblems, WithRowsExcludedMatchTheMatrixWithoutThem) {
         smaller.rows.push_back(problem.rows[row]);
       }
     }
-    Solutions expected = reference(smaller, BitcoverSolver::kAllSolutions).solutions;
+    Solutions expected = reference(smaller, kAllSolutions).solutions;
     for (auto& solution : expected) {
       for (auto& row : solution) {
         row = kept[row];
       }
     }
-    const Collected first = collect(solver, BitcoverSolver::kAllSolutions);
+    const Collected first = collect(solver, kAllSolutions);
     ASSERT_EQ(expected, first.solutions) << "trial " << trial;
     // A solver searches as often as asked, each time from the same start.
-    const Collected second = collect(solver, BitcoverSolver::kAllSolutions);
+    const Collected second = collect(solver, kAllSolutions);
     ASSERT_EQ(first.solutions, second.solutions) << "trial " << trial;
     ASSERT_EQ(first.calls, second.calls) << "trial " << trial;
   }
@@ -301,7 +298,7 @@ TEST(DeepestProblem, FillsTheWholeStack) {
     }
   }
   BitcoverSolver solver(rows, 64);
-  const Collected all = collect(solver, BitcoverSolver::kAllSolutions);
+  const Collected all = collect(solver, kAllSolutions);
   ASSERT_EQ(1024U, all.found);
   EXPECT_EQ(64U, all.solutions.front().size());
   const ReferenceResult expected = referenceSearch(referenceRows(rows, 64), false);
@@ -314,8 +311,8 @@ TEST(CountOnly, FindsWhatTheVisitorSees) {
   for (int trial = 0; trial < 50; ++trial) {
     const RandomProblem problem = randomProblem(random);
     BitcoverSolver solver(problem.rows, problem.columns);
-    const Collected all = collect(solver, BitcoverSolver::kAllSolutions);
-    EXPECT_EQ(all.found, solver.search(BitcoverSolver::kAllSolutions));
+    const Collected all = collect(solver, kAllSolutions);
+    EXPECT_EQ(all.found, solver.search(kAllSolutions));
     EXPECT_EQ(all.calls, solver.searchCalls());
     EXPECT_EQ(std::min(all.found, 2U), solver.search(2));
   }

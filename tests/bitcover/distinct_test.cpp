@@ -31,7 +31,7 @@ std::vector<PieceCells> allSolutions(const SomaMatrix& matrix) {
   if (matrix.parityRejected() || matrix.rows().empty()) {
     return {};
   }
-  DlxSolver solver(matrix.rows(), DlxSolver::kAllSolutions);
+  DlxSolver solver(matrix.rows(), kAllSolutions);
   solver.search();
   std::vector<PieceCells> solutions;
   for (std::uint32_t i = 0; i < solver.solutionCount(); ++i) {
@@ -93,8 +93,7 @@ IndependentCount countIndependently(const SomaMatrix& matrix) {
   if (matrix.parityRejected() || matrix.rows().empty()) {
     return ::testing::AssertionSuccess();
   }
-  const std::vector<std::vector<std::uint32_t>> solutions =
-      solveFigure(matrix, BitcoverSolver::kAllSolutions);
+  const std::vector<std::vector<std::uint32_t>> solutions = solveFigure(matrix, kAllSolutions);
   const SolutionClasses classes = classifySolutions(matrix, solutions);
   if (classes.classOf.size() != solutions.size() ||
       classes.firstMembers.size() != expected.distinct ||

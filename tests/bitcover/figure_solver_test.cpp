@@ -24,7 +24,7 @@ using testkit::Cube;
 TEST(Cube, HasEveryKnownSolutionInTheMeshsNumberOfCalls) {
   const SomaMatrix matrix(Structure(std::string(SOMA_SOURCE_DIR) + "/figures/cube.txt"));
   std::uint64_t calls = 0;
-  const auto solutions = solveFigure(matrix, BitcoverSolver::kAllSolutions, &calls);
+  const auto solutions = solveFigure(matrix, kAllSolutions, &calls);
   EXPECT_EQ(11520U, solutions.size());
   EXPECT_EQ(144649U, calls);
   // Every solution places the seven pieces once each and covers the 27 cells.

@@ -30,7 +30,7 @@ MeshRun meshSearch(const SomaMatrix& matrix, std::uint32_t cap) {
 
 ::testing::AssertionResult agreeWithoutRows(const SomaMatrix& matrix) {
   std::uint64_t calls = 0;
-  const Solutions found = solveFigure(matrix, DlxSolver::kAllSolutions, &calls);
+  const Solutions found = solveFigure(matrix, kAllSolutions, &calls);
   if (!found.empty() || calls != 1) {
     return ::testing::AssertionFailure() << "a matrix without rows gave " << found.size()
                                          << " solutions in " << calls << " calls";
@@ -47,10 +47,10 @@ MeshRun meshSearch(const SomaMatrix& matrix, std::uint32_t cap) {
   if (matrix.rows().empty()) {
     return agreeWithoutRows(matrix);
   }
-  const MeshRun all = meshSearch(matrix, DlxSolver::kAllSolutions);
+  const MeshRun all = meshSearch(matrix, kAllSolutions);
   std::uint64_t calls = 0;
   ::testing::AssertionResult same =
-      sameSolutions(all.solutions, solveFigure(matrix, DlxSolver::kAllSolutions, &calls));
+      sameSolutions(all.solutions, solveFigure(matrix, kAllSolutions, &calls));
   if (!same) {
     return same << " (all solutions)";
   }

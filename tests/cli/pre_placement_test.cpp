@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/figure_search.h"
+#include "bitcover/figure_solver.h"
 #include "soma/pre_placement.h"
 #include "soma/soma_matrix.h"
 #include "tests/support/sample_figures.h"
@@ -67,7 +67,7 @@ using Solution = std::map<char, std::vector<std::uint32_t>>;
 
 std::vector<Solution> solutionsOf(const SomaMatrix& matrix) {
   std::vector<Solution> decoded;
-  for (const auto& rows : cli::findSolutions(matrix, cli::kNoCap)) {
+  for (const auto& rows : solveFigure(matrix, kAllSolutions)) {
     decoded.push_back(matrix.decode(rows));
   }
   return decoded;

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 class SmallMesh : public ::testing::Test {
  protected:
   const Rows rows{pieceRow(0, {0, 2}), pieceRow(1, {0}), pieceRow(1, {}), pieceRow(0, {1, 2})};
-  DlxSolver solver{rows, DlxSolver::kAllSolutions};
+  DlxSolver solver{rows, kAllSolutions};
 
   // Links met walking a ring from `start` (excluded) until it comes back.
   template <typename Step>

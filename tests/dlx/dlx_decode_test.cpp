@@ -13,7 +13,7 @@ namespace {
 class ThreeSolutionDecoding : public ::testing::Test {
  protected:
   void SetUp() override { solver.search(); }
-  DlxSolver solver{threeSolutionRows(), DlxSolver::kAllSolutions};
+  DlxSolver solver{threeSolutionRows(), kAllSolutions};
 };
 
 TEST_F(ThreeSolutionDecoding, GivesTheCellsOfEachPieceAndNothingForCellLessRows) {
@@ -50,7 +50,7 @@ TEST_F(ThreeSolutionDecoding, AcceptsExactlyTheStoredIndices) {
 }
 
 TEST(DecodingWithoutSolutions, RejectsEveryIndex) {
-  DlxSolver solver({pieceRow(0, {0})}, DlxSolver::kAllSolutions);
+  DlxSolver solver({pieceRow(0, {0})}, kAllSolutions);
   solver.search();
   ASSERT_EQ(0U, solver.solutionCount());
   for (const std::int32_t index : {-1, 0, 1}) {
@@ -60,7 +60,7 @@ TEST(DecodingWithoutSolutions, RejectsEveryIndex) {
 }
 
 TEST(DecodingBeforeSearch, HasNothingToDecode) {
-  const DlxSolver solver(threeSolutionRows(), DlxSolver::kAllSolutions);
+  const DlxSolver solver(threeSolutionRows(), kAllSolutions);
   expectOutOfRange(solver, 0);
 }
 

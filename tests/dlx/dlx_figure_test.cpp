@@ -46,7 +46,7 @@ Rows matrixRows(const Structure& figure) {
 }
 
 TEST(FullCube, FindsEverySolutionWithExactCounts) {
-  DlxSolver solver(matrixRows(fullCube()), DlxSolver::kAllSolutions);
+  DlxSolver solver(matrixRows(fullCube()), kAllSolutions);
   solver.search();
   EXPECT_EQ(11520U, solver.solutionCount());
   EXPECT_EQ(144649U, solver.searchCalls());
@@ -54,7 +54,7 @@ TEST(FullCube, FindsEverySolutionWithExactCounts) {
 }
 
 TEST(FullCube, DecodesEverySolutionIntoSevenPiecesFillingTheCube) {
-  DlxSolver solver(matrixRows(fullCube()), DlxSolver::kAllSolutions);
+  DlxSolver solver(matrixRows(fullCube()), kAllSolutions);
   solver.search();
   const std::map<char, std::size_t> cubes{{'A', 4}, {'B', 4}, {'L', 4}, {'P', 4},
                                           {'T', 4}, {'V', 3}, {'Z', 4}};
@@ -75,7 +75,7 @@ TEST(FullCube, DecodesEverySolutionIntoSevenPiecesFillingTheCube) {
 TEST(FlatTrap, HasNoSolutionAlthoughFourPiecesCoverEveryReachableCell) {
   const Rows rows = matrixRows(flatTrap());
   EXPECT_FALSE(referenceSearch(rows, false).solutions.empty());
-  DlxSolver solver(rows, DlxSolver::kAllSolutions);
+  DlxSolver solver(rows, kAllSolutions);
   const MeshSnapshot built = snapshot(solver);
   solver.search();
   EXPECT_EQ(0U, solver.solutionCount());
@@ -104,12 +104,12 @@ class FigureSearch : public ::testing::TestWithParam<Figure> {};
 TEST_P(FigureSearch, StoresTheReferenceSolutionsInOrderWithItsCounts) {
   const Rows rows = matrixRows(GetParam().build());
   EXPECT_FALSE(referenceSearch(rows, true, 1).solutions.empty());
-  EXPECT_TRUE(matchesReference(rows, DlxSolver::kAllSolutions));
+  EXPECT_TRUE(matchesReference(rows, kAllSolutions));
 }
 
 TEST_P(FigureSearch, StoresAPrefixOfTheFullListUnderACap) {
   const Rows rows = matrixRows(GetParam().build());
-  DlxSolver all(rows, DlxSolver::kAllSolutions);
+  DlxSolver all(rows, kAllSolutions);
   all.search();
   DlxSolver capped(rows, 5);
   const MeshSnapshot built = snapshot(capped);
@@ -142,7 +142,7 @@ TEST(RandomFigures, MatchTheReferenceSearchAndRestoreTheMesh) {
       continue;
     }
     const Rows rows = matrix.rows();
-    for (const std::uint32_t cap : {DlxSolver::kAllSolutions, 1U, 3U}) {
+    for (const std::uint32_t cap : {kAllSolutions, 1U, 3U}) {
       ASSERT_TRUE(matchesReference(rows, cap)) << "trial " << trial << ", cap " << cap;
     }
     ++searched;

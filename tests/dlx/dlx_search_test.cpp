@@ -66,14 +66,14 @@ std::vector<KnownAnswer> knownAnswers() {
 class KnownSolutions : public ::testing::TestWithParam<KnownAnswer> {};
 
 TEST_P(KnownSolutions, AreStoredInTheOrderFound) {
-  DlxSolver solver(GetParam().rows, DlxSolver::kAllSolutions);
+  DlxSolver solver(GetParam().rows, kAllSolutions);
   solver.search();
   EXPECT_EQ(GetParam().solutions, storedSolutions(solver));
   EXPECT_EQ(GetParam().solutions.size(), solver.solutionCount());
 }
 
 TEST_P(KnownSolutions, MatchTheReferenceSearchAndItsCounts) {
-  DlxSolver solver(GetParam().rows, DlxSolver::kAllSolutions);
+  DlxSolver solver(GetParam().rows, kAllSolutions);
   solver.search();
   const ReferenceResult reference = referenceSearch(GetParam().rows);
   EXPECT_EQ(reference.solutions, storedSolutions(solver));
@@ -82,7 +82,7 @@ TEST_P(KnownSolutions, MatchTheReferenceSearchAndItsCounts) {
 }
 
 TEST_P(KnownSolutions, LeaveTheMeshAsBuilt) {
-  DlxSolver solver(GetParam().rows, DlxSolver::kAllSolutions);
+  DlxSolver solver(GetParam().rows, kAllSolutions);
   const MeshSnapshot built = snapshot(solver);
   solver.search();
   EXPECT_EQ(built, snapshot(solver));
@@ -107,8 +107,7 @@ TEST_P(SearchCap, StoresTheFirstSolutionsUpToTheCapAndRestoresTheMesh) {
   EXPECT_EQ(built, snapshot(solver));
 }
 
-INSTANTIATE_TEST_SUITE_P(Caps, SearchCap,
-                         ::testing::Values(0U, 1U, 2U, 3U, 4U, DlxSolver::kAllSolutions));
+INSTANTIATE_TEST_SUITE_P(Caps, SearchCap, ::testing::Values(0U, 1U, 2U, 3U, 4U, kAllSolutions));
 
 TEST(SearchCapZero, EntersOneLevelAndTouchesNothing) {
   DlxSolver solver(threeSolutionRows(), 0);
@@ -121,7 +120,7 @@ TEST(SearchCapZero, EntersOneLevelAndTouchesNothing) {
 TEST(SearchCapReached, OpenLevelsStillTryTheirRemainingRows) {
   DlxSolver capped(threeSolutionRows(), 1);
   capped.search();
-  DlxSolver all(threeSolutionRows(), DlxSolver::kAllSolutions);
+  DlxSolver all(threeSolutionRows(), kAllSolutions);
   all.search();
   // After the first solution the level holding rows 1 and 4 of piece A still covers and enters
   // each of them (two more calls that return at once), which costs updates as well.
@@ -176,7 +175,7 @@ TEST(RandomMatrices, MatchTheReferenceSearchAndRestoreTheMesh) {
   for (int trial = 0; trial < 400; ++trial) {
     const Rows rows = randomMatrix(random);
     ASSERT_FALSE(referenceSearch(rows).solutions.empty()) << trial;  // the planted one at least
-    for (const std::uint32_t cap : {DlxSolver::kAllSolutions, 1U, 2U}) {
+    for (const std::uint32_t cap : {kAllSolutions, 1U, 2U}) {
       ASSERT_TRUE(matchesReference(rows, cap)) << "trial " << trial << ", cap " << cap;
     }
   }

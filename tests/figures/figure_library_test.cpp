@@ -105,11 +105,11 @@ TEST_P(FigureLibraryTest, KnownAnswer) {
   }
   if (expected.verdict == Verdict::kNoPieceFits) {
     EXPECT_TRUE(matrix.rows().empty());
-    EXPECT_THROW(DlxSolver(matrix.rows(), DlxSolver::kAllSolutions), std::invalid_argument);
+    EXPECT_THROW(DlxSolver(matrix.rows(), kAllSolutions), std::invalid_argument);
     return;
   }
 
-  DlxSolver solver(matrix.rows(), DlxSolver::kAllSolutions);
+  DlxSolver solver(matrix.rows(), kAllSolutions);
   solver.search();
   ASSERT_EQ(solver.solutionCount(), expected.solutions);
   if (expected.solutions == 1) {

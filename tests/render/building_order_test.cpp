@@ -67,7 +67,7 @@ testing::AssertionResult buildable(const Structure& figure, const PieceCells& so
 
 TEST(BuildingOrder, BuildsEverySolutionOfTheCube) {
   const Structure cube = libraryFigure("cube");
-  const std::vector<PieceCells> solutions = solutionsOf(cube, DlxSolver::kAllSolutions);
+  const std::vector<PieceCells> solutions = solutionsOf(cube, kAllSolutions);
   ASSERT_EQ(solutions.size(), 11520U);
   std::size_t held = 0;
   for (std::size_t k = 0; k < solutions.size(); ++k) {
@@ -82,7 +82,7 @@ class LibraryBuildingOrder : public testing::TestWithParam<std::string> {};
 
 TEST_P(LibraryBuildingOrder, BuildsEverySolution) {
   const Structure figure = libraryFigure(GetParam());
-  const std::vector<PieceCells> solutions = solutionsOf(figure, DlxSolver::kAllSolutions);
+  const std::vector<PieceCells> solutions = solutionsOf(figure, kAllSolutions);
   ASSERT_FALSE(solutions.empty());
   std::size_t held = 0;
   for (std::size_t k = 0; k < solutions.size(); ++k) {
@@ -168,7 +168,7 @@ testing::AssertionResult everyStepShowsItsPiece(const std::string& svg,
 
 TEST(StepsPicture, ShowsThePieceEachStepAddsForEverySolutionOfTheCube) {
   const Structure cube = libraryFigure("cube");
-  for (const PieceCells& solution : solutionsOf(cube, DlxSolver::kAllSolutions)) {
+  for (const PieceCells& solution : solutionsOf(cube, kAllSolutions)) {
     const std::vector<BuildingStep> steps = buildingOrder(cube, solution);
     ASSERT_TRUE(everyStepShowsItsPiece(stepsPicture(cube, solution, steps, {}), steps));
   }

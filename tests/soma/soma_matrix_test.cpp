@@ -38,10 +38,11 @@ std::vector<int> rowsPerPiece(const std::vector<PlacedPiece>& placements) {
 void expectWellFormed(const SomaMatrix& matrix) {
   const Structure& figure = matrix.structure();
   const auto width = static_cast<std::size_t>(7 + figure.cellCount());
-  ASSERT_EQ(matrix.placements().size(), matrix.rows().size());
+  const std::vector<MatrixRow> rows = matrix.rows();
+  ASSERT_EQ(matrix.placements().size(), rows.size());
   std::set<std::uint32_t> covered;
-  for (std::size_t r = 0; r < matrix.rows().size(); ++r) {
-    const MatrixRow& row = matrix.rows()[r];
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const MatrixRow& row = rows[r];
     ASSERT_EQ(row.size(), width) << "row " << r;
     const PlacedPiece placement = testkit::decodeRow(row);
     ASSERT_GE(placement.piece, 0) << "row " << r << " has no single piece bit";

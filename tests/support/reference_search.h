@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "soma/index_limits.h"
+
 namespace soma::testing {
 
 using Rows = std::vector<std::vector<bool>>;
 using Solutions = std::vector<std::vector<std::uint32_t>>;
-
-inline constexpr std::uint32_t kNoCap = 4294967295U;
 
 // Algorithm X on plain vectors: live flags for rows and columns and a live-row count per
 // column, recomputed by scanning. It follows the solver's rules (piece columns always to be
@@ -27,7 +27,7 @@ struct ReferenceResult {
   std::uint64_t linkUpdates = 0;
 };
 ReferenceResult referenceSearch(const Rows& rows, bool everyPieceRequired = true,
-                                std::uint32_t cap = kNoCap);
+                                std::uint32_t cap = kAllSolutions);
 
 // Whatever the solver, it must find the reference's solutions under `cap`, in the reference's
 // order (the mesh's choice rule), each as its rows chosen outermost first.

@@ -1,0 +1,83 @@
+#include "bitcover/figure_count.h"
+
+#include <utility>
+
+#include "bitcover/distinct_search.h"
+#include "bitcover/figure_solver.h"
+
+namespace soma {
+namespace {
+
+bool searchable(const FigureCount& figure) {
+  return figure.status == FigureStatus::Solved && !figure.obstacle;
+}
+
+// Without kept solutions, the distinct search counts both numbers without walking every
+// solution; with them, the classes of the solutions found give each class's first member.
+void searchDistinct(FigureCount& figure, const SearchRequest& request) {
+  DistinctSolutions& distinct = figure.distinct.emplace();
+  if (!request.keepSolutions) {
+    const DistinctCount count = countDistinct(*figure.matrix);
+    figure.solutionCount = count.solutions;
+    distinct.count = count.distinct;
+    distinct.symmetries = count.symmetries;
+    return;
+  }
+  if (searchable(figure)) {
+    figure.solutions = solveFigure(*figure.matrix, request.maxSolutions);
+  }
+  figure.solutionCount = figure.solutions.size();
+  SolutionClasses classes = classifySolutions(*figure.matrix, figure.solutions);
+  distinct.count = classes.firstMembers.size();
+  distinct.symmetries = classes.symmetries;
+  distinct.firstMembers = std::move(classes.firstMembers);
+}
+
+// The number of solutions up to the cap. Without a cap, the search that breaks the figure's
+// symmetry knows the total as exactly as the full search and walks a fraction of its tree
+// (the cube: 3014 levels instead of 144649). A cap asks for the first solutions of the full
+// search, which stops there.
+std::uint64_t countSolutions(const SomaMatrix& matrix, std::uint32_t maxSolutions) {
+  if (maxSolutions == kAllSolutions) {
+    return countDistinct(matrix).solutions;
+  }
+  return figureSolver(matrix).search(maxSolutions);
+}
+
+}  // namespace
+
+FigureCount prepareFigureCount(Structure figure, PrePlacement fixed) {
+  FigureCount count;
+  count.matrix = std::make_unique<SomaMatrix>(std::move(figure), std::move(fixed));
+  if (count.matrix->parityRejected()) {
+    count.status = FigureStatus::Refused;
+    return count;
+  }
+  count.status = FigureStatus::Solved;
+  count.obstacle = findObstacle(*count.matrix);
+  return count;
+}
+
+void searchFigureCount(FigureCount& figure, const SearchRequest& request) {
+  if (request.distinct && figure.status != FigureStatus::Error) {
+    searchDistinct(figure, request);
+    return;
+  }
+  if (!searchable(figure)) {
+    return;
+  }
+  if (!request.keepSolutions) {
+    figure.solutionCount = countSolutions(*figure.matrix, request.maxSolutions);
+    return;
+  }
+  figure.solutions = solveFigure(*figure.matrix, request.maxSolutions);
+  figure.solutionCount = figure.solutions.size();
+}
+
+FigureCount countFigure(Structure figure, PrePlacement fixed, const SearchRequest& request) {
+  FigureCount count = prepareFigureCount(std::move(figure), std::move(fixed));
+  searchFigureCount(count, request);
+  return count;
+}
+
+}  // namespace soma

@@ -1,0 +1,83 @@
+// A figure's answers, the same for every face: its matrix, whether it is refused, what shows
+// at a glance that it has no solution (soma/obstacle.h), how many solutions it has (and, when
+// asked, the solutions themselves and the essentially different ones). The command line and the
+// page both take a figure they have read down this one path; what they do with the answer (lines,
+// JSON, a status on the page) is theirs.
+//
+//   FigureCount cube = countFigure(figure, {}, {});                 // 11520 solutions
+//   FigureCount shown = countFigure(figure, {}, {3, true, false});  // the first 3, kept
+//
+// This is the one place where a face calls a solver for a figure: the row-bitset search,
+// which walks the same tree as the dialogue's dancing links, so that solution K here is the
+// dialogue's solution K. A count of all solutions without the solutions themselves comes from
+// the search that breaks the figure's symmetry (distinct_search.h), which knows the total
+// exactly and walks a fraction of the tree.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "soma/index_limits.h"
+#include "soma/obstacle.h"
+#include "soma/pre_placement.h"
+#include "soma/soma_matrix.h"
+#include "structure/structure.h"
+
+namespace soma {
+
+// A solution as the rows of the matrix chosen, outermost first; SomaMatrix::decode turns it
+// into pieces.
+using SolutionRows = std::vector<std::uint32_t>;
+
+enum class FigureStatus {
+  Solved,   // searched; the count may be 0
+  Refused,  // refused by the parity test, not searched
+  Error,    // no figure: the face could not read one (and says why itself)
+};
+
+struct SearchRequest {
+  std::uint32_t maxSolutions = kAllSolutions;
+  // Keep the solutions' rows (to show them), not only their number.
+  bool keepSolutions = false;
+  // Also count the solutions up to the figure's symmetries.
+  bool distinct = false;
+};
+
+// The essentially different solutions of a figure.
+struct DistinctSolutions {
+  std::uint64_t count = 0;
+  std::uint32_t symmetries = 1;
+  // With kept solutions: the index of each class's first member, in the order of the classes.
+  std::vector<std::uint32_t> firstMembers;
+};
+
+struct FigureCount {
+  FigureStatus status = FigureStatus::Error;
+  std::unique_ptr<SomaMatrix> matrix;  // unless Error
+  // What proves that an admitted figure has no solution, found before any search (a piece
+  // with no place, a cube no piece covers...): the search is then skipped.
+  std::optional<Obstacle> obstacle;
+  std::uint64_t solutionCount = 0;
+  std::vector<SolutionRows> solutions;        // when kept
+  std::optional<DistinctSolutions> distinct;  // when asked for, unless Error
+
+  // Whether the search stopped at the cap rather than at the last solution.
+  bool capped(const SearchRequest& request) const {
+    return status == FigureStatus::Solved && solutionCount >= request.maxSolutions;
+  }
+};
+
+// Builds the figure's matrix (the pieces `fixed` places keep only that placement); refuses
+// the figure or finds its obstacle, but does not search.
+FigureCount prepareFigureCount(Structure figure, PrePlacement fixed);
+
+// Searches a prepared figure as asked; nothing for Error, only the distinct classes (if
+// asked) for Refused.
+void searchFigureCount(FigureCount& figure, const SearchRequest& request);
+
+// Both steps.
+FigureCount countFigure(Structure figure, PrePlacement fixed, const SearchRequest& request);
+
+}  // namespace soma
