@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/figure_input.h"
 #include "cli/figure_report.h"
 #include "cli/figure_run.h"
 #include "cli/number_option.h"
@@ -24,6 +25,11 @@ void runCount(const CountOptions& options, CommandIo& io) {
   runInOrder(
       options.files.size(), options.jobs,
       [&](std::size_t item) {
+        if (auto repeated = repeatedStandardInput(options.files, item)) {
+          runs[item].name = options.files[item];
+          runs[item].problem = std::move(*repeated);  // an error run: status kError
+          return;
+        }
         runs[item] = runFigure(options.files[item], {kAllSolutions, false, options.distinct});
       },
       [&](std::size_t item) {

@@ -33,6 +33,7 @@ struct DrawOptions {
   bool maxGiven = false;
   bool pieces = false;
   std::string output = "-";
+  bool outputGiven = false;  // without -o: standard output, unless it is a terminal
 };
 
 // Pieces that a picture file places itself are drawn in their colours.
@@ -173,6 +174,14 @@ void runDraw(const DrawOptions& options, CommandIo& io) {
   if (options.maxGiven && !options.all && !options.distinct) {
     throw CLI::ValidationError("--max requires --all or --distinct");
   }
+  // As compressors do: markup poured onto a terminal helps no one and can
+  // leave it in a strange state. Asked for in so many words, it is written.
+  if (!options.outputGiven && writesToTerminal(io.out)) {
+    throw CLI::ValidationError(
+        std::string(options.all || options.distinct ? "HTML" : "SVG") +
+        " is not written to a terminal: give -o FILE or redirect the output (-o - writes it "
+        "here all the same)");
+  }
   const std::optional<std::string> content = drawn(options, io);
   if (!content) {
     return;
@@ -218,7 +227,13 @@ void addOptions(CLI::App& draw, DrawOptions& options) {
       ->excludes(steps)
       ->excludes(all)
       ->excludes(distinct);
-  draw.add_option("-o,--output", options.output, "Write to OUT (default: standard output)")
+  draw.add_option_function<std::string>(
+          "-o,--output",
+          [&options](const std::string& output) {
+            options.output = output;
+            options.outputGiven = true;
+          },
+          "Write to OUT (default: standard output, unless a terminal)")
       ->type_name("OUT");
 }
 
@@ -248,7 +263,8 @@ void addDrawCommand(CLI::App& soma, CommandIo& io) {
       "the whole figure. A page of many solutions is large (all 11520 of the cube:\n"
       "90 MB); --max or --distinct keeps it small. --pieces draws the seven pieces.\n"
       "\n"
-      "OUT is written whole or not at all; OUT '-' is standard output (the default).\n"
+      "OUT is written whole or not at all; OUT '-' is standard output, the default\n"
+      "when it is a file or a pipe (onto a terminal, only with -o -).\n"
       "\n"
       "Exit status: 0 on success; 1 when FILE could not be read or is not a figure, or\n"
       "OUT cannot be written; 2 for a usage error, and for a solution K the figure\n"

@@ -1,5 +1,6 @@
 #include "cli/figure_input.h"
 
+#include <algorithm>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -33,6 +34,14 @@ std::string InputProblem::diagnostic(const std::string& name) const {
   }
   text << ": " << what;
   return text.str();
+}
+
+std::optional<InputProblem> repeatedStandardInput(std::span<const std::string> names,
+                                                  std::size_t index) {
+  if (names[index] != "-" || std::find(names.begin(), names.end(), "-") == names.begin() + index) {
+    return std::nullopt;
+  }
+  return InputProblem{"standard input was named already; it is read once, by the first '-'"};
 }
 
 InputResult readFigureInput(const std::string& name) {

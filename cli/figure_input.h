@@ -9,7 +9,10 @@
 // given.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <variant>
 
@@ -36,9 +39,17 @@ struct InputProblem {
 
 using InputResult = std::variant<FigureInput, InputProblem>;
 
-// Reads `name`, or standard input when name is "-". Standard input is read
-// by one caller at a time, so several `-` arguments do not race; the second
-// finds it at its end.
+// Reads `name`, or standard input when name is "-". A command with several
+// FILE arguments asks repeatedStandardInput first, so that only one of them
+// reads standard input; should two callers read it all the same, they take
+// turns rather than race.
 InputResult readFigureInput(const std::string& name);
+
+// Standard input holds one figure, and files are read on several threads, so
+// which `-` got it would depend on timing. The first `-` in the order of the
+// arguments reads it; for each later one this gives the problem to report in
+// its place, and nothing for any other argument.
+std::optional<InputProblem> repeatedStandardInput(std::span<const std::string> names,
+                                                  std::size_t index);
 
 }  // namespace soma::cli

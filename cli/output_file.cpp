@@ -1,34 +1,30 @@
 #include "cli/output_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <iostream>
+#include <optional>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
+#include "cli/interrupt.h"
+
 namespace soma::cli {
 namespace {
+
+// The kernel's own limit on symbolic links followed for one name.
+constexpr int kMostLinks = 40;
 
 [[noreturn]] void cannotWrite(const std::string& path, int errorNumber) {
   throw std::runtime_error(
       path + ": cannot write: " + std::error_code(errorNumber, std::generic_category()).message());
-}
-
-// What open(path, O_CREAT, 0666) would give: the target's mode when it
-// exists, else 0666 less the umask. The umask can only be read by setting
-// it, so it is set back at once.
-mode_t modeFor(const std::string& path) {
-  struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-    return existing.st_mode & 07777;
-  }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
 }
 
 bool writeAll(int descriptor, std::string_view content) {
@@ -45,31 +41,250 @@ bool writeAll(int descriptor, std::string_view content) {
   return true;
 }
 
-// Writes to an existing device, pipe or socket in place; nothing to rename.
-void writeInPlace(const std::string& shownPath, const std::string& path, std::string_view content) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) {
-    cannotWrite(shownPath, errno);
+// Where OUT leads once every link on the way is followed.
+struct Target {
+  std::string path;
+  // The last step was a descriptor's link under /proc: -1 when not.
+  int descriptor = -1;
+  bool ownDescriptor = false;  // the descriptor is this process's
+};
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Cuts the first "/"-separated part off `rest`.
+std::string_view nextPart(std::string_view& rest) {
+  const std::size_t slash = rest.find('/');
+  const std::string_view part = rest.substr(0, slash);
+  rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
+  return part;
+}
+
+// /proc/PID/fd/N or /proc/PID/task/TID/fd/N, with PID and N as numbers.
+std::optional<std::pair<long, int>> descriptorLink(std::string_view path) {
+  if (path.substr(0, 6) != "/proc/") {
+    return std::nullopt;
   }
-  const bool written = writeAll(descriptor, content);
+  std::string_view rest = path.substr(6);
+  const std::string_view pid = nextPart(rest);
+  std::string_view part = nextPart(rest);
+  if (part == "task") {
+    if (!allDigits(nextPart(rest))) {
+      return std::nullopt;
+    }
+    part = nextPart(rest);
+  }
+  if (!allDigits(pid) || part != "fd" || !allDigits(rest) || rest.size() > 9) {
+    return std::nullopt;
+  }
+  return std::pair{std::stol(std::string(pid)), std::stoi(std::string(rest))};
+}
+
+// `path` without its last part; `path` is free of links, so ".." may be
+// taken away by name.
+std::string parentOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (path == "." || path.substr(slash + 1) == "..") {
+    return path + "/..";
+  }
+  return path.substr(0, slash);
+}
+
+std::string readLink(const std::string& path) {
+  std::vector<char> buffer(PATH_MAX);
+  const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+  return length < 0 ? std::string() : std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+// Where the walk along `path` starts, "" standing for the root. A relative
+// OUT is walked from the working directory's absolute name, so that
+// `cd /dev; soma ... -o stdout` is still seen as the descriptor it is.
+std::string walkStart(const std::string& path) {
+  if (path.front() == '/') {
+    return {};
+  }
+  std::error_code noWorkingDirectory;
+  std::string start = std::filesystem::current_path(noWorkingDirectory).string();
+  if (noWorkingDirectory) {
+    start.assign(1, '.');
+  } else if (start == "/") {
+    start.clear();
+  }
+  return start;
+}
+
+// Follows OUT one part at a time. A part that does not exist ends the walk:
+// the rest is kept as written, for the creation to fail (or succeed) on.
+Target resolve(const std::string& shownPath) {
+  std::vector<std::string> pending;  // parts still to walk, the next one last
+  const auto push = [&pending](std::string_view path) {
+    std::vector<std::string> parts;
+    while (!path.empty()) {
+      parts.emplace_back(nextPart(path));
+    }
+    pending.insert(pending.end(), parts.rbegin(), parts.rend());
+  };
+  push(shownPath);
+  std::string current = walkStart(shownPath);
+  int links = 0;
+  while (!pending.empty()) {
+    const std::string part = std::move(pending.back());
+    pending.pop_back();
+    if (part.empty() || part == ".") {
+      continue;
+    }
+    if (part == "..") {
+      current = parentOf(current);
+      continue;
+    }
+    const std::string candidate = current + "/" + part;
+    struct stat entry {};
+    if (::lstat(candidate.c_str(), &entry) != 0) {
+      std::string rest = candidate;
+      for (auto left = pending.rbegin(); left != pending.rend(); ++left) {
+        rest += "/" + *left;
+      }
+      return {rest};
+    }
+    if (!S_ISLNK(entry.st_mode)) {
+      current = candidate;
+      continue;
+    }
+    if (const auto link = descriptorLink(candidate); link && pending.empty()) {
+      return {candidate, link->second, link->first == ::getpid()};
+    }
+    if (++links > kMostLinks) {
+      cannotWrite(shownPath, ELOOP);
+    }
+    const std::string target = readLink(candidate);
+    if (!target.empty() && target.front() == '/') {
+      current = "";
+    }
+    push(target);
+  }
+  return {current.empty() ? "/" : current};
+}
+
+void closeChecked(const std::string& shownPath, int descriptor, bool written) {
   const int writeError = errno;
   const bool closed = ::close(descriptor) == 0;
-  const int closeError = errno;
   if (!written || !closed) {
-    cannotWrite(shownPath, !written ? writeError : closeError);
+    cannotWrite(shownPath, !written ? writeError : errno);
   }
 }
 
-// The file a link names, through every link on the way; the path itself when
-// it is no link or its target cannot be worked out.
-std::string followLinks(const std::string& path) {
+// One of our own descriptors: written where it stands, at its offset (or at
+// the end for an O_APPEND one), as the shell's redirection set it up.
+void writeToDescriptor(const std::string& shownPath, int descriptor, std::string_view content) {
   struct stat entry {};
-  if (::lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
-    return path;
+  if (::fstat(descriptor, &entry) != 0) {
+    cannotWrite(shownPath, errno);
   }
-  std::error_code failed;
-  const std::filesystem::path target = std::filesystem::weakly_canonical(path, failed);
-  return failed ? path : target.string();
+  if (S_ISDIR(entry.st_mode)) {
+    cannotWrite(shownPath, EISDIR);
+  }
+  if (!writeAll(descriptor, content)) {
+    cannotWrite(shownPath, errno);
+  }
+}
+
+// A device, a pipe, a socket, another process's descriptor: opened and
+// written as it is, at its end when it is a file.
+void writeInPlace(const std::string& shownPath, const std::string& path, std::string_view content) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) {
+    cannotWrite(shownPath, errno);
+  }
+  closeChecked(shownPath, descriptor, writeAll(descriptor, content));
+}
+
+// The longest start of `name` that leaves `room` bytes free in a name of at
+// most `most` bytes, not cutting a UTF-8 character in two.
+std::string shortened(const std::string& name, long most, std::size_t room) {
+  if (most <= static_cast<long>(room)) {
+    return {};
+  }
+  std::size_t length = std::min(name.size(), static_cast<std::size_t>(most) - room);
+  while (length > 0 && length < name.size() &&
+         (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) {
+    --length;
+  }
+  return name.substr(0, length);
+}
+
+// Creates a new file beside `path`, named after it, exclusively (so that no
+// link planted in advance is followed), and registers it for removal on an
+// interrupt in the same step. Returns its descriptor, -1 with errno set.
+int createTemporary(const std::string& path, mode_t mode, std::string& temporary,
+                    std::optional<RemovedOnInterrupt>& removal) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (nameMax <= 0) {
+    nameMax = NAME_MAX;
+  }
+  constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr std::size_t kSuffix = 7;  // ".XXXXXX"
+  const std::string stem =
+      path.substr(0, slash + 1) + shortened(path.substr(slash + 1), nameMax, kSuffix) + ".";
+  thread_local std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = stem;
+    for (std::size_t k = 1; k < kSuffix; ++k) {
+      temporary += kLetters[letter(random)];
+    }
+    const InterruptsHeld held;
+    const int descriptor =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (descriptor >= 0) {
+      removal.emplace(temporary);
+      return descriptor;
+    }
+    if (errno != EEXIST) {
+      return -1;
+    }
+  }
+  return -1;
+}
+
+// The replaced file's owner, group and mode on the new one. The owner only
+// root can give, and the group only to one of the user's groups: where the
+// system refuses, the new file is the user's, as with any new file.
+bool keepAttributes(int descriptor, const struct stat& old) {
+  if (::fchown(descriptor, old.st_uid, old.st_gid) != 0) {
+    [[maybe_unused]] const int ignored = ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
+  }
+  return ::fchmod(descriptor, old.st_mode & 07777) == 0;
+}
+
+void replaceRegularFile(const std::string& shownPath, const std::string& path,
+                        const struct stat* old, std::string_view content) {
+  if (old != nullptr && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    cannotWrite(shownPath, errno);
+  }
+  std::string temporary;
+  std::optional<RemovedOnInterrupt> removal;
+  const int descriptor = createTemporary(path, old != nullptr ? 0600 : 0666, temporary, removal);
+  if (descriptor < 0) {
+    cannotWrite(shownPath, errno);
+  }
+  const bool written = writeAll(descriptor, content) &&
+                       (old == nullptr || keepAttributes(descriptor, *old)) &&
+                       ::fsync(descriptor) == 0;
+  try {
+    closeChecked(shownPath, descriptor, written);
+  } catch (const std::runtime_error&) {
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int renameError = errno;
+    ::unlink(temporary.c_str());
+    cannotWrite(shownPath, renameError);
+  }
 }
 
 }  // namespace
@@ -78,41 +293,28 @@ void replaceFile(const std::string& shownPath, std::string_view content) {
   if (shownPath.empty() || shownPath.find('\0') != std::string::npos) {
     cannotWrite(shownPath, ENOENT);
   }
-  const std::string path = followLinks(shownPath);
-  struct stat target {};
-  if (::stat(path.c_str(), &target) == 0) {
-    if (S_ISDIR(target.st_mode)) {
-      cannotWrite(shownPath, EISDIR);
-    }
-    if (!S_ISREG(target.st_mode)) {
-      writeInPlace(shownPath, path, content);
-      return;
-    }
+  if (shownPath.back() == '/') {
+    cannotWrite(shownPath, EISDIR);  // a folder's name, as open() would say
   }
-  // mkstemp creates the file exclusively, so the name cannot be a link
-  // planted in advance.
-  std::string temporary = path + ".XXXXXX";
-  std::vector<char> name(temporary.begin(), temporary.end());
-  name.push_back('\0');
-  const int descriptor = ::mkstemp(name.data());
-  if (descriptor < 0) {
-    cannotWrite(shownPath, errno);
+  const Target target = resolve(shownPath);
+  if (target.ownDescriptor) {
+    writeToDescriptor(shownPath, target.descriptor, content);
+    return;
   }
-  temporary = name.data();
-  const bool written = writeAll(descriptor, content) && ::fchmod(descriptor, modeFor(path)) == 0 &&
-                       ::fsync(descriptor) == 0;
-  const int writeError = errno;
-  const bool closed = ::close(descriptor) == 0;
-  const int closeError = errno;
-  if (!written || !closed) {
-    ::unlink(temporary.c_str());
-    cannotWrite(shownPath, !written ? writeError : closeError);
+  struct stat entry {};
+  const bool exists = ::stat(target.path.c_str(), &entry) == 0;
+  if (exists && S_ISDIR(entry.st_mode)) {
+    cannotWrite(shownPath, EISDIR);
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int renameError = errno;
-    ::unlink(temporary.c_str());
-    cannotWrite(shownPath, renameError);
+  if ((exists && !S_ISREG(entry.st_mode)) || target.descriptor >= 0) {
+    writeInPlace(shownPath, target.path, content);
+    return;
   }
+  replaceRegularFile(shownPath, target.path, exists ? &entry : nullptr, content);
+}
+
+bool writesToTerminal(const std::ostream& out) {
+  return &out == &std::cout && ::isatty(STDOUT_FILENO) == 1;
 }
 
 }  // namespace soma::cli
