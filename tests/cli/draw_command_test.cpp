@@ -23,15 +23,6 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
-std::vector<std::string> filesIn(const std::filesystem::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 bool isSvg(const std::string& text) {
   return text.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0) == 0 && text.size() > 7 &&
          text.substr(text.size() - 7) == "</svg>\n";

@@ -128,15 +128,6 @@ Outcome run(Launch what) {
   return {readFile(streams.path() / "stdout"), readFile(streams.path() / "stderr"), ending};
 }
 
-std::vector<std::string> filesIn(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 mode_t modeOf(const fs::path& path) {
   struct stat entry {};
   return ::stat(path.c_str(), &entry) == 0 ? entry.st_mode & 07777 : 0;

@@ -55,4 +55,7 @@ class ScratchDirectory {
 
 std::string readFile(const std::filesystem::path& path);
 
+// The names of the entries of `directory`, sorted: what a run left there.
+std::vector<std::string> filesIn(const std::filesystem::path& directory);
+
 }  // namespace soma::cli_testing
