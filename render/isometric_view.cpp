@@ -10,8 +10,12 @@
 // largest x + y + z is the one seen, and cubes with equal sums never overlap.
 #include "render/isometric_view.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
+#include <iterator>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace soma {
@@ -221,6 +225,87 @@ void drawOutline(std::string& out, std::size_t cube, std::span<const PaintedCube
   return true;
 }
 
+// The corners of the triangles of each face, in lattice steps (u, v) from
+// (U, V), in the order of faceTriangles.
+constexpr std::array<std::array<std::array<std::int32_t, 6>, 2>, 3> triangleCorners = {{
+    {{{-1, -1, 0, -2, 0, 0}, {0, -2, 1, -1, 0, 0}}},
+    {{{-1, -1, -1, 1, 0, 0}, {-1, 1, 0, 2, 0, 0}}},
+    {{{0, 0, 1, 1, 1, -1}, {0, 0, 0, 2, 1, 1}}},
+}};
+
+// What stands in front of the cubes of one paint: the parts of faces of
+// other cubes that the picture shows over a triangle where those cubes,
+// drawn alone, would show, as (cube, face, triangle); and the edges of those
+// faces that border such a triangle, each once, as (u, v, du, dv) in
+// lattice steps.
+struct Hiding {
+  std::vector<std::array<std::size_t, 3>> glass;
+  std::set<std::array<std::int32_t, 4>> edges;
+};
+
+Hiding hidingOf(std::span<const PaintedCube> cubes, Paint revealed,
+                std::span<const PaintedCube> shown, const BoxSize& box) {
+  const TriangleOwners all(cubes, box);
+  const TriangleOwners alone(shown, box);
+  Hiding hiding;
+  for (std::size_t i = 0; i < cubes.size(); ++i) {
+    const PaintedCube& cube = cubes[i];
+    if (cube.paint == revealed) {
+      continue;
+    }
+    const auto inFront = [&](const Triangle& triangle) {
+      return all.ownerNear(cube, triangle) == static_cast<std::int32_t>(i) &&
+             alone.ownerNear(cube, triangle) >= 0;
+    };
+    for (std::size_t face = 0; face < faceTriangles.size(); ++face) {
+      for (std::size_t half = 0; half < 2; ++half) {
+        if (inFront(faceTriangles[face][half])) {
+          hiding.glass.push_back({i, face, half});
+        }
+      }
+      for (const FaceEdge& edge : faceEdges[face]) {
+        if (!inFront(edge.inside)) {
+          continue;
+        }
+        const std::int32_t u = cube.z - cube.y;
+        const std::int32_t v = cube.z + cube.y - 2 * cube.x;
+        std::array<std::int32_t, 4> ends = {u + edge.ends[0], v + edge.ends[1], u + edge.ends[2],
+                                            v + edge.ends[3]};
+        // One direction per edge, so that the edge between two faces is
+        // drawn once.
+        if (std::make_pair(ends[2], ends[3]) < std::make_pair(ends[0], ends[1])) {
+          ends = {ends[2], ends[3], ends[0], ends[1]};
+        }
+        hiding.edges.insert({ends[0], ends[1], ends[2] - ends[0], ends[3] - ends[1]});
+      }
+    }
+  }
+  return hiding;
+}
+
+// A face, or one of its triangles, again, in its shade but see-through
+// (class "g"), without edges.
+void drawGlass(std::string& out, const PaintedCube& cube, std::size_t face, std::size_t half,
+               std::int32_t originX, std::int32_t originY) {
+  const std::int32_t x = originX + isoStepX * (cube.z - cube.y);
+  const std::int32_t y = originY + isoStepY * (cube.z + cube.y - 2 * cube.x);
+  const auto& corners = triangleCorners[face][half];
+  out += "<path class=\"";
+  out += cube.paint;
+  out += static_cast<char>('0' + face);
+  out += " g\" d=\"M";
+  appendNumber(out, x + isoStepX * corners[0]);
+  out += ' ';
+  appendNumber(out, y + isoStepY * corners[1]);
+  for (std::size_t corner = 2; corner < corners.size(); corner += 2) {
+    out += 'L';
+    appendNumber(out, x + isoStepX * corners[corner]);
+    out += ' ';
+    appendNumber(out, y + isoStepY * corners[corner + 1]);
+  }
+  out += "z\"/>";
+}
+
 }  // namespace
 
 Bounds projectedBox(const BoxSize& box, std::int32_t originX, std::int32_t originY) {
@@ -245,6 +330,35 @@ void drawCubes(std::span<const PaintedCube> cubes, const BoxSize& box, std::int3
       }
     }
   }
+}
+
+void drawCubesRevealing(std::span<const PaintedCube> cubes, Paint revealed, const BoxSize& box,
+                        std::int32_t originX, std::int32_t originY, SvgCanvas& canvas) {
+  drawCubes(cubes, box, originX, originY, canvas);
+  std::vector<PaintedCube> shown;
+  std::copy_if(cubes.begin(), cubes.end(), std::back_inserter(shown),
+               [&](const PaintedCube& cube) { return cube.paint == revealed; });
+  const Hiding hiding = hidingOf(cubes, revealed, shown, box);
+  if (hiding.glass.empty()) {
+    return;
+  }
+  drawCubes(shown, box, originX, originY, canvas);
+  std::string& out = canvas.body();
+  for (const auto& [cube, face, half] : hiding.glass) {
+    drawGlass(out, cubes[cube], face, half, originX, originY);
+  }
+  out += "<path class=\"h\" d=\"";
+  for (const auto& [u, v, du, dv] : hiding.edges) {
+    out += 'M';
+    appendNumber(out, originX + isoStepX * u);
+    out += ' ';
+    appendNumber(out, originY + isoStepY * v);
+    out += 'l';
+    appendNumber(out, isoStepX * du);
+    out += ' ';
+    appendNumber(out, isoStepY * dv);
+  }
+  out += "\"/>";
 }
 
 std::int32_t visibleFaceCount(std::span<const PaintedCube> cubes, const BoxSize& box) {

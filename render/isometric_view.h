@@ -53,6 +53,14 @@ Bounds projectedBox(const BoxSize& box, std::int32_t originX, std::int32_t origi
 void drawCubes(std::span<const PaintedCube> cubes, const BoxSize& box, std::int32_t originX,
                std::int32_t originY, SvgCanvas& canvas);
 
+// Draws the cubes as drawCubes does, then makes those of paint `revealed`
+// (one piece) seen whole, even where others stand in front of them: they are
+// painted again over the cubes that hide them, and the edges of the hiding
+// faces are drawn across them dashed, as though those cubes were glass. The
+// picture is drawCubes's when nothing hides them.
+void drawCubesRevealing(std::span<const PaintedCube> cubes, Paint revealed, const BoxSize& box,
+                        std::int32_t originX, std::int32_t originY, SvgCanvas& canvas);
+
 // Counts the faces drawCubes would draw: what the picture of these cubes
 // shows (a test and the pieces picture use it).
 std::int32_t visibleFaceCount(std::span<const PaintedCube> cubes, const BoxSize& box);

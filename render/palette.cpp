@@ -66,11 +66,14 @@ std::string shadeClass(Paint paint, Shade shade) {
 
 std::string styleSheet(std::string_view paints) {
   // Thin edges between the cubes of a piece, a heavier line round each piece
-  // (class "o"), so that two pieces of close colours still read as two.
+  // (class "o"), so that two pieces of close colours still read as two;
+  // cubes seen through (class "g") let half of what is behind them show, and
+  // keep their edges (class "h").
   std::string style =
       "path{stroke:#444;stroke-width:.7;stroke-linejoin:round}"
       ".o{fill:none;stroke:#111;stroke-width:2;stroke-linecap:round}"
-      ".f{fill:#eee;stroke:#ccc}";
+      ".f{fill:#eee;stroke:#ccc}"
+      ".g{fill-opacity:.5;stroke:none}.h{fill:none}";
   std::string seen;
   for (const Paint paint : paints) {
     if (!isPaint(paint) || seen.find(paint) != std::string::npos) {

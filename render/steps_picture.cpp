@@ -76,7 +76,11 @@ std::string stepsPicture(const Structure& figure, const PieceCells& solution,
     const std::int32_t originY = top - panel.top;
     const bool finished = i == steps.size();
     const std::vector<PaintedCube> cubes = finished ? solved : cubesUpTo(solved, steps, i);
-    drawCubes(cubes, box, originX, originY, canvas);
+    if (finished) {
+      drawCubes(cubes, box, originX, originY, canvas);
+    } else {
+      drawCubesRevealing(cubes, steps[i].letter, box, originX, originY, canvas);
+    }
     paints += paintsOf(cubes);
     const std::int32_t captionY = top + panel.height() + captionGap;
     const std::int32_t centre = left + panelWidth / 2;

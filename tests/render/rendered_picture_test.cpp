@@ -3,11 +3,15 @@
 // background shows where there is no cube.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "render/building_order.h"
+#include "render/layered_text.h"
 #include "render/palette.h"
 #include "render/pieces_picture.h"
 #include "render/steps_picture.h"
@@ -119,6 +123,147 @@ TEST(RenderedPicture, ShowsTheSevenPiecesInTheirColours) {
   expectEveryPieceColour(image);
   expectWhiteCorners(image);
 }
+
+struct Rgb {
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+};
+
+Rgb rgbOf(const std::string& hex) {
+  const auto channel = [&](std::size_t at) { return std::stoi(hex.substr(at, 2), nullptr, 16); };
+  return {channel(1), channel(3), channel(5)};
+}
+
+// The colours in which a step may show its new piece: its three shades, and
+// each of them seen through one shade of an earlier, neutral cube, which
+// lets half of what is behind it show.
+std::vector<Rgb> shownColours(char letter) {
+  std::vector<Rgb> colours;
+  for (const Shade shade : {Shade::top, Shade::left, Shade::right}) {
+    const Rgb piece = rgbOf(fillColour(letter, shade));
+    colours.push_back(piece);
+    for (const Shade glass : {Shade::top, Shade::left, Shade::right}) {
+      const Rgb front = rgbOf(fillColour(neutralPaint, glass));
+      colours.push_back({(piece.red + front.red) / 2, (piece.green + front.green) / 2,
+                         (piece.blue + front.blue) / 2});
+    }
+  }
+  return colours;
+}
+
+using ColourCounts = std::map<std::string, std::int64_t>;
+
+// The pixels of an image (its colour counts) in one of `colours`, to within
+// the rounding of a blend.
+std::int64_t pixelsNear(const ColourCounts& image, const std::vector<Rgb>& colours) {
+  std::int64_t pixels = 0;
+  for (const auto& [hex, count] : image) {
+    const Rgb seen = rgbOf(hex);
+    for (const Rgb& colour : colours) {
+      if (std::abs(seen.red - colour.red) <= 2 && std::abs(seen.green - colour.green) <= 2 &&
+          std::abs(seen.blue - colour.blue) <= 2) {
+        pixels += count;
+        break;
+      }
+    }
+  }
+  return pixels;
+}
+
+// The pieces of a solution drawn alone, side by side in the figure's box,
+// each as a step shows it when nothing stands in front of it.
+Image piecesAlone(const Structure& figure, const PieceCells& solution) {
+  const BoxSize box = boxOf(figure);
+  const std::vector<PaintedCube> cubes = paintCubes(figure, &solution);
+  SvgCanvas canvas;
+  std::int32_t left = 0;
+  for (const auto& entry : solution) {
+    std::vector<PaintedCube> piece;
+    std::copy_if(cubes.begin(), cubes.end(), std::back_inserter(piece),
+                 [&](const PaintedCube& cube) { return cube.paint == entry.first; });
+    const Bounds area = projectedBox(box, 0, 0);
+    drawCubes(piece, box, left - area.left, -area.top, canvas);
+    left += area.width() + 20;
+  }
+  return renderSvg(canvas.document("", styleSheet(allPaints()), 10));
+}
+
+PictureOptions figureAlone() {
+  PictureOptions options;
+  options.exploded = false;
+  options.legend = false;
+  return options;
+}
+
+// How much of each step's new piece the building steps show, as a share of
+// what the piece shows when drawn alone in the same view. A letter is in
+// colour only in its own step and in the finished figure, whose picture is
+// the solution's whole view, so its pixels in the steps picture less those
+// of the solution's picture are those of its step.
+std::map<char, double> shownShares(const Structure& figure, const PieceCells& solution) {
+  const ColourCounts steps =
+      renderSvg(stepsPicture(figure, solution, buildingOrder(figure, solution), {})).colourCounts();
+  const ColourCounts finished =
+      renderSvg(solutionPicture(figure, solution, figureAlone())).colourCounts();
+  const ColourCounts alone = piecesAlone(figure, solution).colourCounts();
+  std::map<char, double> shares;
+  for (const auto& entry : solution) {
+    const std::vector<Rgb> colours = shownColours(entry.first);
+    const std::int64_t step = pixelsNear(steps, colours) - pixelsNear(finished, colours);
+    shares[entry.first] =
+        static_cast<double>(step) / static_cast<double>(pixelsNear(alone, colours));
+  }
+  return shares;
+}
+
+// A pyramid of a 4 x 4, a 3 x 3 and a 2 x 1 layer, all in one corner: the
+// pieces of its back rise above those placed before them in front.
+Structure cornerPyramid() {
+  Structure figure(3, 4, 4);
+  for (std::int32_t y = 0; y < 4; ++y) {
+    for (std::int32_t z = 0; z < 4; ++z) {
+      figure.cell(0, y, z) = true;
+      figure.cell(1, y, z) = y < 3 && z < 3;
+    }
+  }
+  figure.cell(2, 0, 0) = true;
+  figure.cell(2, 0, 1) = true;
+  return figure;
+}
+
+// Most of a piece: a step may lose a few pixels to the edges of the cubes
+// in front of its new piece, never a large part of the piece.
+constexpr double mostOfAPiece = 0.85;
+
+void expectMostOfEachNewPiece(const Structure& figure, std::uint32_t solutions) {
+  for (const PieceCells& solution : solutionsOf(figure, solutions)) {
+    for (const auto& [letter, share] : shownShares(figure, solution)) {
+      EXPECT_GT(share, mostOfAPiece) << letter << " in\n" << solutionText(figure, solution);
+    }
+  }
+}
+
+// In the first solutions of the pyramid, a P or a V is placed behind pieces
+// that stand taller in front of it.
+TEST(BuildingSteps, ShowMostOfEachNewPieceBehindTallerOnes) {
+  expectMostOfEachNewPiece(cornerPyramid(), 12);
+}
+
+class LibraryBuildingSteps : public testing::TestWithParam<std::string> {};
+
+TEST_P(LibraryBuildingSteps, ShowMostOfEachNewPiece) {
+  expectMostOfEachNewPiece(libraryFigure(GetParam()), 1);
+}
+
+// The figures of the library that have solutions.
+INSTANTIATE_TEST_SUITE_P(FigureLibrary, LibraryBuildingSteps,
+                         testing::Values("bathtub", "buttressed-wall", "camel", "chair", "cube",
+                                         "dog", "lighthouse", "podium", "rampart", "snake", "sofa",
+                                         "staircase", "step-pyramid", "tower", "well"),
+                         [](const auto& info) {
+                           return samples::libraryFigureTestName(info.param);
+                         });
 
 }  // namespace
 }  // namespace soma

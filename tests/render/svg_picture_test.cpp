@@ -284,6 +284,35 @@ TEST(PiecesPicture, ShowsEveryCubeOfEveryPieceWithItsLetter) {
   }
 }
 
+// A piece drawn so that it shows whole: painted again over what hides it,
+// which is seen through; nothing changes when nothing hides it.
+TEST(IsometricView, RevealsAPieceThroughTheCubesInFrontOfIt) {
+  const BoxSize box = {1, 2, 2};
+  // L at the back corner, the neutral cube right in front of it.
+  const std::vector<PaintedCube> behind = {{0, 0, 0, 'L'}, {0, 0, 1, 'L'}, {0, 1, 1, 'N'}};
+  // The same, the neutral cube moved behind.
+  const std::vector<PaintedCube> before = {{0, 1, 0, 'L'}, {0, 1, 1, 'L'}, {0, 0, 0, 'N'}};
+  const auto drawn = [&](const std::vector<PaintedCube>& cubes, bool revealing) {
+    SvgCanvas canvas;
+    if (revealing) {
+      drawCubesRevealing(cubes, 'L', box, 0, 0, canvas);
+    } else {
+      drawCubes(cubes, box, 0, 0, canvas);
+    }
+    return canvas.body();
+  };
+  EXPECT_EQ(drawn(before, true), drawn(before, false));
+  const std::string revealed = drawn(behind, true);
+  const std::string plain = drawn(behind, false);
+  EXPECT_EQ(revealed.rfind(plain, 0), 0U);
+  // L again, whole: the five faces it shows alone; then, see-through, the
+  // parts of the neutral cube over it: both halves of its top, one of its
+  // right face.
+  EXPECT_EQ(occurrences(revealed, "class=\"L"), occurrences(plain, "class=\"L") + 5);
+  EXPECT_EQ(occurrences(revealed, " g\""), 3U);
+  EXPECT_EQ(occurrences(revealed, "class=\"h\""), 1U);
+}
+
 TEST(IsometricView, FindsACubeHiddenBehindAnother) {
   const std::vector<PaintedCube> hidden = {{0, 0, 0, 'N'}, {1, 1, 1, 'N'}};
   EXPECT_FALSE(everyCubeInView(hidden, {2, 2, 2}));
