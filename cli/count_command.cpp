@@ -51,7 +51,7 @@ void addCountCommand(CLI::App& soma, CommandIo& io) {
                   "Also count the solutions up to the figure's symmetries");
   count->add_option("-j,--jobs", options->jobs, "Files solved at once (default: every core)")
       ->type_name("N")
-      ->check(wholeNumber(1, 1024));
+      ->transform(wholeNumber(1, 1024));
   count->footer(
       "Counts every solution of each FILE, as the dialogue does when all solutions are\n"
       "asked, and prints one line per file, in the order of the arguments:\n"

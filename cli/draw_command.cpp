@@ -202,7 +202,7 @@ void addOptions(CLI::App& draw, DrawOptions& options) {
   CLI::Option* solution =
       draw.add_option("--solution", options.solution, "Draw solution K (the dialogue's numbering)")
           ->type_name("K")
-          ->check(wholeNumber(1, kAllSolutions));
+          ->transform(wholeNumber(1, kAllSolutions));
   CLI::Option* steps =
       draw.add_flag("--steps", options.steps, "Draw the steps that build solution K")
           ->needs(solution);
@@ -221,7 +221,7 @@ void addOptions(CLI::App& draw, DrawOptions& options) {
           },
           "At most N pictures on the page (default: all)")
       ->type_name("N")
-      ->check(wholeNumber(1, kAllSolutions));
+      ->transform(wholeNumber(1, kAllSolutions));
   draw.add_flag("--pieces", options.pieces, "Draw the seven pieces with their letters")
       ->excludes(solution)
       ->excludes(steps)

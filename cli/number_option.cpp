@@ -1,43 +1,59 @@
 #include "cli/number_option.h"
 
-#include <string>
-
 namespace soma::cli {
-namespace {
 
-// Digits beyond the largest bound's twenty are always too large; the check
-// stops there so that a megabyte of digits costs nothing.
-constexpr std::size_t kMostDigits = 20;
-
-bool readWholeNumber(const std::string& text, std::uint64_t most, std::uint64_t& value) {
-  if (text.empty() || text.size() > kMostDigits) {
-    return false;
+WholeNumber readWholeNumber(std::string_view text, std::uint64_t least, std::uint64_t most) {
+  using Outcome = WholeNumber::Outcome;
+  // A minus sign makes a number below every bound but 0.
+  const bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '+' || negative)) {
+    text.remove_prefix(1);
   }
-  value = 0;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return {Outcome::kNotANumber, 0};
+  }
+  std::uint64_t value = 0;
   for (const char digit : text) {
-    if (digit < '0' || digit > '9') {
-      return false;
-    }
     const auto next = static_cast<std::uint64_t>(digit - '0');
-    if (value > (most - next) / 10) {
-      return false;
+    // value * 10 + next > most, asked without overflow and without
+    // subtracting next from a bound it may exceed.
+    if (value > most / 10 || (value == most / 10 && next > most % 10)) {
+      return {negative ? Outcome::kTooSmall : Outcome::kTooLarge, 0};
     }
     value = value * 10 + next;
   }
-  return true;
+  if ((negative && value != 0) || value < least) {
+    return {Outcome::kTooSmall, 0};
+  }
+  return {Outcome::kNumber, value};
 }
 
-}  // namespace
+std::string wholeNumberFault(const WholeNumber& reading, std::string_view text) {
+  const std::string shown = "'" + std::string(text) + "'";
+  switch (reading.outcome) {
+    case WholeNumber::Outcome::kNumber:
+      break;
+    case WholeNumber::Outcome::kNotANumber:
+      return shown + " is not a number";
+    case WholeNumber::Outcome::kTooSmall:
+      return shown + " is too small";
+    case WholeNumber::Outcome::kTooLarge:
+      return shown + " is too large";
+  }
+  return {};
+}
 
 CLI::Validator wholeNumber(std::uint64_t least, std::uint64_t most) {
-  const std::string range = "from " + std::to_string(least) + " to " + std::to_string(most);
+  const std::string range =
+      "give a whole number from " + std::to_string(least) + " to " + std::to_string(most);
   return CLI::Validator(
       [least, most, range](std::string& text) {
-        std::uint64_t value = 0;
-        if (readWholeNumber(text, most, value) && value >= least) {
-          return std::string();
+        const WholeNumber reading = readWholeNumber(text, least, most);
+        if (reading.outcome != WholeNumber::Outcome::kNumber) {
+          return wholeNumberFault(reading, text) + ": " + range;
         }
-        return "'" + text + "' is not a whole number " + range;
+        text = std::to_string(reading.value);
+        return std::string();
       },
       "");
 }

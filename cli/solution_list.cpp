@@ -2,31 +2,31 @@
 
 #include <stdexcept>
 
+#include "cli/number_option.h"
+#include "soma/index_limits.h"
+
 namespace soma::cli {
 namespace {
 
-// A solution count never comes near this; a number above it is refused
+// Solutions are counted in 32 bits; a number above the largest is refused
 // rather than risking an overflow.
-constexpr std::uint64_t kLargestNumber = 4294967295U;
+constexpr std::uint64_t kLargestNumber = kAllSolutions;
 
 std::uint64_t parseNumber(const std::string& text, const std::string& item) {
-  if (text.empty() || text.size() > 10) {
-    throw std::invalid_argument("'" + item + "' is not a solution number, a range like 7-9, " +
-                                "'all' or 'none'");
-  }
-  std::uint64_t value = 0;
-  for (const char digit : text) {
-    if (digit < '0' || digit > '9') {
+  const WholeNumber reading = readWholeNumber(text, 1, kLargestNumber);
+  switch (reading.outcome) {
+    case WholeNumber::Outcome::kNumber:
+      break;
+    case WholeNumber::Outcome::kNotANumber:
       throw std::invalid_argument("'" + item + "' is not a solution number, a range like 7-9, " +
                                   "'all' or 'none'");
-    }
-    value = value * 10 + static_cast<std::uint64_t>(digit - '0');
+    case WholeNumber::Outcome::kTooSmall:
+    case WholeNumber::Outcome::kTooLarge:
+      throw std::invalid_argument(wholeNumberFault(reading, text) +
+                                  ": solutions are numbered from 1 to " +
+                                  std::to_string(kLargestNumber));
   }
-  if (value == 0 || value > kLargestNumber) {
-    throw std::invalid_argument("'" + text + "' is not a solution number: they run from 1 to " +
-                                std::to_string(kLargestNumber));
-  }
-  return value;
+  return reading.value;
 }
 
 }  // namespace

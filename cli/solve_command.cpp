@@ -133,7 +133,7 @@ void addSolveCommand(CLI::App& soma, CommandIo& io) {
       ->required();
   solve->add_option("--max", options->maxSolutions, "Stop after N solutions (default: all)")
       ->type_name("N")
-      ->check(wholeNumber(1, kAllSolutions));
+      ->transform(wholeNumber(1, kAllSolutions));
   solve
       ->add_option_function<std::string>(
           "--show",

@@ -35,14 +35,16 @@ TEST_P(ShowList, AsksForTheseNumbers) {
   EXPECT_EQ(list.firstMissing(GetParam().count), GetParam().firstMissing);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, ShowList,
-    testing::Values(ListCase{"all", 3, {1, 2, 3}, 0}, ListCase{"all", 0, {}, 0},
-                    ListCase{"none", 5, {}, 0}, ListCase{"1", 1, {1}, 0},
-                    ListCase{"1,5,7-9", 9, {1, 5, 7, 8, 9}, 0}, ListCase{"3,1,3", 3, {3, 1, 3}, 0},
-                    ListCase{"4-4", 4, {4}, 0}, ListCase{"007", 7, {7}, 0}, ListCase{"1", 0, {}, 1},
-                    ListCase{"2,9", 5, {}, 9}, ListCase{"1,3-8", 5, {}, 6},
-                    ListCase{"4294967295", 1, {}, 4294967295U}));
+INSTANTIATE_TEST_SUITE_P(Forms, ShowList,
+                         testing::Values(ListCase{"all", 3, {1, 2, 3}, 0},
+                                         ListCase{"all", 0, {}, 0}, ListCase{"none", 5, {}, 0},
+                                         ListCase{"1", 1, {1}, 0},
+                                         ListCase{"1,5,7-9", 9, {1, 5, 7, 8, 9}, 0},
+                                         ListCase{"3,1,3", 3, {3, 1, 3}, 0},
+                                         ListCase{"4-4", 4, {4}, 0}, ListCase{"007", 7, {7}, 0},
+                                         ListCase{"+3-+4", 4, {3, 4}, 0}, ListCase{"1", 0, {}, 1},
+                                         ListCase{"2,9", 5, {}, 9}, ListCase{"1,3-8", 5, {}, 6},
+                                         ListCase{"4294967295", 1, {}, 4294967295U}));
 
 class BadShowList : public testing::TestWithParam<std::pair<std::string, std::string>> {};
 
@@ -56,25 +58,24 @@ TEST_P(BadShowList, IsRefusedInTheUsersWords) {
 }
 
 const std::string kNotANumber = " is not a solution number, a range like 7-9, 'all' or 'none'";
+const std::string kNumbered = ": solutions are numbered from 1 to 4294967295";
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, BadShowList,
-    testing::Values(
-        std::pair{std::string(""), "''" + kNotANumber},
-        std::pair{std::string("x"), "'x'" + kNotANumber},
-        std::pair{std::string("1,"), "''" + kNotANumber},
-        std::pair{std::string("-3"), "'-3'" + kNotANumber},
-        std::pair{std::string("+3"), "'+3'" + kNotANumber},
-        std::pair{std::string("1-2-3"), "'1-2-3'" + kNotANumber},
-        std::pair{std::string("ALL"), "'ALL'" + kNotANumber},
-        std::pair{std::string("0"),
-                  std::string("'0' is not a solution number: they run from 1 to 4294967295")},
-        std::pair{
-            std::string("4294967296"),
-            std::string("'4294967296' is not a solution number: they run from 1 to 4294967295")},
-        std::pair{std::string("99999999999999999999999"),
-                  "'99999999999999999999999'" + kNotANumber},
-        std::pair{std::string("5-2"), std::string("'5-2' runs backwards; write 2-5")}));
+    testing::Values(std::pair{std::string(""), "''" + kNotANumber},
+                    std::pair{std::string("x"), "'x'" + kNotANumber},
+                    std::pair{std::string("1,"), "''" + kNotANumber},
+                    std::pair{std::string("-3"), "'-3'" + kNotANumber},
+                    std::pair{std::string("1-2-3"), "'1-2-3'" + kNotANumber},
+                    std::pair{std::string("ALL"), "'ALL'" + kNotANumber},
+                    std::pair{std::string("0"), "'0' is too small" + kNumbered},
+                    std::pair{std::string("4294967296"), "'4294967296' is too large" + kNumbered},
+                    // A range too large to count is still a range, and says so.
+                    std::pair{std::string("99999999999999999999999"),
+                              "'99999999999999999999999' is too large" + kNumbered},
+                    std::pair{std::string("1-99999999999"),
+                              "'99999999999' is too large" + kNumbered},
+                    std::pair{std::string("5-2"), std::string("'5-2' runs backwards; write 2-5")}));
 
 }  // namespace
 }  // namespace soma::cli
