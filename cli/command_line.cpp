@@ -54,9 +54,98 @@ std::string commandName(const CLI::App& soma) {
   return chosen.empty() ? "soma" : "soma " + chosen.front()->get_name();
 }
 
+// An option's description without its "(default: ...)": what it takes.
+std::string purpose(const CLI::Option& option) {
+  std::string text = option.get_description();
+  const std::size_t open = text.rfind(" (default");
+  if (open != std::string::npos && text.find(')', open) + 1 == text.size()) {
+    text.erase(open);
+  }
+  if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z') {
+    text.front() = static_cast<char>(text.front() - 'A' + 'a');
+  }
+  return text;
+}
+
+std::string optionNames(const CLI::App& command) {
+  std::string names;
+  for (const CLI::Option* option : command.get_options()) {
+    if (!option->get_positional()) {
+      names.append(names.empty() ? "" : ", ").append(option->get_name());
+    }
+  }
+  return names;
+}
+
+// An argument that looks like an option but is none: the parser would only
+// say that FILE is missing or that the word was not expected.
+std::optional<std::string> unknownOption(const CLI::App& command, const std::string& name) {
+  for (const std::string& argument : command.remaining()) {
+    if (argument.size() < 2 || argument.front() != '-' || argument == "--") {
+      continue;
+    }
+    const std::string what = "unknown option " + soma::quoted(argument);
+    if (argument.find_first_of("./") != std::string::npos) {
+      return what + "; if it is a file, put '--' before it: " + name + " -- " + argument;
+    }
+    return what + "; the options of " + command.get_name() + ": " + optionNames(command);
+  }
+  return std::nullopt;
+}
+
+// An option given more often than it is taken.
+std::optional<std::string> repeatedOption(const CLI::App& command) {
+  for (const CLI::Option* option : command.get_options()) {
+    if (!option->get_positional() && option->get_expected_max() == 1 && option->count() > 1) {
+      return option->get_name() + " is given " + std::to_string(option->count()) +
+             " times; give it once (" + option->get_name() + " " + option->get_type_name() + ": " +
+             purpose(*option) + ")";
+    }
+  }
+  return std::nullopt;
+}
+
+// The parser's error in the program's own words, naming the option and what
+// it takes; a validator's message already reads so ("--max: '0' is too small:
+// give a whole number from 1 to 4294967295").
+std::string usageMessage(const CLI::App& command, const std::string& name,
+                         const CLI::ParseError& error) {
+  if (std::optional<std::string> unknown = unknownOption(command, name)) {
+    return *unknown;
+  }
+  if (std::optional<std::string> repeated = repeatedOption(command)) {
+    return *repeated;
+  }
+  if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
+    return "no FILE given; name a figure file ('-' is standard input)";
+  }
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr && !command.remaining().empty()) {
+    return soma::quoted(command.remaining().front()) + " is one FILE too many; " +
+           command.get_name() + " takes one figure file";
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+    for (const CLI::Option* option : command.get_options()) {
+      if (!option->get_positional() && option->count() == 0 &&
+          std::string(error.what()).rfind(option->get_name() + ":", 0) == 0) {
+        return option->get_name() + " needs " + option->get_type_name() + ": " + purpose(*option);
+      }
+    }
+  }
+  return error.what();
+}
+
+const CLI::App& chosenCommand(const CLI::App& soma) {
+  const std::vector<CLI::App*> chosen = soma.get_subcommands();
+  return chosen.empty() ? soma : *chosen.front();
+}
+
 int reportUsageError(const CLI::App& soma, const CLI::Error& error, std::ostream& err) {
   const std::string command = commandName(soma);
-  err << command << ": " << error.what() << "\nRun '" << command << " --help' for usage.\n"
+  const auto* parseError = dynamic_cast<const CLI::ParseError*>(&error);
+  err << command << ": "
+      << (parseError ? usageMessage(chosenCommand(soma), command, *parseError)
+                     : std::string(error.what()))
+      << "\nRun '" << command << " --help' for usage.\n"
       << std::flush;
   return kUsageError;
 }

@@ -8,6 +8,7 @@
 #include "cli/figure_input.h"
 #include "cli/figure_report.h"
 #include "cli/output_file.h"
+#include "structure/figure_error.h"
 #include "structure/figure_writer.h"
 
 namespace soma::cli {
@@ -63,7 +64,13 @@ void addConvertCommand(CLI::App& soma, CommandIo& io) {
       ->required();
   convert->add_option("--to", options->format, "coordinates (default) or picture")
       ->type_name("FORMAT")
-      ->check(CLI::IsMember({"coordinates", "picture"}).description(""));
+      ->check(CLI::Validator(
+          [](const std::string& format) {
+            return format == "coordinates" || format == "picture"
+                       ? std::string()
+                       : soma::quoted(format) + " is not a format: give coordinates or picture";
+          },
+          ""));
   convert->add_option("-o,--output", options->output, "Write to OUT (default: standard output)")
       ->type_name("OUT");
   convert->footer(

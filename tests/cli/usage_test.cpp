@@ -113,27 +113,46 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{
             {""},
             "soma: unknown command '' (the commands: count, solve, convert, draw)" + hint("soma")},
-        UsageCase{{"count"}, "soma count: FILE is required" + hint("soma count")},
-        UsageCase{
-            {"count", "--jobs", "0", "figures/cube.txt"},
-            "soma count: --jobs: '0' is not a whole number from 1 to 1024" + hint("soma count")},
-        UsageCase{
-            {"count", "--jobs=two", "figures/cube.txt"},
-            "soma count: --jobs: 'two' is not a whole number from 1 to 1024" + hint("soma count")},
-        UsageCase{{"count", "--jobs"},
-                  "soma count: --jobs: 1 required N missing" + hint("soma count")},
-        UsageCase{{"solve", "--max", "0", "figures/cube.txt"},
-                  "soma solve: --max: '0' is not a whole number from 1 to 4294967295" +
+        UsageCase{{"count"},
+                  "soma count: no FILE given; name a figure file ('-' is standard input)" +
+                      hint("soma count")},
+        // A file named like an option: the way out is '--'.
+        UsageCase{{"count", "-dash.txt"},
+                  "soma count: unknown option '-dash.txt'; if it is a file, put '--' before it: "
+                  "soma count -- -dash.txt" +
+                      hint("soma count")},
+        UsageCase{{"solve", "-o", "x", "figures/cube.txt"},
+                  "soma solve: unknown option '-o'; the options of solve: --help, --max, --show, "
+                  "--json, --distinct" +
                       hint("soma solve")},
+        UsageCase{{"solve", "--show", "2", "--show", "3", "figures/cube.txt"},
+                  "soma solve: --show is given 2 times; give it once (--show LIST: solutions to "
+                  "print: all, none or a list such as 1,5,7-9)" +
+                      hint("soma solve")},
+        UsageCase{{"count", "--jobs", "0", "figures/cube.txt"},
+                  "soma count: --jobs: '0' is too small: give a whole number from 1 to 1024" +
+                      hint("soma count")},
+        UsageCase{{"count", "--jobs=two", "figures/cube.txt"},
+                  "soma count: --jobs: 'two' is not a number: give a whole number from 1 to 1024" +
+                      hint("soma count")},
+        UsageCase{{"count", "--jobs"},
+                  "soma count: --jobs needs N: files solved at once" + hint("soma count")},
         UsageCase{{"solve", "--max=4294967296", "figures/cube.txt"},
-                  "soma solve: --max: '4294967296' is not a whole number from 1 to 4294967295" +
+                  "soma solve: --max: '4294967296' is too large: give a whole number from 1 to "
+                  "4294967295" +
                       hint("soma solve")},
         UsageCase{{"solve", "--max", "-3", "figures/cube.txt"},
-                  "soma solve: --max: '-3' is not a whole number from 1 to 4294967295" +
+                  "soma solve: --max: '-3' is too small: give a whole number from 1 to "
+                  "4294967295" +
                       hint("soma solve")},
         UsageCase{{"solve", "--show", "0", "figures/cube.txt"},
-                  "soma solve: --show: '0' is not a solution number: they run from 1 to "
+                  "soma solve: --show: '0' is too small: solutions are numbered from 1 to "
                   "4294967295" +
+                      hint("soma solve")},
+        // A range too large is still a range.
+        UsageCase{{"solve", "--show", "1-99999999999", "figures/cube.txt"},
+                  "soma solve: --show: '99999999999' is too large: solutions are numbered from 1 "
+                  "to 4294967295" +
                       hint("soma solve")},
         UsageCase{{"solve", "--show", "9-7", "figures/cube.txt"},
                   "soma solve: --show: '9-7' runs backwards; write 7-9" + hint("soma solve")},
@@ -142,10 +161,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "'none'" +
                       hint("soma solve")},
         UsageCase{{"solve", "figures/cube.txt", "figures/camel.txt"},
-                  "soma solve: The following argument was not expected: figures/camel.txt" +
+                  "soma solve: 'figures/camel.txt' is one FILE too many; solve takes one figure "
+                  "file" +
                       hint("soma solve")},
         UsageCase{{"convert", "--to", "svg", "figures/cube.txt"},
-                  "soma convert: --to: svg not in {coordinates,picture}" + hint("soma convert")}));
+                  "soma convert: --to: 'svg' is not a format: give coordinates or picture" +
+                      hint("soma convert")}));
+
+// Every whole number is read by one rule: a sign and leading zeros change
+// nothing, and a leading zero never means octal.
+TEST(Usage, ReadsEveryWholeNumberAlike) {
+  const struct {
+    const char* max;
+    const char* count;
+  } cases[] = {{"7", "7"}, {"007", "7"}, {"+7", "7"}, {"010", "10"}, {"+010", "10"}};
+  for (const auto& [max, count] : cases) {
+    EXPECT_EQ(
+        runProgram({"solve", std::string("--max=") + max, "--show", "none", "figures/cube.txt"}),
+        (ProgramResult{std::string("figures/cube.txt: ") + count + " solutions\n", "", 0}))
+        << max;
+  }
+  EXPECT_EQ(runProgram({"count", "--jobs", "08", "figures/camel.txt"}),
+            (ProgramResult{"figures/camel.txt: 1 solution\n", "", 0}));
+}
 
 TEST(Usage, NoArgumentStartsTheDialogue) {
   const ProgramResult result = runProgram({}, "");
