@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build needs when this machine lacks it (Debian packages).
-# A new machine of our kind has all of it, so this usually does nothing.
+# Installs what the build needs when this machine lacks it: Debian packages,
+# then the page's npm packages at the versions web/package-lock.json pins.
+# A machine that has all of it is left as it is.
 set -euo pipefail
 
 missing=()
@@ -17,5 +18,20 @@ command -v rsvg-convert >/dev/null || missing+=(librsvg2-bin)
 command -v chromium >/dev/null || missing+=(chromium)
 command -v xmllint >/dev/null || missing+=(libxml2-utils)
 [ -f /usr/include/zlib.h ] || missing+=(zlib1g-dev)
+# The page: the compiler to WebAssembly, and node with npm for its bundler and tests.
+command -v emcc >/dev/null || missing+=(emscripten)
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 
 [ ${#missing[@]} -eq 0 ] || "$(dirname "${BASH_SOURCE[0]}")/apt-install.sh" "${missing[@]}"
+
+# npm ci lays node_modules out anew from the lock file; it is run only when
+# the lock file changed since the last time (or node_modules is missing).
+# Install scripts are not run: the bundler's binary comes as a package of
+# its own, and nothing else has one.
+web="$(dirname "${BASH_SOURCE[0]}")/../web"
+if [ ! -f "$web/node_modules/.package-lock.json" ] ||
+  [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
+  echo "Installing the page's npm packages"
+  (cd "$web" && npm ci --ignore-scripts --no-audit --no-fund)
+fi

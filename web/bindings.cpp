@@ -1,0 +1,537 @@
+// The page's way into the solver: JavaScript bindings (embind) over the
+// layers, compiled to WebAssembly and run in the page's worker.
+//
+// Every function takes one plain object, the figure as the page holds it,
+// and returns one plain object; nothing throws into JavaScript. A figure
+// comes either as the text of a figure file, {text}, read by the command
+// line's reader (either format, pre-placed pieces included), or as the cubes
+// being built, {cells: [[x, y, z], ...], marks: {T: [[x, y, z], ...]}}, with
+// x the layer (0 at the bottom), y the row and z the column, as a picture
+// draws them. Cells may stand anywhere; the figure is its smallest box, and
+// every cell in an answer is given back in the page's own coordinates, so
+// the page never converts. A problem answers {error, line, column, problem}:
+// error the whole sentence ("line 5, column 3: ..."), problem the same
+// without its position, line and column 0 when it has none.
+//
+// The search for the solutions of one figure is kept until another figure
+// asks for solutions: the page steps through them one at a time.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bitcover/distinct_search.h"
+#include "bitcover/figure_solver.h"
+#include "render/building_order.h"
+#include "render/layered_text.h"
+#include "render/palette.h"
+#include "render/steps_picture.h"
+#include "render/svg_picture.h"
+#include "soma/pieces.h"
+#include "soma/pre_placement.h"
+#include "soma/soma_matrix.h"
+#include "structure/cube_box.h"
+#include "structure/figure_error.h"
+#include "structure/figure_file.h"
+#include "structure/figure_writer.h"
+#include "structure/picture_file.h"
+
+namespace soma::web {
+namespace {
+
+using emscripten::val;
+
+// A figure as the page sent it: its box, its pre-placed pieces, and where
+// the box's corner lies in the page's coordinates.
+struct PageFigure {
+  Structure figure;
+  FigureMarks marks;
+  CubePosition origin;
+  bool fromText = false;
+  FigureFormat format = FigureFormat::Picture;
+};
+
+// A fault of the page's own request (not of a figure file): a bug of the
+// page, reported like any other problem so that it shows instead of
+// breaking the worker.
+class RequestError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// --- From JavaScript -------------------------------------------------------
+
+std::int32_t coordinateOf(const val& number) {
+  if (!number.isNumber()) {
+    throw RequestError("a cell's coordinate is not a number");
+  }
+  const double value = number.as<double>();
+  // Far beyond any figure's box; keeps the arithmetic of the box exact.
+  constexpr double kFarthest = 1 << 20;
+  if (value != static_cast<double>(static_cast<std::int32_t>(value)) || value < -kFarthest ||
+      value > kFarthest) {
+    throw RequestError("a cell's coordinate is not a whole number within reach");
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+CubePosition cubeOf(const val& cell) {
+  if (!cell.isArray() || cell["length"].as<std::uint32_t>() != 3) {
+    throw RequestError("a cell is not [x, y, z]");
+  }
+  return {coordinateOf(cell[0]), coordinateOf(cell[1]), coordinateOf(cell[2])};
+}
+
+std::vector<CubePosition> cubesOf(const val& list) {
+  std::vector<CubePosition> cubes;
+  if (list.isUndefined() || list.isNull()) {
+    return cubes;
+  }
+  if (!list.isArray()) {
+    throw RequestError("cells are not a list");
+  }
+  const auto length = list["length"].as<std::uint32_t>();
+  for (std::uint32_t i = 0; i < length; ++i) {
+    cubes.push_back(cubeOf(list[i]));
+  }
+  return cubes;
+}
+
+using MarkedCubes = std::vector<std::pair<char, std::vector<CubePosition>>>;
+
+MarkedCubes marksOf(const val& marks) {
+  MarkedCubes marked;
+  if (marks.isUndefined() || marks.isNull()) {
+    return marked;
+  }
+  const val letters = val::global("Object").call<val>("keys", marks);
+  const auto length = letters["length"].as<std::uint32_t>();
+  for (std::uint32_t i = 0; i < length; ++i) {
+    const std::string letter = letters[i].as<std::string>();
+    if (letter.size() != 1 || !pieceOfLetter(letter[0])) {
+      throw RequestError("'" + letter + "' is not a piece's letter");
+    }
+    marked.emplace_back(letter[0], cubesOf(marks[letter]));
+  }
+  return marked;
+}
+
+// The box of the page's cubes, marked ones included: a pre-placed piece's
+// cubes are cubes of the figure.
+PageFigure figureOfCells(const val& request) {
+  std::vector<CubePosition> cubes = cubesOf(request["cells"]);
+  const MarkedCubes marked = marksOf(request["marks"]);
+  for (const auto& [letter, cells] : marked) {
+    cubes.insert(cubes.end(), cells.begin(), cells.end());
+  }
+  PageFigure page;
+  if (cubes.empty()) {
+    return page;
+  }
+  page.origin = lowCorner(cubes);
+  const CubePosition low = page.origin;
+  for (const CubePosition& cube : cubes) {
+    // The command line's largest box: a picture holds at most this many
+    // layers, lines and cells.
+    if (cube.x - low.x >= pictureMaxExtent || cube.y - low.y >= pictureMaxExtent ||
+        cube.z - low.z >= pictureMaxExtent) {
+      throw RequestError("the figure is wider than " + std::to_string(pictureMaxExtent) + " cubes");
+    }
+  }
+  page.figure = boxAround(cubes);
+  for (const auto& [letter, cells] : marked) {
+    std::vector<std::int32_t>& indices = page.marks[letter];
+    for (const CubePosition& cell : cells) {
+      indices.push_back(shiftedIndex(page.figure, low, cell));
+    }
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  }
+  return page;
+}
+
+PageFigure figureOfText(const std::string& text) {
+  FigureFile file = readFigure(text, pieceLetters);
+  PageFigure page;
+  page.figure = std::move(file.figure);
+  page.marks = std::move(file.marks);
+  page.fromText = true;
+  page.format = file.format;
+  return page;
+}
+
+PageFigure figureOf(const val& request) {
+  if (request.isUndefined() || request.isNull()) {
+    throw RequestError("no figure in the request");
+  }
+  const val text = request["text"];
+  if (text.isString()) {
+    return figureOfText(text.as<std::string>());
+  }
+  return figureOfCells(request);
+}
+
+// --- To JavaScript ---------------------------------------------------------
+
+val cellValue(const PageFigure& page, std::int32_t index) {
+  const std::array<std::int32_t, 3> cell = page.figure.cellCoordinates(index);
+  val list = val::array();
+  list.call<void>("push", cell[0] + page.origin.x, cell[1] + page.origin.y,
+                  cell[2] + page.origin.z);
+  return list;
+}
+
+template <class Indices>
+val cellsValue(const PageFigure& page, const Indices& indices) {
+  val list = val::array();
+  for (const auto index : indices) {
+    list.call<void>("push", cellValue(page, static_cast<std::int32_t>(index)));
+  }
+  return list;
+}
+
+std::vector<std::int32_t> cubesOfFigure(const Structure& figure) {
+  std::vector<std::int32_t> cubes;
+  for (std::int32_t index = 0; index < figure.cellCount(); ++index) {
+    if (figure.isFilled(index)) {
+      cubes.push_back(index);
+    }
+  }
+  return cubes;
+}
+
+template <class Map>
+val lettersValue(const PageFigure& page, const Map& cellsByLetter) {
+  val object = val::object();
+  for (const auto& [letter, cells] : cellsByLetter) {
+    object.set(std::string(1, letter), cellsValue(page, cells));
+  }
+  return object;
+}
+
+val problemValue(const std::string& sentence, const std::string& problem, std::size_t line,
+                 std::size_t column) {
+  val object = val::object();
+  object.set("error", sentence);
+  object.set("problem", problem);
+  object.set("line", static_cast<double>(line));
+  object.set("column", static_cast<double>(column));
+  return object;
+}
+
+// Runs one answer; a problem of the figure or of the request becomes an
+// answer too, in the readers' and the checks' own words.
+template <class Answer>
+val answered(Answer&& answer) {
+  try {
+    return answer();
+  } catch (const FigureError& error) {
+    return problemValue(error.what(), error.message(), error.line(), error.column());
+  } catch (const std::exception& error) {
+    return problemValue(error.what(), error.what(), 0, 0);
+  }
+}
+
+// --- The figure's verdict ---------------------------------------------------
+
+std::optional<char> firstPieceWithoutPlace(const SomaMatrix& matrix) {
+  std::array<bool, pieceCount> placed{};
+  for (const Placement& placement : matrix.placements()) {
+    placed[placement.piece] = true;
+  }
+  for (std::size_t piece = 0; piece < pieceCount; ++piece) {
+    if (!placed[piece]) {
+      return letterOfPiece(piece);
+    }
+  }
+  return std::nullopt;
+}
+
+std::string countText(std::uint64_t count) {
+  return std::to_string(count) + (count == 1 ? " solution" : " solutions");
+}
+
+std::string cubeCountText(std::int32_t cubes) {
+  std::string text = std::to_string(cubes) + (cubes == 1 ? " cube" : " cubes");
+  if (cubes < figureCubeCount) {
+    return text + ": " + std::to_string(figureCubeCount - cubes) + " to add";
+  }
+  return text + ": " + std::to_string(cubes - figureCubeCount) + " too many";
+}
+
+std::string zeroReason(const SomaMatrix& matrix, const std::optional<char>& withoutPlace) {
+  if (matrix.parityRejected()) {
+    return "refused: parity " + std::to_string(matrix.figureParity()) +
+           ", not -5, -3, -1, 1, 3 or 5";
+  }
+  if (!withoutPlace) {
+    return {};
+  }
+  const std::optional<std::uint8_t> piece = pieceOfLetter(*withoutPlace);
+  if (piece && matrix.prePlacement().of(*piece)) {
+    return std::string("the ") + *withoutPlace +
+           " placed in the file lies on the wrong colours for parity " +
+           std::to_string(matrix.figureParity());
+  }
+  return std::string("piece ") + *withoutPlace + " fits nowhere";
+}
+
+// The shape check of the pre-placed pieces, or why it fails.
+std::optional<std::string> marksProblem(const PageFigure& page) {
+  try {
+    PrePlacement::fromMarks(page.figure, page.marks);
+    return std::nullopt;
+  } catch (const std::invalid_argument& error) {
+    return std::string(error.what());
+  }
+}
+
+val verdictOf(const PageFigure& page) {
+  val answer = val::object();
+  const std::int32_t cubes = page.figure.filledCount();
+  answer.set("cubes", cubes);
+  const std::optional<std::string> marks = marksProblem(page);
+  answer.set("marksProblem", marks ? val(*marks) : val::null());
+  if (cubes != figureCubeCount) {
+    answer.set("status", std::string("building"));
+    answer.set("verdict", cubeCountText(cubes));
+    return answer;
+  }
+  if (marks) {
+    // The command line refuses such a file with the check's words: a fault
+    // of a whole letter, without a position.
+    answer.set("status", std::string("error"));
+    answer.set("verdict", *marks);
+    answer.set("error", *marks);
+    answer.set("problem", *marks);
+    answer.set("line", 0);
+    answer.set("column", 0);
+    return answer;
+  }
+  const SomaMatrix matrix(page.figure, PrePlacement::fromMarks(page.figure, page.marks));
+  const DistinctCount count = countDistinct(matrix);
+  const std::optional<char> withoutPlace =
+      matrix.parityRejected() ? std::nullopt : firstPieceWithoutPlace(matrix);
+  std::string verdict =
+      countText(count.solutions) + ", " + std::to_string(count.distinct) + " distinct";
+  const std::string reason = zeroReason(matrix, withoutPlace);
+  if (!reason.empty()) {
+    verdict += " (" + reason + ")";
+  }
+  answer.set("status", std::string(matrix.parityRejected() ? "refused" : "solved"));
+  answer.set("verdict", verdict);
+  answer.set("solutions", static_cast<double>(count.solutions));
+  answer.set("distinct", static_cast<double>(count.distinct));
+  answer.set("symmetries", count.symmetries);
+  answer.set("parity", matrix.figureParity());
+  answer.set("placements", static_cast<double>(matrix.placements().size()));
+  return answer;
+}
+
+// --- Solutions --------------------------------------------------------------
+
+// Every solution of one figure in the dialogue's order, and the first member
+// of each class of essentially different ones.
+struct SolvedFigure {
+  std::string key;
+  std::unique_ptr<SomaMatrix> matrix;
+  std::vector<std::vector<std::uint32_t>> solutions;
+  std::vector<std::uint32_t> firstMembers;
+};
+
+// One figure's solutions, searched once: stepping through them asks again
+// and again for the same figure.
+const SolvedFigure& solvedFigure(const PageFigure& page) {
+  static SolvedFigure solved;
+  // The picture text names the figure and its marks exactly; it also
+  // refuses a figure without 27 cubes, which has no solution to show.
+  std::string key = writePicture(page.figure, page.marks);
+  if (solved.matrix && solved.key == key) {
+    return solved;
+  }
+  solved = SolvedFigure{};
+  auto matrix =
+      std::make_unique<SomaMatrix>(page.figure, PrePlacement::fromMarks(page.figure, page.marks));
+  solved.solutions = solveFigure(*matrix, std::numeric_limits<std::uint32_t>::max());
+  solved.firstMembers = classifySolutions(*matrix, solved.solutions).firstMembers;
+  solved.matrix = std::move(matrix);
+  solved.key = std::move(key);
+  return solved;
+}
+
+struct ChosenSolution {
+  std::uint32_t solutionIndex = 0;  // in the dialogue's numbering, from 0
+  PieceCells pieces;
+};
+
+// `which` "all" numbers every solution, "distinct" the classes; `index`
+// from 0.
+ChosenSolution chosenSolution(const SolvedFigure& solved, const val& request) {
+  const std::string which =
+      request["which"].isString() ? request["which"].as<std::string>() : std::string("distinct");
+  if (which != "all" && which != "distinct") {
+    throw RequestError("which is \"all\" or \"distinct\", not \"" + which + "\"");
+  }
+  const double index = request["index"].isNumber() ? request["index"].as<double>() : 0;
+  const std::size_t total = which == "all" ? solved.solutions.size() : solved.firstMembers.size();
+  if (!(index >= 0 && index < static_cast<double>(total)) ||
+      index != static_cast<double>(static_cast<std::uint32_t>(index))) {
+    // The index as JavaScript writes it: 240, 1.5, -1.
+    const std::string written = val(index).call<std::string>("toString");
+    throw RequestError("no solution " + written + " among " + std::to_string(total));
+  }
+  const auto k = static_cast<std::uint32_t>(index);
+  ChosenSolution chosen;
+  chosen.solutionIndex = which == "all" ? k : solved.firstMembers[k];
+  chosen.pieces = solved.matrix->decode(solved.solutions[chosen.solutionIndex]);
+  return chosen;
+}
+
+val stepsValue(const std::vector<BuildingStep>& steps) {
+  val list = val::array();
+  for (const BuildingStep& step : steps) {
+    val entry = val::object();
+    entry.set("letter", std::string(1, step.letter));
+    entry.set("support", supportText(step));
+    entry.set("holdIt", !step.rests());
+    entry.set("onTable", step.onTable);
+    entry.set("restsOn", std::string(step.restsOn.begin(), step.restsOn.end()));
+    list.call<void>("push", entry);
+  }
+  return list;
+}
+
+val solutionOf(const PageFigure& page, const val& request) {
+  const SolvedFigure& solved = solvedFigure(page);
+  val answer = val::object();
+  answer.set("solutions", static_cast<double>(solved.solutions.size()));
+  answer.set("distinct", static_cast<double>(solved.firstMembers.size()));
+  if (solved.solutions.empty()) {
+    answer.set("solution", val::null());
+    return answer;
+  }
+  const ChosenSolution chosen = chosenSolution(solved, request);
+  const Structure& figure = solved.matrix->structure();
+  val solution = val::object();
+  solution.set("number", chosen.solutionIndex + 1);
+  solution.set("pieces", lettersValue(page, chosen.pieces));
+  solution.set("steps", stepsValue(buildingOrder(figure, chosen.pieces)));
+  solution.set("text", solutionText(figure, chosen.pieces));
+  answer.set("solution", solution);
+  return answer;
+}
+
+// --- Pictures and files -----------------------------------------------------
+
+PictureOptions pictureOptions(const val& request, const std::string& title) {
+  PictureOptions options;
+  options.title = request["title"].isString() ? request["title"].as<std::string>() : title;
+  if (request["small"].isTrue()) {
+    options.exploded = false;
+    options.legend = false;
+  }
+  return options;
+}
+
+PieceCells markedPieces(const FigureMarks& marks) {
+  PieceCells pieces;
+  for (const auto& [letter, cells] : marks) {
+    pieces[letter].assign(cells.begin(), cells.end());
+  }
+  return pieces;
+}
+
+// A solution's picture (`index` given), its building steps (and `steps`
+// true), or the figure's, its pre-placed pieces in their colours.
+std::string svgOf(const PageFigure& page, const val& request) {
+  if (!request["index"].isNumber()) {
+    const PictureOptions options = pictureOptions(request, "SOMA figure");
+    return page.marks.empty() ? figurePicture(page.figure, options)
+                              : solutionPicture(page.figure, markedPieces(page.marks), options);
+  }
+  const SolvedFigure& solved = solvedFigure(page);
+  const ChosenSolution chosen = chosenSolution(solved, request);
+  const Structure& figure = solved.matrix->structure();
+  const std::string number = std::to_string(chosen.solutionIndex + 1);
+  if (request["steps"].isTrue()) {
+    return stepsPicture(figure, chosen.pieces, buildingOrder(figure, chosen.pieces),
+                        pictureOptions(request, "Building solution " + number));
+  }
+  return solutionPicture(figure, chosen.pieces, pictureOptions(request, "Solution " + number));
+}
+
+val readAnswer(const val& request) {
+  return answered([&] {
+    const PageFigure page = figureOf(request);
+    val answer = val::object();
+    answer.set("cells", cellsValue(page, cubesOfFigure(page.figure)));
+    answer.set("marks", lettersValue(page, page.marks));
+    answer.set("format",
+               std::string(page.format == FigureFormat::Coordinates ? "coordinates" : "picture"));
+    return answer;
+  });
+}
+
+val verdictAnswer(const val& request) {
+  return answered([&] { return verdictOf(figureOf(request)); });
+}
+
+val solutionAnswer(const val& request) {
+  return answered([&] { return solutionOf(figureOf(request), request); });
+}
+
+val svgAnswer(const val& request) {
+  return answered([&] {
+    val answer = val::object();
+    answer.set("svg", svgOf(figureOf(request), request));
+    return answer;
+  });
+}
+
+val writeAnswer(const val& request) {
+  return answered([&] {
+    const PageFigure page = figureOf(request);
+    val answer = val::object();
+    answer.set("text", writePicture(page.figure, page.marks));
+    return answer;
+  });
+}
+
+// Each paint's three shades, top, left and right, as "#rrggbb".
+val paletteAnswer() {
+  val answer = val::object();
+  for (const Paint paint : allPaints()) {
+    val shades = val::array();
+    for (const Shade shade : {Shade::top, Shade::left, Shade::right}) {
+      shades.call<void>("push", fillColour(paint, shade));
+    }
+    answer.set(std::string(1, paint), shades);
+  }
+  return answer;
+}
+
+val pieceLettersAnswer() {
+  return val(std::string(pieceLetters.begin(), pieceLetters.end()));
+}
+
+}  // namespace
+}  // namespace soma::web
+
+EMSCRIPTEN_BINDINGS(soma_page) {
+  emscripten::function("read", &soma::web::readAnswer);
+  emscripten::function("verdict", &soma::web::verdictAnswer);
+  emscripten::function("solution", &soma::web::solutionAnswer);
+  emscripten::function("svg", &soma::web::svgAnswer);
+  emscripten::function("write", &soma::web::writeAnswer);
+  emscripten::function("palette", &soma::web::paletteAnswer);
+  emscripten::function("pieceLetters", &soma::web::pieceLettersAnswer);
+}
