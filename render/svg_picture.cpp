@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/pieces_picture.h"
 #include "soma/pieces.h"
 
 namespace soma {
@@ -10,6 +11,9 @@ namespace {
 // Room between the whole and the exploded view, for the layer captions.
 constexpr std::int32_t viewGap = 40;
 constexpr std::int32_t layerCaptionWidth = 52;
+// From a layer's caption to the left corner of its plate, where the numbers
+// of the cells begin.
+constexpr std::int32_t layerCaptionGap = 20;
 constexpr std::int32_t captionSize = 13;
 constexpr std::int32_t legendGap = 22;
 constexpr std::int32_t margin = 10;
@@ -61,6 +65,42 @@ void drawPlate(const BoxSize& box, std::int32_t originX, std::int32_t originY, S
   out += "z\"/>";
 }
 
+constexpr std::int32_t rulerSize = 12;
+
+// The numbers of the lines and cells of a layer along the two front edges of
+// its footprint, whose lattice origin is at originX, originY, as the layered
+// text counts them: cell k (z = k - 1) under the front end of its column,
+// line k (y = k - 1) beside the right end of its line, so that line 1, cell 1
+// is the back corner and the numbers grow the way the axes run. A word in
+// front of each row of numbers says which they are.
+void drawRulers(const BoxSize& box, std::int32_t originX, std::int32_t originY, SvgCanvas& canvas) {
+  // A point half a cell out from the front-left edge (y = dimY) at z = zTwice / 2, and from the
+  // front-right edge (z = dimZ) at y = yTwice / 2, in half lattice steps.
+  const auto leftEdge = [&](std::int32_t zTwice, std::int32_t out) {
+    const std::int32_t yTwice = 2 * box.dimY + out;
+    return std::pair{originX + isoStepX * (zTwice - yTwice) / 2,
+                     originY + isoStepY * (zTwice + yTwice) / 2};
+  };
+  const auto rightEdge = [&](std::int32_t yTwice, std::int32_t out) {
+    const std::int32_t zTwice = 2 * box.dimZ + out;
+    return std::pair{originX + isoStepX * (zTwice - yTwice) / 2,
+                     originY + isoStepY * (zTwice + yTwice) / 2};
+  };
+  const std::int32_t lift = rulerSize / 3;  // from the middle of a digit to its baseline
+  for (std::int32_t z = 0; z < box.dimZ; ++z) {
+    const auto [x, y] = leftEdge(2 * z + 1, 1);
+    canvas.text(x, y + lift, std::to_string(z + 1), TextAnchor::middle, rulerSize);
+  }
+  for (std::int32_t y = 0; y < box.dimY; ++y) {
+    const auto [x, at] = rightEdge(2 * y + 1, 1);
+    canvas.text(x, at + lift, std::to_string(y + 1), TextAnchor::middle, rulerSize);
+  }
+  const auto [cellX, cellY] = leftEdge(box.dimZ, 3);
+  canvas.text(cellX, cellY + lift, "cell", TextAnchor::middle, rulerSize);
+  const auto [lineX, lineY] = rightEdge(box.dimY, 3);
+  canvas.text(lineX, lineY + lift, "line", TextAnchor::middle, rulerSize);
+}
+
 // How far each layer is lifted, in lattice rows: each wholly above every
 // layer below it, so that the eye takes a layer for one band of cubes (a
 // layer that only kept clear of the cubes under it could slip down beside
@@ -92,6 +132,7 @@ void drawExploded(std::span<const PaintedCube> cubes, const BoxSize& box, std::i
     extents.push_back(extentOf(layer, slab));
   }
   const std::vector<std::int32_t> lifts = layerLifts(extents);
+  drawRulers(slab, originX, originY, canvas);
   for (std::size_t layer = 0; layer < layers.size(); ++layer) {
     const std::int32_t layerY = originY - isoStepY * lifts[layer];
     drawPlate(slab, originX, layerY, canvas);
@@ -100,8 +141,9 @@ void drawExploded(std::span<const PaintedCube> cubes, const BoxSize& box, std::i
     // plate.
     const LayerExtent& extent = extents[layer];
     const std::int32_t twiceMiddle = extent.top + extent.bottom;
-    canvas.text(originX - isoStepX * box.dimY - 8, layerY + isoStepY * twiceMiddle / 2 + 4,
-                "layer " + std::to_string(layer + 1), TextAnchor::end, captionSize);
+    canvas.text(originX - isoStepX * box.dimY - layerCaptionGap,
+                layerY + isoStepY * twiceMiddle / 2 + 4, "layer " + std::to_string(layer + 1),
+                TextAnchor::end, captionSize);
   }
 }
 
@@ -111,9 +153,11 @@ void drawFigureViews(std::span<const PaintedCube> cubes, const BoxSize& box, boo
                      std::int32_t originX, std::int32_t originY, SvgCanvas& canvas) {
   drawCubes(cubes, box, originX, originY, canvas);
   // A figure of one layer hides no cube: it has nothing to lift apart.
-  if (exploded && box.dimX > 1) {
-    const std::int32_t explodedX =
-        originX + isoStepX * box.dimZ + viewGap + layerCaptionWidth + isoStepX * box.dimY;
+  if (!exploded || box.dimX == 1) {
+    drawRulers(box, originX, originY, canvas);
+  } else {
+    const std::int32_t explodedX = originX + isoStepX * box.dimZ + viewGap + layerCaptionWidth +
+                                   layerCaptionGap + isoStepX * box.dimY;
     drawExploded(cubes, box, explodedX, originY, canvas);
   }
 }
@@ -164,24 +208,43 @@ std::vector<PaintedCube> paintCubes(const Structure& figure, const PieceCells* s
 
 void drawLegend(const std::vector<LegendEntry>& entries, std::int32_t left, std::int32_t top,
                 SvgCanvas& canvas) {
-  std::int32_t x = left;
+  // Each entry's shape: a piece as the pieces picture shows it, any other
+  // paint as one cube; all at half size, standing on one line.
+  struct Shape {
+    std::vector<PaintedCube> cubes;
+    BoxSize box;
+    Bounds area;
+  };
+  std::vector<Shape> shapes;
+  std::int32_t tallest = 0;
   for (const LegendEntry& entry : entries) {
-    // A cube at half size: its lattice origin sits 13 units in from the
-    // left and 15 down from the top.
+    Shape shape{{{0, 0, 0, entry.paint}}, {1, 1, 1}, {}};
+    if (const auto piece = pieceOfLetter(entry.paint)) {
+      shape.cubes = pieceShown(*piece, shape.box);
+    }
+    shape.area = projectedBox(shape.box, 0, 0);
+    tallest = std::max(tallest, shape.area.height());
+    shapes.push_back(std::move(shape));
+  }
+  const std::int32_t baseline = top + tallest / 2;
+  std::int32_t x = left;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Shape& shape = shapes[i];
     std::string& out = canvas.body();
     out += "<g transform=\"translate(";
-    appendNumber(out, x + 13);
+    appendNumber(out, x);
     out += ' ';
-    appendNumber(out, top + 15);
+    appendNumber(out, baseline);
     out += ") scale(.5)\">";
-    const PaintedCube cube = {0, 0, 0, entry.paint};
-    SvgCanvas cubeCanvas;
-    drawCubes({&cube, 1}, {1, 1, 1}, 0, 0, cubeCanvas);
-    out += cubeCanvas.body();
+    SvgCanvas shapeCanvas;
+    drawCubes(shape.cubes, shape.box, -shape.area.left, -shape.area.bottom, shapeCanvas);
+    out += shapeCanvas.body();
     out += "</g>";
-    canvas.include({x, top, x + 26, top + 30});
-    canvas.text(x + 32, top + 21, entry.caption, TextAnchor::start, 15);
-    x += 32 + static_cast<std::int32_t>(entry.caption.size()) * 10 + 18;
+    const std::int32_t width = shape.area.width() / 2;
+    canvas.include({x, baseline - shape.area.height() / 2, x + width, baseline});
+    canvas.text(x + width + 6, baseline - shape.area.height() / 4 + 5, entries[i].caption,
+                TextAnchor::start, 15);
+    x += width + 6 + static_cast<std::int32_t>(entries[i].caption.size()) * 10 + 18;
   }
 }
 

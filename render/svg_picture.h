@@ -41,8 +41,9 @@ std::vector<PaintedCube> paintCubes(const Structure& figure, const PieceCells* s
 
 BoxSize boxOf(const Structure& figure);
 
-// A row of small cubes, one per paint, each followed by its caption, from
-// (left, top).
+// A row of small shapes, each followed by its caption, from (left, top): a
+// piece's own shape in its colour for a piece letter, one cube for the
+// neutral paint.
 struct LegendEntry {
   Paint paint = neutralPaint;
   std::string caption;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <random>
 #include <set>
 #include <string>
@@ -160,6 +162,98 @@ TEST(SolutionPicture, LeavesNeutralACellThatNoPieceHolds) {
   const std::string svg = solutionPicture(figure, half, options);
   EXPECT_EQ(facesOf(svg, 'L', Shade::top), 1U);
   EXPECT_EQ(facesOf(svg, neutralPaint, Shade::top), 1U);
+}
+
+TEST(SolutionPicture, ShowsEachPieceInTheLegendInItsShape) {
+  const Structure cube = samples::fullCube();
+  const PieceCells solution = solutionsOf(cube, 1).at(0);
+  PictureOptions noLegend;
+  noLegend.legend = false;
+  const std::string with = solutionPicture(cube, solution, PictureOptions());
+  const std::string without = solutionPicture(cube, solution, noLegend);
+  for (std::size_t piece = 0; piece < pieceCount; ++piece) {
+    const char letter = letterOfPiece(piece);
+    std::size_t legendFaces = 0;
+    for (const Shade shade : {Shade::top, Shade::left, Shade::right}) {
+      legendFaces += facesOf(with, letter, shade) - facesOf(without, letter, shade);
+    }
+    BoxSize box;
+    const std::vector<PaintedCube> shape = pieceShown(piece, box);
+    EXPECT_EQ(legendFaces, static_cast<std::size_t>(visibleFaceCount(shape, box))) << letter;
+  }
+}
+
+struct PlacedText {
+  std::string content;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+std::vector<PlacedText> textsOf(const std::string& svg) {
+  std::vector<PlacedText> texts;
+  for (auto at = svg.find("<text x=\""); at != std::string::npos;
+       at = svg.find("<text x=\"", at + 1)) {
+    PlacedText text;
+    text.x = std::stoi(svg.substr(at + 9));
+    text.y = std::stoi(svg.substr(svg.find(" y=\"", at) + 4));
+    const auto start = svg.find('>', at) + 1;
+    text.content = svg.substr(start, svg.find('<', start) - start);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// The numbers along the front of layer 1 in the exploded view are those of
+// the layered text: each number of a cell stands nearest the front end of
+// that cell's column (z), each number of a line nearest the right end of
+// that line (y), so line 1, cell 1 is the back corner. Told apart by their
+// side: the cells' numbers run along the left edge, the lines' along the
+// right.
+TEST(ExplodedView, NumbersTheLinesAndCellsOfTheFirstLayer) {
+  for (const auto& [dimY, dimZ] :
+       std::vector<std::pair<std::int32_t, std::int32_t>>{{3, 5}, {4, 2}, {1, 3}}) {
+    const Structure figure(2, dimY, dimZ, true);
+    const std::string svg = figurePicture(figure, PictureOptions());
+    // The first plate is layer 1's; it starts at the lattice origin of its
+    // layer, the back corner of the footprint.
+    const auto plate = svg.find("<path class=\"f\" d=\"M") + 20;
+    const std::int32_t originX = std::stoi(svg.substr(plate));
+    const std::int32_t originY = std::stoi(svg.substr(svg.find(' ', plate) + 1));
+    // The middles of the front edges' segments, cells' then lines', doubled.
+    std::vector<std::pair<std::int32_t, std::int32_t>> ends;
+    for (std::int32_t z = 0; z < dimZ; ++z) {
+      ends.emplace_back(2 * originX + 26 * (2 * z + 1 - 2 * dimY),
+                        2 * originY + 15 * (2 * z + 1 + 2 * dimY));
+    }
+    for (std::int32_t y = 0; y < dimY; ++y) {
+      ends.emplace_back(2 * originX + 26 * (2 * dimZ - 2 * y - 1),
+                        2 * originY + 15 * (2 * dimZ + 2 * y + 1));
+    }
+    std::vector<std::string> seen(ends.size());
+    for (const PlacedText& text : textsOf(svg)) {
+      if (text.content.empty() || !std::isdigit(static_cast<unsigned char>(text.content[0]))) {
+        continue;
+      }
+      std::size_t nearest = 0;
+      std::int64_t best = INT64_MAX;
+      for (std::size_t i = 0; i < ends.size(); ++i) {
+        const std::int64_t dx = 2 * text.x - ends[i].first;
+        const std::int64_t dy = 2 * (text.y - 4) - ends[i].second;
+        if (dx * dx + dy * dy < best) {
+          best = dx * dx + dy * dy;
+          nearest = i;
+        }
+      }
+      EXPECT_TRUE(seen[nearest].empty()) << text.content;
+      seen[nearest] = text.content;
+    }
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+      const auto number = static_cast<std::int32_t>(i) < dimZ ? i + 1 : i + 1 - dimZ;
+      EXPECT_EQ(seen[i], std::to_string(number)) << dimY << " x " << dimZ << ", end " << i;
+    }
+    EXPECT_EQ(occurrences(svg, textElement("cell")), 1U);
+    EXPECT_EQ(occurrences(svg, textElement("line")), 1U);
+  }
 }
 
 // The segments of the pieces' outlines: one move in an outline path each.
