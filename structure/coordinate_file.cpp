@@ -6,23 +6,33 @@
 // has become impossible, at most that many more bytes are read to show it.
 #include "structure/coordinate_file.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "structure/cube_box.h"
 #include "structure/figure_error.h"
+#include "structure/file_limits.h"
 #include "structure/parse_integer.h"
 
 namespace soma {
 namespace {
 
 constexpr std::int32_t kLargestCoordinate = 9;
-constexpr auto kCubeCount = static_cast<std::size_t>(figureCubeCount);
+// The dialogue's figure has figureCubeCount cubes whatever the command line
+// takes; the arrays hold the larger of the two.
+constexpr auto kDialogueCubes = static_cast<std::size_t>(figureCubeCount);
+constexpr auto kFileCubes = static_cast<std::size_t>(fileCubeCount);
+constexpr std::size_t kMostCubes = std::max(kDialogueCubes, kFileCubes);
 // Sign and one digit is the longest form a valid field can be brought to.
 constexpr std::size_t kValueCapacity = 2;
 constexpr std::size_t kShownCapacity = 16;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kLoneReturn =
+    "a carriage return without a line feed; end lines with LF or CR LF";
 constexpr std::string_view kLineHolds = "a line holds x,y,z, three whole numbers from 0 to 9";
 
 bool isFieldBlank(int c) {
@@ -30,6 +40,9 @@ bool isFieldBlank(int c) {
 }
 bool isDigit(int c) {
   return c >= '0' && c <= '9';
+}
+bool isCommentStart(int c) {
+  return c == '#' || c == ';';
 }
 
 std::string blankName(char c) {
@@ -67,12 +80,14 @@ struct Field {
 class CoordinateReader {
  public:
   CoordinateReader(PositionedInput& input, Strictness strictness)
-      : input_(input), strictness_(strictness) {}
+      : input_(input),
+        strictness_(strictness),
+        cubeCount_(strictness == Strictness::Strict ? kDialogueCubes : kFileCubes) {}
 
   Structure read() {
-    std::array<CubePosition, kCubeCount> cubes{};
-    std::array<std::size_t, kCubeCount> lines{};
-    for (std::size_t count = 0; count < kCubeCount;) {
+    std::array<CubePosition, kMostCubes> cubes{};
+    std::array<std::size_t, kMostCubes> lines{};
+    for (std::size_t count = 0; count < cubeCount_;) {
       const FilePosition at = input_.position();
       const int first = input_.next();
       if (first == EOF) {
@@ -82,17 +97,25 @@ class CoordinateReader {
         continue;  // an empty line
       }
       FilePosition closerAt;
-      const Closer closer = readCubeLine(first, at, cubes[count], closerAt);
+      Closer closer = Closer::FileEnd;
+      if (strictness_ == Strictness::Strict) {
+        closer = readCubeLine(first, at, cubes[count], closerAt);
+      } else if (const std::optional<Closer> lenient =
+                     readLenientLine(first, at, cubes[count], closerAt)) {
+        closer = *lenient;
+      } else {
+        continue;  // a line of blanks or a comment
+      }
       lines[count] = at.line;
       if (strictness_ == Strictness::Lenient) {
         refuseRepeat(cubes, lines, count);
       }
       ++count;
-      if (count == kCubeCount) {
+      if (count == cubeCount_) {
         finish(closer, closerAt);
       }
     }
-    return boxAround(cubes);
+    return boxAround(std::span(cubes.data(), cubeCount_));
   }
 
  private:
@@ -131,6 +154,98 @@ class CoordinateReader {
       }
       at = input_.position();
       c = input_.next();
+    }
+  }
+
+  // The command line's reading of a line that starts with `c`, taken at `at`:
+  // the numbers may be parted by commas, blanks or both, blanks may follow
+  // the third, and a line of blanks or one whose first byte that is not a
+  // blank is # or ; holds no cube (nothing is returned).
+  std::optional<Closer> readLenientLine(int c, FilePosition at, CubePosition& cube,
+                                        FilePosition& closerAt) {
+    const std::size_t line = at.line;
+    std::array<std::int32_t, 3> numbers{};
+    std::size_t found = 0;
+    std::optional<FilePosition> loneReturn;  // a CR among the blanks after the third number
+    for (bool onlyBlanks = true;; onlyBlanks = false) {
+      for (; c == ',' || isLineBlank(c); at = input_.position(), c = input_.next()) {
+        if (c == ',' && found == 3) {
+          throw FigureError(line, at.column,
+                            "a comma after the third number; a line holds exactly x,y,z");
+        }
+        onlyBlanks = onlyBlanks && c != ',';
+        if (c == '\r' && found == 3 && !loneReturn) {
+          loneReturn = at;
+        }
+      }
+      if (c == EOF || endsLine(c)) {
+        if (onlyBlanks) {
+          return std::nullopt;
+        }
+        if (found < 3) {
+          throw tooFewNumbers(line, found);
+        }
+        cube = {numbers[0], numbers[1], numbers[2]};
+        closerAt = at;
+        return c == EOF ? Closer::FileEnd : Closer::LineEnd;
+      }
+      if (isCommentStart(c)) {
+        if (onlyBlanks) {
+          skipComment();
+          return std::nullopt;
+        }
+        throw FigureError(line, at.column,
+                          "a comment after a number; a comment takes a line of its own, "
+                          "starting with # or ;");
+      }
+      const FilePosition tokenAt = at;
+      const Field token = readToken(c, at);
+      if (found == 3) {
+        throw afterThirdNumber(token, tokenAt, loneReturn);
+      }
+      numbers[found++] = convert(token, line);
+    }
+  }
+
+  // A blank that does not end the line: the CR of a CR LF pair does.
+  bool isLineBlank(int c) { return isFieldBlank(c) && !(c == '\r' && input_.peek() == '\n'); }
+
+  // A number of a lenient line, from `c` up to the blank, comma or line end
+  // that closes it, which is left in `c` (taken at `at`).
+  Field readToken(int& c, FilePosition& at) {
+    Field field;
+    for (; c != EOF && c != '\n' && c != ',' && !isFieldBlank(c);
+         at = input_.position(), c = input_.next()) {
+      take(field, static_cast<char>(c), at.column);
+      if (field.tooLong && field.shownCut) {
+        throw notANumber(at.line, field);
+      }
+    }
+    return field;
+  }
+
+  static FigureError afterThirdNumber(const Field& token, FilePosition at,
+                                      std::optional<FilePosition> loneReturn) {
+    if (loneReturn) {
+      return FigureError(loneReturn->line, loneReturn->column, std::string(kLoneReturn));
+    }
+    return FigureError(at.line, at.column,
+                       quoted(token.shown, token.shownCut) +
+                           " after the third number; a line holds exactly x,y,z");
+  }
+
+  // The rest of a comment line; a CR in it must end the line, or a file with
+  // CR-only line ends would read as one long comment.
+  void skipComment() {
+    for (;;) {
+      const FilePosition at = input_.position();
+      const int c = input_.next();
+      if (c == EOF || endsLine(c)) {
+        return;
+      }
+      if (c == '\r') {
+        throw FigureError(at.line, at.column, std::string(kLoneReturn));
+      }
     }
   }
 
@@ -210,8 +325,7 @@ class CoordinateReader {
     }
     const std::size_t lineFeedless = shown.find('\r');
     if (lineFeedless != std::string::npos && lineFeedless + 1 < shown.size()) {
-      return FigureError(line, field.startColumn + lineFeedless,
-                         "a carriage return without a line feed; end lines with LF or CR LF");
+      return FigureError(line, field.startColumn + lineFeedless, std::string(kLoneReturn));
     }
     // A number with blanks after it deserves to be told what to remove.
     const std::size_t end = shown.find_last_not_of(" \t\r\v\f") + 1;
@@ -237,17 +351,20 @@ class CoordinateReader {
     return FigureError(line, 0, count + "; " + std::string(kLineHolds));
   }
 
-  static FigureError endsEarly(std::size_t line, std::size_t count) {
+  FigureError endsEarly(std::size_t line, std::size_t count) const {
     if (count == 0) {
-      return FigureError(line, 0,
-                         "the file holds no cube; a figure has exactly 27, one x,y,z line each");
+      return FigureError(
+          line, 0,
+          "the file holds no cube; a figure has exactly " + exactly() + ", one x,y,z line each");
     }
-    return FigureError(line, 0,
-                       "the file ends after " + cubesText(count) + "; a figure has exactly 27");
+    return FigureError(
+        line, 0, "the file ends after " + cubesText(count) + "; a figure has exactly " + exactly());
   }
 
-  static void refuseRepeat(const std::array<CubePosition, kCubeCount>& cubes,
-                           const std::array<std::size_t, kCubeCount>& lines, std::size_t last) {
+  std::string exactly() const { return std::to_string(cubeCount_); }
+
+  static void refuseRepeat(const std::array<CubePosition, kMostCubes>& cubes,
+                           const std::array<std::size_t, kMostCubes>& lines, std::size_t last) {
     for (std::size_t i = 0; i < last; ++i) {
       if (cubes[i] == cubes[last]) {
         const CubePosition& cube = cubes[i];
@@ -269,33 +386,37 @@ class CoordinateReader {
                         "a line break after the 27th cube; the file must end right after its "
                         "last number");
     }
-    skipTrailingEmptyLines();
+    skipTrailingLines();
   }
 
-  void skipTrailingEmptyLines() {
+  // After the last cube the command line takes empty lines, lines of blanks
+  // and comment lines, as editors and people leave them.
+  void skipTrailingLines() {
     for (;;) {
       FilePosition at = input_.position();
       int c = input_.next();
+      const std::size_t line = at.line;
+      while (isLineBlank(c)) {
+        at = input_.position();
+        c = input_.next();
+      }
       if (c == EOF) {
         return;
       }
       if (endsLine(c)) {
         continue;
       }
-      const std::size_t line = at.line;
-      while (isFieldBlank(c) && !(c == '\r' && input_.peek() == '\n')) {
-        at = input_.position();
-        c = input_.next();
-      }
-      if (c == EOF || endsLine(c)) {
-        throw FigureError(line, 1,
-                          "a line of blanks after the 27th cube; only empty lines may follow it");
+      if (isCommentStart(c)) {
+        skipComment();
+        continue;
       }
       if (isDigit(c) || c == '+' || c == '-' || c == ',') {
-        throw FigureError(line, 0, "a 28th cube; a figure has exactly 27");
+        throw FigureError(
+            line, 0, "a " + ordinal(cubeCount_ + 1) + " cube; a figure has exactly " + exactly());
       }
       throw FigureError(line, at.column,
-                        showRestOfLine(c) + " after the 27th cube; only empty lines may follow it");
+                        showRestOfLine(c) + " after the " + ordinal(cubeCount_) +
+                            " cube; only empty lines and comments may follow it");
     }
   }
 
@@ -312,6 +433,7 @@ class CoordinateReader {
 
   PositionedInput& input_;
   Strictness strictness_;
+  std::size_t cubeCount_;
 };
 
 }  // namespace
@@ -321,14 +443,17 @@ Structure readCoordinates(PositionedInput& input, Strictness strictness) {
 }
 
 Structure readCoordinates(std::FILE* file, Strictness strictness) {
-  PositionedInput input(file, strictness == Strictness::Strict
-                                  ? PositionedInput::ReadErrors::EndTheInput
-                                  : PositionedInput::ReadErrors::Throw);
+  if (strictness == Strictness::Strict) {
+    PositionedInput input(file, PositionedInput::ReadErrors::EndTheInput);
+    return readCoordinates(input, strictness);
+  }
+  PositionedInput input(file, PositionedInput::ReadErrors::Throw, {}, fileByteLimit);
   return readCoordinates(input, strictness);
 }
 
 Structure readCoordinates(std::string_view text, Strictness strictness) {
-  PositionedInput input(text);
+  PositionedInput input(
+      text, strictness == Strictness::Strict ? PositionedInput::kNoLimit : fileByteLimit);
   return readCoordinates(input, strictness);
 }
 

@@ -11,10 +11,17 @@
 //            of the 27th line, not even a line end. A cube listed twice is
 //            simply set again (the figure then has 26 cubes, which the parity
 //            test refuses), and a read error ends the input.
-//   Lenient  the command line's: line ends and empty lines after the 27th line
-//            are accepted, as every editor writes them; a cube listed twice is
-//            refused; a read error throws FileAccessError.
-// Everything else the strict reader refuses, the lenient one refuses too.
+//   Lenient  the command line's, for files as people write them: blanks or
+//            commas or both between the numbers ("0 0 0", "0, 0, 0"), blanks
+//            after the third; lines of blanks, and comment lines (the first
+//            byte that is not a blank is # or ;), anywhere, the end included;
+//            line ends after the last cube. A cube listed twice is refused, a
+//            read error throws FileAccessError, and so does a file of more
+//            than fileByteLimit bytes (a FigureError at that byte). The cube
+//            count is fileCubeCount (file_limits.h).
+// Every file the strict reader accepts, the lenient one reads to the same
+// figure, unless it repeats a cube or passes the size limit; whatever else
+// the strict reader refuses with a message, the lenient one may take.
 //
 // A violation throws FigureError with its line and column, at the first one
 // met: the reader takes one byte at a time, keeps no line and no field beyond

@@ -44,6 +44,15 @@ std::string quoted(std::string_view bytes, bool cut) {
   return text + (cut ? "...'" : "'");
 }
 
+std::string ordinal(std::size_t number) {
+  const std::size_t lastTwo = number % 100;
+  const char* suffix = "th";
+  if (lastTwo < 11 || lastTwo > 13) {
+    suffix = number % 10 == 1 ? "st" : number % 10 == 2 ? "nd" : number % 10 == 3 ? "rd" : "th";
+  }
+  return std::to_string(number) + suffix;
+}
+
 FigureError::FigureError(std::size_t line, std::size_t column, const std::string& message)
     : FigureError(line, column, message, positioned(line, column, message)) {}
 

@@ -58,4 +58,7 @@ class FileAccessError : public std::runtime_error {
 // "..." before the closing quote when `cut` says the bytes go on.
 std::string quoted(std::string_view bytes, bool cut = false);
 
+// "1st", "2nd", "28th": the words of a message that counts cubes or lines.
+std::string ordinal(std::size_t number);
+
 }  // namespace soma

@@ -1,11 +1,13 @@
 #include "structure/figure_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <utility>
 
 #include "structure/coordinate_file.h"
 #include "structure/figure_error.h"
+#include "structure/file_limits.h"
 #include "structure/open_file.h"
 #include "structure/positioned_input.h"
 
@@ -13,51 +15,37 @@ namespace soma {
 namespace {
 
 constexpr std::size_t kDecisionBytes = 64 * 1024;
-constexpr std::string_view kHeaderWord = "Couche";
 
-// Decides the format from the bytes of the first meaningful line, fed one at
-// a time; blanks, empty lines and comment lines only move it along.
-class FormatSniffer {
- public:
-  // The format, once the bytes so far decide it.
-  std::optional<FigureFormat> take(char c) {
-    if (c == '\n') {
-      if (content_ > 0) {
-        return FigureFormat::Picture;  // a meaningful line without digits or commas
-      }
-      inComment_ = false;
-      return std::nullopt;
-    }
-    if (inComment_ || c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f') {
-      return std::nullopt;
-    }
-    if (c == ';') {
-      inComment_ = true;
-      return std::nullopt;
-    }
-    if (content_ < kHeaderWord.size() && kHeaderWord[content_] != c) {
-      header_ = false;
-    }
-    ++content_;
-    if (header_ && content_ == kHeaderWord.size()) {
-      return FigureFormat::Picture;
-    }
-    if (!header_ && ((c >= '0' && c <= '9') || c == ',')) {
-      return FigureFormat::Coordinates;
-    }
+bool isSniffBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The format a line (without its LF) decides, if it decides one. Empty lines,
+// lines of blanks and comment lines decide nothing, nor does a line that
+// starts with '#': a comment in a coordinate file, a row of cubes in a
+// picture. The command line's header lines and layer lines start a picture.
+std::optional<FigureFormat> formatOfLine(std::string_view line) {
+  if (isSolutionHeader(line)) {
+    return FigureFormat::Picture;
+  }
+  const std::string_view body = line.substr(0, line.find(';'));
+  const auto content = std::find_if_not(body.begin(), body.end(), isSniffBlank);
+  if (content == body.end() || *content == '#') {
     return std::nullopt;
   }
+  const std::string_view rest(content, body.end());
+  if (rest.starts_with("Couche") || rest.starts_with("Layer") || rest.starts_with("layer")) {
+    return FigureFormat::Picture;
+  }
+  const bool numeric = std::any_of(rest.begin(), rest.end(),
+                                   [](char c) { return (c >= '0' && c <= '9') || c == ','; });
+  return numeric ? FigureFormat::Coordinates : FigureFormat::Picture;
+}
 
-  // A file that ended, or ran too long, before deciding holds neither digits
-  // nor commas so far: whatever it is, the picture reader says best what is
-  // wrong with it.
-  static FigureFormat undecided() { return FigureFormat::Picture; }
-
- private:
-  std::size_t content_ = 0;  // bytes of the line that are neither blanks nor comment
-  bool header_ = true;       // those bytes so far begin "Couche"
-  bool inComment_ = false;
-};
+// A file that ended, or ran too long, before deciding holds no line that
+// decides: whatever it is, the picture reader says best what is wrong with it
+// (a file of '#' rows is a picture).
+constexpr FigureFormat kUndecided = FigureFormat::Picture;
 
 FigureFile readAs(FigureFormat format, PositionedInput& input, std::span<const char> markLetters) {
   if (format == FigureFormat::Coordinates) {
@@ -68,42 +56,50 @@ FigureFile readAs(FigureFormat format, PositionedInput& input, std::span<const c
 }
 
 FigureFormat sniff(std::string_view text) {
-  FormatSniffer sniffer;
-  for (const char c : text.substr(0, kDecisionBytes)) {
-    if (const std::optional<FigureFormat> format = sniffer.take(c)) {
+  text = text.substr(0, kDecisionBytes);
+  for (;;) {
+    const std::size_t lineFeed = text.find('\n');
+    if (const std::optional<FigureFormat> format = formatOfLine(text.substr(0, lineFeed))) {
       return *format;
     }
+    if (lineFeed == std::string_view::npos) {
+      return kUndecided;
+    }
+    text.remove_prefix(lineFeed + 1);
   }
-  return FormatSniffer::undecided();
 }
 
 }  // namespace
 
 FigureFile readFigure(std::string_view text, std::span<const char> markLetters) {
-  PositionedInput input(text);
+  PositionedInput input(text, fileByteLimit);
   return readAs(sniff(text), input, markLetters);
 }
 
 FigureFile readFigure(std::FILE* file, std::span<const char> markLetters) {
   // The bytes looked at are handed to the reader, so that a pipe works too.
   std::string start;
-  FormatSniffer sniffer;
+  std::size_t lineStart = 0;
   std::optional<FigureFormat> format;
-  while (!format && start.size() < kDecisionBytes) {
+  while (!format) {
     errno = 0;
-    const int c = std::getc(file);
+    const int c = start.size() < kDecisionBytes ? std::getc(file) : EOF;
     if (c == EOF) {
-      if (std::ferror(file) != 0) {
+      if (start.size() < kDecisionBytes && std::ferror(file) != 0) {
         throw FileAccessError(FileAccessError::Step::Read, errno != 0 ? errno : EIO);
       }
-      PositionedInput input(nullptr, PositionedInput::ReadErrors::Throw, std::move(start));
-      return readAs(FormatSniffer::undecided(), input, markLetters);
+      format = formatOfLine(std::string_view(start).substr(lineStart)).value_or(kUndecided);
+      break;
     }
     start.push_back(static_cast<char>(c));
-    format = sniffer.take(static_cast<char>(c));
+    if (c == '\n') {
+      format =
+          formatOfLine(std::string_view(start).substr(lineStart, start.size() - 1 - lineStart));
+      lineStart = start.size();
+    }
   }
-  PositionedInput input(file, PositionedInput::ReadErrors::Throw, std::move(start));
-  return readAs(format.value_or(FormatSniffer::undecided()), input, markLetters);
+  PositionedInput input(file, PositionedInput::ReadErrors::Throw, std::move(start), fileByteLimit);
+  return readAs(*format, input, markLetters);
 }
 
 FigureFile readFigureFile(const std::string& name, std::span<const char> markLetters) {

@@ -1,14 +1,21 @@
 // The command line's one entry point to a figure file of either format.
 //
-// The format is told by the file's first meaningful line (not empty, not
-// blanks only, not a picture comment): a "Couche" line starts a picture; a
-// line holding a digit or a comma starts a coordinate file; anything else
-// starts a picture. Only the first 64 KiB are looked at to decide, and a file
-// that has not decided by then is read as a picture. Coordinates are read
-// leniently (line ends after the last cube accepted, a repeated cube refused),
-// so a file that the dialogue reads is read here too, to the same figure,
-// unless its first cube line starts beyond the first 64 KiB (after that many
-// empty lines or blanks), which no figure of ours does.
+// The format is told by the file's first line that decides it, looked at
+// whole: one of the command line's header lines (isSolutionHeader) or a
+// layer line ("Couche", "Layer" or "layer" first) starts a picture; empty
+// lines, blanks, comment lines (';' first) and lines that start with '#' (a
+// comment in a coordinate file, a row of cubes in a picture) decide nothing;
+// any other line holding a digit or a comma (before any ';') starts a
+// coordinate file, and one holding neither a picture. Only the first 64 KiB
+// are looked at, and a file that has not decided by then is read as a
+// picture. Coordinates are read leniently (coordinate_file.h), so a file
+// that the dialogue reads is read here too, to the same figure, unless it
+// repeats a cube, passes fileByteLimit, or its first cube line starts beyond
+// the first 64 KiB (after that many empty lines or blanks), which no figure
+// of ours does.
+//
+// Whatever the format, a file is refused at its first byte past
+// fileByteLimit (file_limits.h), so that an endless stream ends.
 //
 // The name is used exactly as given; "-" is standard input. Faults throw
 // FileAccessError (the file cannot be opened or read; what() is "cannot

@@ -1,7 +1,9 @@
 // The picture reader: a small state machine over the bytes of the file. It
 // keeps where it stands (layer, line of the layer, cell of the line) and the
-// cubes met so far, never a line, and refuses at the first byte after which
-// the file can no longer be a figure.
+// cubes met so far, and refuses at the first byte after which the file can no
+// longer be a figure. It also keeps the bytes of the line it is in (at most a
+// line's 1024), for one purpose: when a line is refused, the whole line says
+// whether it was one of the command line's own header lines instead.
 #include "structure/picture_file.h"
 
 #include <algorithm>
@@ -11,15 +13,22 @@
 
 #include "structure/cube_box.h"
 #include "structure/figure_error.h"
+#include "structure/file_limits.h"
 
 namespace soma {
 namespace {
 
-constexpr auto kCubeCount = static_cast<std::size_t>(figureCubeCount);
+constexpr auto kCubeCount = static_cast<std::size_t>(fileCubeCount);
+constexpr auto kMostExtent = static_cast<std::size_t>(pictureMaxExtent);
 constexpr std::size_t kLongestLine = 1024;
 constexpr std::size_t kMostLines = 4096;
-constexpr std::string_view kHeaderWord = "Couche";
+// The dialogue's word for a layer, and the pictures' (in either case: the
+// pictures write "layer 1"). L is also a piece, so "La" may still be two cells.
+constexpr std::string_view kCoucheWord = "Couche";
+constexpr std::string_view kLayerWord = "ayer";  // after its L or l
 constexpr char kComment = ';';
+constexpr std::string_view kLayerLine =
+    "a layer line reads 'Couche k :' or 'Layer k', k the layer's number from 1 up";
 
 // A CR is not a blank: it may only end a line, before its LF. Taken for a
 // blank, a file with CR-only line ends would read as one long line, a
@@ -33,6 +42,40 @@ bool isDigit(int c) {
 }
 bool isLineEnd(int c) {
   return c == '\n' || c == EOF;
+}
+bool isLayerInitial(int c) {
+  return c == 'L' || c == 'l';
+}
+
+bool isBlankByte(char c) {
+  return isBlank(static_cast<unsigned char>(c));
+}
+
+// After `text`'s blanks, `word`, blanks and a digit.
+bool startsNumberedLine(std::string_view text, std::string_view word) {
+  const std::size_t start = std::min(text.size(), text.find_first_not_of(" \t\v\f"));
+  text.remove_prefix(start);
+  if (!text.starts_with(word) || text.size() <= word.size() || !isBlankByte(text[word.size()])) {
+    return false;
+  }
+  text.remove_prefix(word.size());
+  const std::size_t number = text.find_first_not_of(" \t\v\f");
+  return number != std::string_view::npos && isDigit(static_cast<unsigned char>(text[number]));
+}
+
+// ": N solution" somewhere in `text`, N one or more digits.
+bool holdsSolutionCount(std::string_view text) {
+  for (std::size_t colon = text.find(": "); colon != std::string_view::npos;
+       colon = text.find(": ", colon + 1)) {
+    std::size_t end = colon + 2;
+    while (end < text.size() && isDigit(static_cast<unsigned char>(text[end]))) {
+      ++end;
+    }
+    if (end > colon + 2 && text.substr(end).starts_with(" solution")) {
+      return true;
+    }
+  }
+  return false;
 }
 
 struct DrawnCube {
@@ -51,21 +94,19 @@ class PictureReader {
     assert(std::none_of(markLetters.begin(), markLetters.end(), [](char letter) {
       return letter == 'C' || letter == 'O' || letter == 'X';
     }));
+    lineBytes_.reserve(kLongestLine + 1);
   }
 
   FigureDrawing read() {
     for (bool more = true; more;) {
-      more = readLine();
+      more = readLineOrHeader();
     }
     const std::size_t line = input_.position().line;
-    if (headerPending_) {
+    if (at_.headerPending) {
       throw emptyLayer();
     }
-    if (cubeCount_ < kCubeCount) {
-      throw FigureError(line, 0,
-                        cubeCount_ == 0 ? "the file holds no cube; a figure has exactly 27"
-                                        : "the file ends after " + countOf(cubeCount_, "cube") +
-                                              "; a figure has exactly 27");
+    if (at_.cubeCount < kCubeCount) {
+      throw FigureError(line, 0, missingCubes());
     }
     return drawing();
   }
@@ -73,17 +114,96 @@ class PictureReader {
  private:
   enum class LineKind { Empty, CommentOnly, Header, Row };
 
-  // Reads one line up to its LF; false when the file ended with it.
-  bool readLine() {
+  // Where the reader stands in the picture; all zero before its first layer.
+  struct Progress {
+    std::size_t cubeCount = 0;
+    std::size_t layersDone = 0;  // layers closed so far; the open one has this index
+    bool layerOpen = false;      // a layer has rows and has not been closed
+    bool headerPending = false;  // a layer line waits for its first row
+    std::size_t headerLine = 0;
+    std::size_t rowsInLayer = 0;
+    bool rowOpen = false;
+    std::size_t cellsInRow = 0;
+
+    bool begun() const { return layersDone > 0 || layerOpen || headerPending; }
+  };
+
+  std::string missingCubes() const {
+    const std::string exactly = "; a figure has exactly " + std::to_string(kCubeCount);
+    if (at_.cubeCount > 0) {
+      return "the file ends after " + countOf(at_.cubeCount, "cube") + exactly;
+    }
+    if (headersSkipped_) {
+      return "the input shows no solution, only what the command line said of it; ask for one "
+             "with soma solve --show K";
+    }
+    return "the file holds no cube" + exactly;
+  }
+
+  // One line, or one of the command line's header lines ("NAME: N solutions",
+  // "Solution K", "Distinct solution K (solution M)"): no picture line looks
+  // like one, so a line is taken for a header only once it is refused as a
+  // picture line. Before the picture such lines are skipped, so that what
+  // `soma solve --show K` prints reads back; after it, one means a second
+  // solution follows, which no single figure can hold.
+  bool readLineOrHeader() {
     const std::size_t line = input_.position().line;
     if (line > kMostLines) {
       const std::string most = std::to_string(kMostLines);
       throw FigureError(line, 0, "more than " + most + " lines; a picture has at most " + most);
     }
+    const bool begun = at_.begun();
+    lineBytes_.clear();
+    try {
+      return readLine();
+    } catch (const FigureError& error) {
+      if (error.line() != line) {
+        throw;
+      }
+      const bool more = finishLine();
+      if (!isSolutionHeader(lineBytes_)) {
+        throw;
+      }
+      if (begun) {
+        throw FigureError(line, 0,
+                          "another solution begins here; a picture holds one figure, so show "
+                          "one solution alone (soma solve --show K)");
+      }
+      at_ = {};
+      headersSkipped_ = true;
+      return more;
+    }
+  }
+
+  // The next byte, kept as a byte of the line while the line can still be
+  // a header.
+  int take() {
+    const int c = input_.next();
+    if (c != EOF && c != '\n' && lineBytes_.size() <= kLongestLine) {
+      lineBytes_.push_back(static_cast<char>(c));
+    }
+    return c;
+  }
+
+  // Takes the rest of a refused line into lineBytes_; false when the file ended with it.
+  bool finishLine() {
+    for (;;) {
+      const int c = take();
+      if (isLineEnd(c)) {
+        return c != EOF;
+      }
+      if (lineBytes_.size() > kLongestLine) {
+        return true;  // too long for a header; the line's own fault stands
+      }
+    }
+  }
+
+  // Reads one line up to its LF; false when the file ended with it.
+  bool readLine() {
     LineKind kind = LineKind::Empty;
     for (;;) {
       const FilePosition at = input_.position();
-      const int c = input_.next();
+      const int c = take();
       if (isLineEnd(c)) {
         endLine(kind);
         return c != EOF;
@@ -104,9 +224,19 @@ class PictureReader {
       if (kind == LineKind::Header) {
         throw badHeader(at);
       }
-      if (kind == LineKind::Empty && c == kHeaderWord.front()) {
-        readHeader(at);
+      if (kind == LineKind::Empty && c == kCoucheWord.front()) {
+        readCoucheWord(at);
+        readHeaderNumber();
         kind = LineKind::Header;
+        continue;
+      }
+      if (kind == LineKind::Empty && isLayerInitial(c) && input_.peek() == kLayerWord.front()) {
+        if (readLayerWord(c, at)) {
+          readHeaderNumber();
+          kind = LineKind::Header;
+        } else {
+          kind = LineKind::Row;  // "La": two cells, both taken
+        }
         continue;
       }
       cell(c, at);
@@ -126,7 +256,7 @@ class PictureReader {
   bool skipComment() {
     for (;;) {
       const FilePosition at = input_.position();
-      const int c = input_.next();
+      const int c = take();
       if (isLineEnd(c)) {
         return c != EOF;
       }
@@ -147,26 +277,50 @@ class PictureReader {
 
   void endLine(LineKind kind) {
     if (kind == LineKind::Row) {
-      rowOpen_ = false;
-    } else if (kind == LineKind::Empty && rowsInLayer_ > 0) {
+      at_.rowOpen = false;
+    } else if (kind == LineKind::Empty && at_.rowsInLayer > 0) {
       closeLayer();
     }
   }
 
   void closeLayer() {
-    ++layersDone_;
-    rowsInLayer_ = 0;
-    layerOpen_ = false;
+    ++at_.layersDone;
+    at_.rowsInLayer = 0;
+    at_.layerOpen = false;
   }
 
-  // "Couche", blanks, the layer's number, and an optional colon; the rest of
-  // the line (blanks, a comment) is left to readLine.
-  void readHeader(FilePosition start) {
-    for (const char expected : kHeaderWord.substr(1)) {
-      if (input_.next() != expected) {
-        throw unknownCell(kHeaderWord.front(), start);
+  // The rest of "Couche" after its C, taken at `start`.
+  void readCoucheWord(FilePosition start) {
+    for (const char expected : kCoucheWord.substr(1)) {
+      if (take() != expected) {
+        throw unknownCell(kCoucheWord.front(), start);
       }
     }
+  }
+
+  // After an L or l taken at `start` and an 'a' peeked at: true for "Layer"
+  // (or "layer"), false for the cells L and A, both placed. "Lay" can begin
+  // no row, y being no cell, so from there on it is a layer line or wrong.
+  bool readLayerWord(int initial, FilePosition start) {
+    const FilePosition second = input_.position();
+    skipPeeked();
+    if (input_.peek() != kLayerWord[1]) {
+      cell(initial, start);
+      cell(kLayerWord.front(), second);
+      return false;
+    }
+    for (const char expected : kLayerWord.substr(1)) {
+      if (input_.peek() != expected) {
+        throw badHeader(input_.position());
+      }
+      skipPeeked();
+    }
+    return true;
+  }
+
+  // Blanks, the layer's number, and an optional colon after the word of a
+  // layer line; the rest of the line (blanks, a comment) is left to readLine.
+  void readHeaderNumber() {
     int c = input_.peek();
     if (!isBlank(c)) {
       throw badHeader(input_.position());
@@ -198,39 +352,42 @@ class PictureReader {
   // Takes the byte just peeked at, within the line's length, and peeks at the next.
   int skipPeeked() {
     refuseLongLine(input_.position());
-    input_.next();
+    take();
     return input_.peek();
   }
 
   void openLayerByHeader(std::size_t number, FilePosition numberAt) {
-    if (headerPending_) {
+    if (at_.headerPending) {
       throw emptyLayer();
     }
-    if (layerOpen_) {
+    if (at_.layerOpen) {
       closeLayer();
     }
-    const std::size_t expected = layersDone_ + 1;
+    const std::size_t expected = at_.layersDone + 1;
     if (number != expected) {
       throw FigureError(numberAt.line, numberAt.column,
                         "layer " + std::to_string(number) + " where layer " +
                             std::to_string(expected) +
                             " comes; number the layers 1, 2, 3... from the bottom up");
     }
-    if (expected > static_cast<std::size_t>(pictureMaxExtent)) {
+    if (expected > kMostExtent) {
       throw tooManyLayers(numberAt.line);
     }
-    headerPending_ = true;
-    headerLine_ = numberAt.line;
+    at_.headerPending = true;
+    at_.headerLine = numberAt.line;
   }
 
   void cell(int c, FilePosition at) {
-    if (!rowOpen_) {
+    if (!at_.rowOpen) {
       openRow(at.line);
     }
-    if (cellsInRow_ == static_cast<std::size_t>(pictureMaxExtent)) {
-      throw FigureError(at.line, at.column, "a 28th cell in this line; a line has at most 27");
+    if (at_.cellsInRow == kMostExtent) {
+      throw FigureError(at.line, at.column,
+                        "a " + ordinal(kMostExtent + 1) +
+                            " cell in this line; a line has at most " +
+                            std::to_string(kMostExtent));
     }
-    const std::size_t z = cellsInRow_++;
+    const std::size_t z = at_.cellsInRow++;
     if (c == '.' || c == '-') {
       return;
     }
@@ -238,31 +395,34 @@ class PictureReader {
     if (mark == 0 && c != '#' && c != 'o' && c != 'x' && c != '*') {
       throw unknownCell(c, at);
     }
-    if (cubeCount_ == kCubeCount) {
-      throw FigureError(at.line, at.column, "a 28th cube; a figure has exactly 27");
+    if (at_.cubeCount == kCubeCount) {
+      throw FigureError(at.line, at.column,
+                        "a " + ordinal(kCubeCount + 1) + " cube; a figure has exactly " +
+                            std::to_string(kCubeCount));
     }
-    cubes_[cubeCount_++] = {
-        {static_cast<std::int32_t>(layersDone_), static_cast<std::int32_t>(rowsInLayer_ - 1),
+    cubes_[at_.cubeCount++] = {
+        {static_cast<std::int32_t>(at_.layersDone), static_cast<std::int32_t>(at_.rowsInLayer - 1),
          static_cast<std::int32_t>(z)},
         mark};
   }
 
   void openRow(std::size_t line) {
-    if (!layerOpen_) {
-      if (layersDone_ == static_cast<std::size_t>(pictureMaxExtent)) {
+    if (!at_.layerOpen) {
+      if (at_.layersDone == kMostExtent) {
         throw tooManyLayers(line);
       }
-      layerOpen_ = true;
-      headerPending_ = false;
+      at_.layerOpen = true;
+      at_.headerPending = false;
     }
-    if (rowsInLayer_ == static_cast<std::size_t>(pictureMaxExtent)) {
+    if (at_.rowsInLayer == kMostExtent) {
       throw FigureError(line, 0,
-                        "a 28th line in layer " + std::to_string(layersDone_ + 1) +
-                            "; a layer has at most 27 (an empty line ends a layer)");
+                        "a " + ordinal(kMostExtent + 1) + " line in layer " +
+                            std::to_string(at_.layersDone + 1) + "; a layer has at most " +
+                            std::to_string(kMostExtent) + " (an empty line ends a layer)");
     }
-    ++rowsInLayer_;
-    rowOpen_ = true;
-    cellsInRow_ = 0;
+    ++at_.rowsInLayer;
+    at_.rowOpen = true;
+    at_.cellsInRow = 0;
   }
 
   // The upper-case mark letter that `c` stands for, or 0.
@@ -296,18 +456,19 @@ class PictureReader {
   }
 
   static FigureError badHeader(FilePosition at) {
-    return FigureError(at.line, at.column,
-                       "a layer line reads 'Couche k :', k the layer's number from 1 up");
+    return FigureError(at.line, at.column, std::string(kLayerLine));
   }
 
   static FigureError tooManyLayers(std::size_t line) {
-    return FigureError(line, 0, "a 28th layer; a picture has at most 27");
+    return FigureError(line, 0,
+                       "a " + ordinal(kMostExtent + 1) + " layer; a picture has at most " +
+                           std::to_string(kMostExtent));
   }
 
   FigureError emptyLayer() const {
-    return FigureError(headerLine_, 0,
-                       "layer " + std::to_string(layersDone_ + 1) +
-                           " has no line of cells; draw its lines below its 'Couche' line");
+    return FigureError(at_.headerLine, 0,
+                       "layer " + std::to_string(at_.layersDone + 1) +
+                           " has no line of cells; draw its lines below its layer line");
   }
 
   FigureDrawing drawing() const {
@@ -328,14 +489,9 @@ class PictureReader {
   PositionedInput& input_;
   std::span<const char> markLetters_;
   std::array<DrawnCube, kCubeCount> cubes_{};
-  std::size_t cubeCount_ = 0;
-  std::size_t layersDone_ = 0;  // layers closed so far; the open one has this index
-  bool layerOpen_ = false;      // a layer has rows and has not been closed
-  bool headerPending_ = false;  // a "Couche" line waits for its first row
-  std::size_t headerLine_ = 0;
-  std::size_t rowsInLayer_ = 0;
-  bool rowOpen_ = false;
-  std::size_t cellsInRow_ = 0;
+  Progress at_;
+  bool headersSkipped_ = false;
+  std::string lineBytes_;  // the current line's bytes, without its LF
 };
 
 }  // namespace
@@ -345,13 +501,28 @@ FigureDrawing readPicture(PositionedInput& input, std::span<const char> markLett
 }
 
 FigureDrawing readPicture(std::FILE* file, std::span<const char> markLetters) {
-  PositionedInput input(file, PositionedInput::ReadErrors::Throw);
+  PositionedInput input(file, PositionedInput::ReadErrors::Throw, {}, fileByteLimit);
   return readPicture(input, markLetters);
 }
 
 FigureDrawing readPicture(std::string_view text, std::span<const char> markLetters) {
-  PositionedInput input(text);
+  PositionedInput input(text, fileByteLimit);
   return readPicture(input, markLetters);
+}
+
+bool isSolutionHeader(std::string_view line) {
+  if (line.size() > kLongestLine) {
+    return false;
+  }
+  if (line.ends_with('\r')) {
+    line.remove_suffix(1);
+  }
+  if (line.find('\r') != std::string_view::npos) {
+    return false;
+  }
+  const std::string_view body = line.substr(0, line.find(kComment));
+  return startsNumberedLine(body, "Solution") || startsNumberedLine(body, "Distinct solution") ||
+         holdsSolutionCount(body);
 }
 
 }  // namespace soma

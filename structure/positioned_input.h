@@ -11,6 +11,10 @@
 // A read error of the stream either ends the input, as the dialogue's reader
 // has always treated it, or throws FileAccessError, so that the command line
 // can tell a broken file from a malformed one.
+//
+// An input may be given a limit in bytes: taking (or peeking at) the byte past
+// it throws FigureError at that byte's position, so that no reader can be
+// kept busy for ever by an endless stream. The dialogue's reader has none.
 #pragma once
 
 #include <cstddef>
@@ -28,11 +32,13 @@ struct FilePosition {
 class PositionedInput {
  public:
   enum class ReadErrors { EndTheInput, Throw };
+  static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 
   // The bytes of `text` only; the text must outlive the input.
-  explicit PositionedInput(std::string_view text);
+  explicit PositionedInput(std::string_view text, std::size_t byteLimit = kNoLimit);
   // The bytes of `buffered`, then those of `file` (which may be null).
-  PositionedInput(std::FILE* file, ReadErrors readErrors, std::string buffered = {});
+  PositionedInput(std::FILE* file, ReadErrors readErrors, std::string buffered = {},
+                  std::size_t byteLimit = kNoLimit);
 
   PositionedInput(const PositionedInput&) = delete;
   PositionedInput& operator=(const PositionedInput&) = delete;
@@ -48,11 +54,15 @@ class PositionedInput {
   static constexpr int kNothingPeeked = -2;
 
   int fetch();
+  int fetchUnlimited();
 
   std::string owned_;
   std::string_view pending_;
   std::FILE* file_ = nullptr;
   ReadErrors readErrors_ = ReadErrors::EndTheInput;
+  std::size_t byteLimit_ = kNoLimit;
+  std::size_t fetched_ = 0;
+  bool overLimit_ = false;
   bool ended_ = false;
   int peeked_ = kNothingPeeked;
   FilePosition position_;

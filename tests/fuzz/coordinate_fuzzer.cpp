@@ -1,8 +1,9 @@
 // Fuzz target: both coordinate readers on arbitrary bytes, from memory and
 // through a C stream. The strict reader must agree with the plain reference
 // reader (reference_coordinates.h) on the verdict and the figure; the lenient
-// one with the reference applied to the text without its final line ends,
-// and refusing a cube listed twice. A refusal must be a FigureError whose
+// one with the reference's reading of files as people write them (blanks for
+// commas, comment lines, lines of blanks, line ends after the last cube), a
+// cube listed twice refused. A refusal must be a FigureError whose
 // line and column lie inside the text (column 0 naming a whole line), the
 // same from memory as from the stream.
 #include <cstdint>
@@ -75,10 +76,14 @@ std::string readFromStream(std::string_view text, soma::Strictness strictness) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::string strict =
-      readFromMemory(text, soma::Strictness::Strict, fuzzref::referenceRead(text));
-  const std::string lenient =
-      readFromMemory(text, soma::Strictness::Lenient, fuzzref::referenceLenientRead(text));
+  const std::optional<soma::Structure> dialogue = fuzzref::referenceRead(text);
+  const std::optional<soma::Structure> commandLine = fuzzref::referenceLenientRead(text);
+  // What the dialogue reads as a whole figure, the command line reads alike.
+  if (dialogue && dialogue->filledCount() == 27) {
+    check(commandLine == dialogue);
+  }
+  const std::string strict = readFromMemory(text, soma::Strictness::Strict, dialogue);
+  const std::string lenient = readFromMemory(text, soma::Strictness::Lenient, commandLine);
   if (size > 0) {  // a stream over no bytes cannot be opened in memory
     check(readFromStream(text, soma::Strictness::Strict) == strict);
     check(readFromStream(text, soma::Strictness::Lenient) == lenient);

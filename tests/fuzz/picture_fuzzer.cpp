@@ -2,17 +2,17 @@
 // both formats and their detection, from memory and through a C stream.
 //
 // Pictures are checked against a second reader written here the plain way,
-// the whole text split into lines and each line classified whole; the
-// production reader is a state machine over single bytes that never holds a
-// line. They must agree on accepting the text, the figure and its marks.
-// Whatever is read must survive the writers: picture -> picture gives the
-// same figure and marks, and a figure that fits the coordinate format comes
-// back from it unchanged. A refusal is a FigureError inside the text, the
-// same from memory as from the stream.
+// the whole text split into lines and each line classified whole (the
+// command line's header lines by regular expressions); the production reader
+// is a state machine over single bytes. They must agree on accepting the text, the figure and its
+// marks. Whatever is read must survive the writers: picture -> picture gives the same figure and
+// marks, and a figure that fits the coordinate format comes back from it unchanged. A refusal is a
+// FigureError inside the text, the same from memory as from the stream.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +23,7 @@
 #include "structure/figure_error.h"
 #include "structure/figure_file.h"
 #include "structure/figure_writer.h"
+#include "structure/file_limits.h"
 #include "structure/picture_file.h"
 #include "structure/structure.h"
 #include "tests/fuzz/stream_verdict.h"
@@ -57,16 +58,35 @@ std::string withoutBlanks(std::string_view text) {
   return kept;
 }
 
-// "Couche", blanks, one to three digits, blanks, an optional colon, blanks.
-std::optional<std::size_t> headerNumber(std::string_view body) {
-  std::size_t i = 0;
-  while (i < body.size() && isBlank(body[i])) {
-    ++i;
+constexpr auto kCubes = static_cast<std::size_t>(soma::fileCubeCount);
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) {
+    text.remove_prefix(1);
   }
-  if (body.substr(i, 6) != "Couche") {
+  return text;
+}
+
+bool isLayerWordLine(std::string_view body) {
+  const std::string_view start = trimmed(body);
+  return start.starts_with("Couche") || start.starts_with("Layer") || start.starts_with("layer");
+}
+
+// "Couche" or "Layer" or "layer", blanks, one to three digits, blanks, an
+// optional colon, blanks.
+std::optional<std::size_t> headerNumber(std::string_view body) {
+  const std::string_view start = trimmed(body);
+  std::size_t i = body.size() - start.size();
+  std::string_view word;
+  for (const std::string_view candidate : {"Couche", "Layer", "layer"}) {
+    if (start.starts_with(candidate)) {
+      word = candidate;
+    }
+  }
+  if (word.empty()) {
     return std::nullopt;
   }
-  i += 6;
+  i += word.size();
   const std::size_t blanks = i;
   while (i < body.size() && isBlank(body[i])) {
     ++i;
@@ -89,6 +109,14 @@ std::optional<std::size_t> headerNumber(std::string_view body) {
     ++i;
   }
   return i == body.size() ? std::optional(number) : std::nullopt;
+}
+
+// A line of the command line's about a solution, its LF and final CR gone.
+bool referenceHeader(std::string_view line) {
+  static const std::regex solution("^[ \t\v\f]*(Solution|Distinct solution)[ \t\v\f]+[0-9]");
+  static const std::regex count(": [0-9]+ solution");
+  const std::string body(line.substr(0, line.find(';')));
+  return std::regex_search(body, solution) || std::regex_search(body, count);
 }
 
 // 0 empty, '#' a plain cube, a letter a marked cube; nothing: no cell.
@@ -131,6 +159,13 @@ std::optional<soma::FigureDrawing> referencePicture(std::string_view text) {
     if (line.find('\r') != std::string_view::npos) {
       return std::nullopt;
     }
+    const bool begun = layersDone > 0 || rows > 0 || headerPending;
+    if (referenceHeader(line)) {
+      if (begun) {
+        return std::nullopt;  // a second solution
+      }
+      continue;
+    }
     const std::string_view body = line.substr(0, line.find(';'));
     const std::string cells = withoutBlanks(body);
     if (cells.empty()) {
@@ -140,7 +175,7 @@ std::optional<soma::FigureDrawing> referencePicture(std::string_view text) {
       }
       continue;
     }
-    if (cells.front() == 'C') {
+    if (cells.front() == 'C' || isLayerWordLine(body)) {
       const std::optional<std::size_t> number = headerNumber(body);
       if (!number || headerPending || *number != layersDone + (rows > 0 ? 2 : 1)) {
         return std::nullopt;
@@ -149,17 +184,17 @@ std::optional<soma::FigureDrawing> referencePicture(std::string_view text) {
         ++layersDone;
         rows = 0;
       }
-      if (*number > 27) {
+      if (*number > kCubes) {
         return std::nullopt;
       }
       headerPending = true;
       continue;
     }
-    if (rows == 0 && layersDone == 27) {
+    if (rows == 0 && layersDone == kCubes) {
       return std::nullopt;
     }
     headerPending = false;
-    if (++rows > 27 || cells.size() > 27) {
+    if (++rows > kCubes || cells.size() > kCubes) {
       return std::nullopt;
     }
     for (std::size_t z = 0; z < cells.size(); ++z) {
@@ -173,7 +208,7 @@ std::optional<soma::FigureDrawing> referencePicture(std::string_view text) {
       }
     }
   }
-  if (headerPending || cubes.size() != 27) {
+  if (headerPending || cubes.size() != kCubes) {
     return std::nullopt;
   }
   std::int32_t low[3] = {99, 99, 99}, high[3] = {0, 0, 0};
@@ -196,22 +231,40 @@ std::optional<soma::FigureDrawing> referencePicture(std::string_view text) {
   return drawing;
 }
 
-// The format by the first line that holds more than blanks and a comment. A CR
-// counts as a blank here: telling the format takes no stand on line ends,
-// the reader of that format refuses a CR that does not end a line.
+// Whether the picture reader would take `line` for a header: not too long,
+// no CR but one before the LF.
+bool headerForFormat(std::string_view line) {
+  if (line.size() > 1024) {
+    return false;
+  }
+  if (line.ends_with('\r')) {
+    line.remove_suffix(1);
+  }
+  return line.find('\r') == std::string_view::npos && referenceHeader(line);
+}
+
+// The format by the first line of the first 64 KiB that decides: a header
+// line or a layer line a picture; one with no content (blanks, CR included,
+// and a comment) or that starts with '#' nothing; else a digit or a comma
+// coordinates, neither a picture. A CR counts as a blank here: telling the
+// format takes no stand on line ends.
 soma::FigureFormat referenceFormat(std::string_view text) {
-  for (const std::string_view line : splitLines(text)) {
-    std::string content = withoutBlanks(line.substr(0, line.find(';')));
-    std::erase(content, '\r');
-    if (content.empty()) {
-      continue;
-    }
-    if (content.starts_with("Couche")) {
+  for (const std::string_view line : splitLines(text.substr(0, 64 * 1024))) {
+    if (headerForFormat(line)) {
       return soma::FigureFormat::Picture;
     }
-    return content.find_first_of("0123456789,") != std::string::npos
-               ? soma::FigureFormat::Coordinates
-               : soma::FigureFormat::Picture;
+    std::string_view body = line.substr(0, line.find(';'));
+    while (!body.empty() && (isBlank(body.front()) || body.front() == '\r')) {
+      body.remove_prefix(1);
+    }
+    if (body.empty() || body.front() == '#') {
+      continue;
+    }
+    if (isLayerWordLine(body)) {
+      return soma::FigureFormat::Picture;
+    }
+    return body.find_first_of("0123456789,") != std::string::npos ? soma::FigureFormat::Coordinates
+                                                                  : soma::FigureFormat::Picture;
   }
   return soma::FigureFormat::Picture;
 }

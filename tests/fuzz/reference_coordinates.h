@@ -109,22 +109,87 @@ inline std::optional<soma::Structure> referenceRead(std::string_view text) {
   return cubes ? std::optional(referenceBox(*cubes)) : std::nullopt;
 }
 
-// The command line's: line ends after the last cube are dropped first, and a
-// cube listed twice refuses the text.
-inline std::optional<soma::Structure> referenceLenientRead(std::string_view text) {
-  while (text.ends_with('\n')) {
-    text.remove_suffix(text.ends_with("\r\n") ? 2 : 1);
+inline bool isLenientBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// One line of a file as people write it, without its line end and with its
+// leading blanks gone: three numbers parted by commas, blanks or both, and
+// blanks after the third.
+inline std::optional<Triple> referenceLenientLine(std::string_view line) {
+  std::vector<std::string_view> tokens;
+  for (std::size_t i = 0; i < line.size();) {
+    if (line[i] == ',' && tokens.size() == 3) {
+      return std::nullopt;  // a comma after the third number
+    }
+    if (line[i] == ',' || isLenientBlank(line[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < line.size() && line[end] != ',' && !isLenientBlank(line[end])) {
+      ++end;
+    }
+    tokens.push_back(line.substr(i, end - i));
+    i = end;
   }
-  std::optional<std::vector<Triple>> cubes = referenceCubes(text);
-  if (!cubes) {
+  if (tokens.size() != 3) {
     return std::nullopt;
   }
-  std::vector<Triple> sorted = *cubes;
+  Triple triple{};
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    const std::optional<std::int32_t> value = referenceNumber(tokens[axis]);
+    if (tokens[axis].front() == '#' || tokens[axis].front() == ';' || !value || *value < 0 ||
+        *value > 9) {
+      return std::nullopt;
+    }
+    triple[axis] = *value;
+  }
+  return triple;
+}
+
+// The command line's reading: lines split at each LF (a CR right before it
+// dropped); lines of blanks skipped; comment lines, whose first byte that is
+// not a blank is # or ;, skipped unless a CR is left in them; 27 cube lines
+// with only such lines after them; no cube twice.
+inline std::optional<soma::Structure> referenceLenientRead(std::string_view text) {
+  std::vector<Triple> cubes;
+  for (;;) {
+    const std::size_t lineFeed = text.find('\n');
+    std::string_view line = text.substr(0, lineFeed);
+    if (lineFeed != std::string_view::npos && line.ends_with('\r')) {
+      line.remove_suffix(1);
+    }
+    std::size_t start = 0;
+    while (start < line.size() && isLenientBlank(line[start])) {
+      ++start;
+    }
+    line.remove_prefix(start);
+    if (!line.empty() && (line.front() == '#' || line.front() == ';')) {
+      if (line.find('\r') != std::string_view::npos) {
+        return std::nullopt;
+      }
+    } else if (!line.empty()) {
+      const std::optional<Triple> cube = referenceLenientLine(line);
+      if (!cube || cubes.size() == 27) {
+        return std::nullopt;
+      }
+      cubes.push_back(*cube);
+    }
+    if (lineFeed == std::string_view::npos) {
+      break;
+    }
+    text.remove_prefix(lineFeed + 1);
+  }
+  if (cubes.size() != 27) {
+    return std::nullopt;
+  }
+  std::vector<Triple> sorted = cubes;
   std::sort(sorted.begin(), sorted.end());
   if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
     return std::nullopt;
   }
-  return referenceBox(*cubes);
+  return referenceBox(cubes);
 }
 
 }  // namespace fuzzref

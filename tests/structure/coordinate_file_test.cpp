@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "structure/figure_error.h"
+#include "structure/file_limits.h"
 #include "structure/structure.h"
 
 namespace soma {
@@ -110,11 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "'9\\x00'" + kNotANumber},
         BadFile{"HugeField", cubeWithLine(2, "1," + std::string(100000, '7') + ",1"), Readers::Both,
                 2, 3, "'7777777777777777...'" + kNotANumber},
-        BadFile{"BlankBeforeComma", cubeWithLine(1, "3 ,0,9"), Readers::Both, 1, 2,
+        BadFile{"BlankBeforeComma", cubeWithLine(1, "3 ,0,9"), Readers::StrictOnly, 1, 2,
                 "a blank after the number 3" + kBlankAfter},
-        BadFile{"TabAtLineEnd", cubeWithLine(1, "3,0,09\t"), Readers::Both, 1, 7,
+        BadFile{"TabAtLineEnd", cubeWithLine(1, "3,0,09\t"), Readers::StrictOnly, 1, 7,
                 "a tab after the number 09" + kBlankAfter},
-        BadFile{"CarriageReturnAtFileEnd", joined(cubeLines()) + "\r", Readers::Both, 27, 6,
+        BadFile{"CarriageReturnAtFileEnd", joined(cubeLines()) + "\r", Readers::StrictOnly, 27, 6,
                 "a carriage return after the number 2" + kBlankAfter},
         BadFile{"CarriageReturnOnly", joined(cubeLines(), "\r"), Readers::Both, 1, 6,
                 "a carriage return without a line feed; end lines with LF or CR LF"},
@@ -130,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "only 1 number; " + kLineHolds},
         BadFile{"CommasOnly", cubeWithLine(8, ",,,"), Readers::Both, 8, 0,
                 "no number; " + kLineHolds},
-        BadFile{"LineOfBlanks", cubeWithLine(9, " "), Readers::Both, 9, 1,
+        BadFile{"LineOfBlanks", cubeWithLine(9, " "), Readers::StrictOnly, 9, 1,
                 "only blanks where a number should be; " + kLineHolds},
-        BadFile{"BlankField", cubeWithLine(9, "3,\t ,0,9"), Readers::Both, 9, 3,
+        BadFile{"BlankField", cubeWithLine(9, "3,\t ,0,9"), Readers::StrictOnly, 9, 3,
                 "only blanks where a number should be; " + kLineHolds},
         BadFile{"Empty", "", Readers::Both, 1, 0,
                 "the file holds no cube; a figure has exactly 27, one x,y,z line each"},
@@ -155,10 +156,22 @@ INSTANTIATE_TEST_SUITE_P(
                 0, "a 28th cube; a figure has exactly 27"},
         BadFile{"TwentyEighthLineIndented", joined(cubeLines()) + "\n  ,3,3,3",
                 Readers::LenientOnly, 28, 0, "a 28th cube; a figure has exactly 27"},
-        BadFile{"BlanksAfterLastCube", joined(cubeLines()) + "\n\n \t\n", Readers::LenientOnly, 29,
-                1, "a line of blanks after the 27th cube; only empty lines may follow it"},
         BadFile{"WordsAfterLastCube", joined(cubeLines()) + "\n  the end\n", Readers::LenientOnly,
-                28, 3, "'the end' after the 27th cube; only empty lines may follow it"}));
+                28, 3,
+                "'the end' after the 27th cube; only empty lines and comments may follow it"},
+        BadFile{"FourthNumber", cubeWithLine(6, "3 0 9 4"), Readers::LenientOnly, 6, 7,
+                "'4' after the third number; a line holds exactly x,y,z"},
+        BadFile{"CommaAfterBlanks", cubeWithLine(6, "3 0 9 ,"), Readers::LenientOnly, 6, 7,
+                "a comma after the third number; a line holds exactly x,y,z"},
+        BadFile{
+            "CommentAfterNumbers", cubeWithLine(4, "1 1 1 # the centre"), Readers::LenientOnly, 4,
+            7, "a comment after a number; a comment takes a line of its own, starting with # or ;"},
+        BadFile{"CarriageReturnOnlyInComments", "# drawn\rby hand\n" + joined(cubeLines()),
+                Readers::LenientOnly, 1, 8,
+                "a carriage return without a line feed; end lines with LF or CR LF"},
+        BadFile{"PastTheSizeLimit", "0,0,0\n" + std::string(fileByteLimit, '\n'),
+                Readers::LenientOnly, fileByteLimit - 4, 1,
+                "more than 1 MiB, which no figure file needs; this is not a figure file"}));
 
 TEST(CoordinateFileTest, RepeatedCubeIsRefusedOnlyByTheLenientReader) {
   std::vector<std::string> lines = cubeLines();
@@ -176,6 +189,43 @@ TEST(CoordinateFileTest, RepeatedCubeIsRefusedOnlyByTheLenientReader) {
     EXPECT_EQ(error.line(), 15U);
     EXPECT_EQ(error.column(), 0U);
   }
+}
+
+// What people write that the dialogue refuses: each reads to the cube on
+// the command line, and the dialogue's reader stays strict.
+TEST(CoordinateFileTest, LenientReaderTakesFilesAsPeopleWriteThem) {
+  const Structure cube(3, 3, 3, true);
+  const auto cubeWritten = [](const std::string& comma, const std::string& lineEnd) {
+    std::string text;
+    for (int i = 0; i < 27; ++i) {
+      text += std::to_string(i / 9) + comma + std::to_string(i / 3 % 3) + comma +
+              std::to_string(i % 3) + lineEnd;
+    }
+    return text;
+  };
+  const std::string plain = joined(cubeLines());
+  for (const std::string& text : {
+           cubeWritten(" ", "\n"),
+           cubeWritten("\t", "\r\n"),
+           cubeWritten(", ", "\n"),
+           cubeWritten(" ,", "  \n"),
+           cubeWritten("  ", " \t\r\n"),
+           "# the cube, by hand\n; x y z\n   # indented\n" + plain,
+           "\n  \n" + cubeWritten(",", "\n \t\n;\n"),
+           plain + "\n\n  \t\n# the end\n ; really\n\n",
+       }) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    EXPECT_EQ(readCoordinates(text, Strictness::Lenient), cube);
+    EXPECT_THROW(readCoordinates(text, Strictness::Strict), FigureError);
+  }
+}
+
+// The limit counts every byte, so a file exactly that long is still read.
+TEST(CoordinateFileTest, LenientReaderTakesAFileUpToTheSizeLimit) {
+  const std::string cube = joined(cubeLines()) + "\n";
+  const std::string longest = cube + std::string(fileByteLimit - cube.size(), '\n');
+  EXPECT_EQ(readCoordinates(longest, Strictness::Lenient), Structure(3, 3, 3, true));
+  EXPECT_THROW(readCoordinates(longest + "\n", Strictness::Lenient), FigureError);
 }
 
 TEST(CoordinateFileTest, LenientReaderAcceptsLineEndsAfterTheLastCube) {

@@ -16,6 +16,7 @@
 #include "soma/pieces.h"
 #include "structure/coordinate_file.h"
 #include "structure/figure_error.h"
+#include "structure/file_limits.h"
 #include "structure/structure.h"
 #include "tests/support/sample_figures.h"
 
@@ -51,11 +52,24 @@ INSTANTIATE_TEST_SUITE_P(
         Detection{"Coordinates", samples::cubeCoordinates(), FigureFormat::Coordinates},
         Detection{"CoordinatesWithFinalLineEnd", "\n\n" + samples::cubeCoordinates() + "\n\n",
                   FigureFormat::Coordinates},
+        // No line of it decides, each starting with '#': a picture all the same.
         Detection{"Picture", kCubePicture, FigureFormat::Picture},
         Detection{"PictureAfterCommentsAndBlankLines",
                   "; 3 x 3 x 3, with commas, in a comment\n  \n\n" + kCubePicture,
                   FigureFormat::Picture},
-        Detection{"CoucheLineHasADigit", "  Couche 1 :\n" + kCubePicture, FigureFormat::Picture}));
+        Detection{"CoucheLineHasADigit", "  Couche 1 :\n" + kCubePicture, FigureFormat::Picture},
+        Detection{"LayerLineHasADigit", "Layer 1\n" + kCubePicture, FigureFormat::Picture},
+        Detection{"LowerCaseLayerLine", "\t layer 1:\n" + kCubePicture, FigureFormat::Picture},
+        Detection{"HeaderLinesHaveDigits",
+                  "cube.txt: 11520 solutions, 240 distinct\nDistinct solution 2 (solution 7)\n" +
+                      kCubePicture,
+                  FigureFormat::Picture},
+        Detection{"CoordinatesAfterHashComments", "# the cube\n#\n" + samples::cubeCoordinates(),
+                  FigureFormat::Coordinates},
+        Detection{"CoordinatesAfterSemicolonComments",
+                  "; the cube, 27 cubes\n" + samples::cubeCoordinates(), FigureFormat::Coordinates},
+        Detection{"BlanksInsteadOfCommas", "0 0 0\n" + samples::cubeCoordinates().substr(6),
+                  FigureFormat::Coordinates}));
 
 void expectFault(const std::string& text, const std::string& what) {
   try {
@@ -70,10 +84,10 @@ TEST(FigureFileTest, EachFormatReportsItsOwnFaults) {
   expectFault(samples::cubeCoordinates() + "\n1,1,1",
               "line 28: a 28th cube; a figure has exactly 27");
   expectFault("0,0,0\n0,0,1.5\n", "line 2, column 5: '1.5' is not a whole number from 0 to 9");
-  // A comment only pictures hold, before what is clearly a coordinate line.
-  expectFault("; the cube\n" + samples::cubeCoordinates(),
-              "line 1, column 1: a comment, which only a picture may hold; a coordinate file holds "
-              "x,y,z lines only");
+  // A comment line on its own is the command line's allowance, not within a line.
+  expectFault("# the cube\n0,0,0 ; corner\n",
+              "line 2, column 7: a comment after a number; a comment takes a line of its own, "
+              "starting with # or ;");
   expectFault("##\n#q",
               "line 2, column 2: 'q' is not a cell; draw . or - for an empty cell, # o x "
               "* or a piece letter (A B L P T V Z) for a cube, and start a comment with ;");
@@ -119,7 +133,8 @@ class EndlessStream {
 TEST(FigureFileTest, EndlessInputsAreRefusedAfterFewBytes) {
   // Detection looks at 64 KiB at most; the stream buffers a few KiB more.
   // (Endless zeros or commas are left out: they could still begin a
-  // coordinate file, leading zeros and empty fields being harmless.)
+  // coordinate file, leading zeros and empty fields being harmless; the
+  // size limit ends them, below.)
   constexpr std::size_t kFewBytes = 80 * 1024;
   for (const std::string& pattern :
        {std::string(1, '\0'), std::string(" "), std::string("\n"), std::string("\r\n \n"),
@@ -130,6 +145,19 @@ TEST(FigureFileTest, EndlessInputsAreRefusedAfterFewBytes) {
     ASSERT_NE(stream.file(), nullptr);
     EXPECT_THROW(readFigure(stream.file(), pieceLetters), FigureError);
     EXPECT_LT(stream.taken(), kFewBytes);
+  }
+}
+
+// What could still be a figure file is read up to the size limit, not for ever.
+TEST(FigureFileTest, EndlessInputsEndAtTheSizeLimit) {
+  constexpr std::size_t kStreamBuffer = 64 * 1024;
+  for (const std::string& pattern : {std::string("0"), std::string(","), std::string("0,0,0\n\n"),
+                                     std::string("\n# a comment\n"), std::string("0 ")}) {
+    SCOPED_TRACE(testing::PrintToString(pattern));
+    EndlessStream stream(pattern);
+    ASSERT_NE(stream.file(), nullptr);
+    EXPECT_THROW(readFigure(stream.file(), pieceLetters), FigureError);
+    EXPECT_LT(stream.taken(), fileByteLimit + kStreamBuffer);
   }
 }
 

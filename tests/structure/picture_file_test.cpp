@@ -43,6 +43,35 @@ TEST(PictureFileTest, TheDialoguesDisplayReadsBackWithItsPieces) {
   EXPECT_EQ(drawing.marks, kDisplayedCubePieces);
 }
 
+// What `soma solve --show K` prints above a solution, and what is only like it.
+TEST(PictureFileTest, TellsTheCommandLinesHeaderLines) {
+  for (const std::string& line : std::initializer_list<std::string>{
+           "figures/cube.txt: 11520 solutions", "-: 1 solution", "a b: 240 solutions, 12 distinct",
+           "far.txt: 0 solutions (no piece can cover the cube 9,9,9)", "Solution 5",
+           "  Solution\t17\r", "Distinct solution 2 (solution 7)", "x: 3 solutions ; a comment",
+           "..#: 2 solutions"}) {
+    EXPECT_TRUE(isSolutionHeader(line)) << line;
+  }
+  for (const std::string& line : std::initializer_list<std::string>{
+           "", "###", "Couche 1 :", "Solution", "Solution K", "Solutions 5", "Distinct solution",
+           "x:3 solutions", "x: solutions", "x:  3 solutions", "; x: 3 solutions",
+           "x; y: 3 solutions", "Solution 5\rx", "x: 3 solution" + std::string(1100, 's')}) {
+    EXPECT_FALSE(isSolutionHeader(line)) << line;
+  }
+}
+
+TEST(PictureFileTest, HeaderLinesBeforeThePictureAreSkipped) {
+  for (const std::string& header :
+       {std::string("figures/cube.txt: 11520 solutions\nSolution 2\n"),
+        std::string("-: 11520 solutions, 240 distinct\nDistinct solution 2 (solution 2)\n"),
+        std::string("; kept for later\n-.#: 11520 solutions\n\nSolution 2\n")}) {
+    SCOPED_TRACE(header);
+    const FigureDrawing drawing = read(header + kDisplayedCube);
+    EXPECT_EQ(drawing.figure, Structure(3, 3, 3, true));
+    EXPECT_EQ(drawing.marks, kDisplayedCubePieces);
+  }
+}
+
 TEST(PictureFileTest, LettersInEitherCaseAndEveryCubeCharacter) {
   const std::string lower = "aaz\nlap\nvpp\n\nazz\nlbt\nvvp\n\nlzt\nlbt\nbbt\n";
   EXPECT_EQ(read(lower).marks, kDisplayedCubePieces);
@@ -54,16 +83,30 @@ TEST(PictureFileTest, LettersInEitherCaseAndEveryCubeCharacter) {
   EXPECT_THROW(readPicture(lower, {}), FigureError);
 }
 
-TEST(PictureFileTest, LayersSeparatedByEmptyLinesOrCoucheLines) {
+TEST(PictureFileTest, LayersSeparatedByEmptyLinesOrLayerLines) {
   const Structure cube(3, 3, 3, true);
   const std::string layer = "###\n###\n###\n";
   EXPECT_EQ(read(layer + "\n" + layer + "\n \t\n\r\n" + layer).figure, cube);
   EXPECT_EQ(read("Couche 1 :\n" + layer + "Couche 2:\n" + layer + "  Couche 3\n" + layer).figure,
             cube);
+  // The pictures' own word, in either case, and mixed with the dialogue's.
+  EXPECT_EQ(
+      read("Layer 1\n" + layer + "layer 2:\n\n" + layer + "Couche 3 : ; top\n" + layer).figure,
+      cube);
   // Comments, alone on a line or after cells, neither add a row nor end a layer.
   EXPECT_EQ(
       read("; the cube\n###\n; still layer 1\n### ; a row\n###\n\n" + layer + "\n" + layer).figure,
       cube);
+}
+
+// L is a piece: "La" opens a row of two cells unless "Layer" follows.
+TEST(PictureFileTest, RowsThatStartLikeTheWordLayer) {
+  const std::string rest = "aa##\n" + repeated("######\n", 3) + "###";
+  const FigureDrawing drawing = read("La" + rest);
+  EXPECT_EQ(drawing.figure.filledCount(), 27);
+  EXPECT_EQ(drawing.figure.dimY(), 5);
+  EXPECT_EQ(drawing.marks, (FigureMarks{{'A', {1, 2, 3}}, {'L', {0}}}));
+  EXPECT_EQ(read("la" + rest).marks, drawing.marks);
 }
 
 TEST(PictureFileTest, BarsOfTwentySevenCubesInEachDirection) {
@@ -132,6 +175,11 @@ const std::string kNotACell =
     " is not a cell; draw . or - for an empty cell, # o x * or a piece letter (A B L P T V Z) "
     "for a cube, and start a comment with ;";
 const std::string kFullLayer = repeated("###\n", 3);
+const std::string kAnotherSolution =
+    "another solution begins here; a picture holds one figure, so show one solution alone (soma "
+    "solve --show K)";
+const std::string kLayerLine =
+    "a layer line reads 'Couche k :' or 'Layer k', k the layer's number from 1 up";
 const std::string kCubeLayers = kFullLayer + "\n" + kFullLayer + "\n" + kFullLayer;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,19 +214,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadPicture{"FirstLayerNotOne", "\n  Couche 2 :\n", 2, 10,
                    "layer 2 where layer 1 comes; number the layers 1, 2, 3... from the bottom up"},
         BadPicture{"LayerWithoutLines", "Couche 1 :\n" + kFullLayer + "Couche 2 :\n\nCouche 3 :\n",
-                   5, 0, "layer 2 has no line of cells; draw its lines below its 'Couche' line"},
+                   5, 0, "layer 2 has no line of cells; draw its lines below its layer line"},
         BadPicture{"LastLayerWithoutLines", kFullLayer + "\nCouche 2 :\n\n", 5, 0,
-                   "layer 2 has no line of cells; draw its lines below its 'Couche' line"},
-        BadPicture{"CoucheWithoutNumber", "Couche :\n", 1, 8,
-                   "a layer line reads 'Couche k :', k the layer's number from 1 up"},
-        BadPicture{"CoucheWithoutBlank", "Couche1 :\n", 1, 7,
-                   "a layer line reads 'Couche k :', k the layer's number from 1 up"},
-        BadPicture{"CoucheWithWord", "Couche one\n", 1, 8,
-                   "a layer line reads 'Couche k :', k the layer's number from 1 up"},
-        BadPicture{"CoucheWithCells", "Couche 1 : ###\n", 1, 12,
-                   "a layer line reads 'Couche k :', k the layer's number from 1 up"},
-        BadPicture{"CoucheNumberTooLong", "Couche 0001 :\n", 1, 8,
-                   "a layer line reads 'Couche k :', k the layer's number from 1 up"},
+                   "layer 2 has no line of cells; draw its lines below its layer line"},
+        BadPicture{"CoucheWithoutNumber", "Couche :\n", 1, 8, kLayerLine},
+        BadPicture{"CoucheWithoutBlank", "Couche1 :\n", 1, 7, kLayerLine},
+        BadPicture{"CoucheWithWord", "Couche one\n", 1, 8, kLayerLine},
+        BadPicture{"CoucheWithCells", "Couche 1 : ###\n", 1, 12, kLayerLine},
+        BadPicture{"CoucheNumberTooLong", "Couche 0001 :\n", 1, 8, kLayerLine},
+        BadPicture{"LayerWithoutBlank", "Layer1\n###\n", 1, 6, kLayerLine},
+        BadPicture{"LayerMisspelt", "Layr 1\n###\n", 1, 4, kLayerLine},
+        BadPicture{"LayerInCapitals", "LAYER 1\n###\n", 1, 3, "'Y'" + kNotACell},
+        BadPicture{"LayerOutOfTurnByWord", "Couche 1 :\n" + kFullLayer + "layer 1\n", 5, 7,
+                   "layer 1 where layer 2 comes; number the layers 1, 2, 3... from the bottom up"},
+        BadPicture{"SecondSolution", "Solution 1\n" + kCubeLayers + "\nSolution 2\n###\n", 14, 0,
+                   kAnotherSolution},
+        BadPicture{"SecondFile", kCubeLayers + "\n\nb.txt: 1 solution\n", 14, 0, kAnotherSolution},
+        BadPicture{"HeaderWithinALayer", "Couche 1 :\n###\n-: 3 solutions\n", 3, 0,
+                   kAnotherSolution},
+        BadPicture{"HeadersOnly", "cube.txt: 11520 solutions\n", 2, 0,
+                   "the input shows no solution, only what the command line said of it; ask for "
+                   "one with soma solve --show K"},
+        BadPicture{"LikeAHeader", "cube.txt: many solutions\n", 1, 1, "'c'" + kNotACell},
         BadPicture{"LongLine", std::string(2000, ' '), 1, 1025,
                    "a line longer than 1024 bytes; a picture's lines are at most 1024"},
         BadPicture{"LongCoucheLine", "Couche" + std::string(2000, ' ') + "1", 1, 1025,

@@ -1,0 +1,27 @@
+// The sizes the command line's figure readers take, in one place, so that a
+// larger set of pieces changes one line here and nothing in the readers.
+//
+// The dialogue's reader keeps its own fixed figure of figureCubeCount cubes;
+// these bounds concern the lenient coordinate reader, the picture reader and
+// the format detection in front of them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "structure/structure.h"
+
+namespace soma {
+
+// The cubes a figure file of the command line holds, exactly; also the most
+// cells a picture's line, lines a layer and layers a picture hold, so that
+// the longest bar fits in each direction.
+inline constexpr std::int32_t fileCubeCount = figureCubeCount;
+
+// The most bytes a figure file may hold. A figure takes a few hundred bytes
+// and a generous picture with comments a few KiB, so no figure file comes
+// near this; a file that passes it (an endless stream of empty lines, a
+// device) is refused at that byte instead of being read for ever.
+inline constexpr std::size_t fileByteLimit = std::size_t{1} << 20;
+
+}  // namespace soma
