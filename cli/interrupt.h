@@ -25,8 +25,11 @@
 //   open, the first signal is only noted: interruptNoted() turns true and the
 //   work is expected to poll it and wind down soon; a second signal ends the
 //   process at once, as if no scope were open. endAsInterrupted() then
-//   removes the registered files and ends the process by the noted signal.
-//   If the scope closes before any signal came, the default returns.
+//   removes the registered files and ends the process by the noted signal;
+//   whatever the work printed must be flushed before (no stream is flushed
+//   on the way out). A scope that closes with a signal noted ends the process
+//   the same way, so a noted signal is never lost; one that closes before any
+//   signal came gives the default back. Scopes may nest (a counter).
 //
 // Signals arrive on any thread, so the module is safe to use from several:
 // registration claims a slot with an atomic exchange, and a slot is only read
