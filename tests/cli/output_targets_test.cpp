@@ -285,6 +285,35 @@ std::vector<TargetCase> targetCases() {
     cases.push_back(test);
   }
   {
+    // Root replacing a user's file must not leave it root's: the user could
+    // no longer write it.
+    TargetCase test;
+    test.name = "AFileReplacedByRootKeepsItsOwnerAndGroup";
+    test.unlessWhy = []() -> std::optional<std::string> {
+      if (!isRoot()) {
+        return "only root can give a file to another user";
+      }
+      return std::nullopt;
+    };
+    test.prepare = [](const fs::path& folder) {
+      const fs::path file = folder / "theirs.txt";
+      std::ofstream(file) << "their content";
+      EXPECT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
+      fs::permissions(file, static_cast<fs::perms>(0660));
+      return file.string();
+    };
+    test.check = [](const fs::path& folder) {
+      struct stat entry {};
+      ASSERT_EQ(::stat((folder / "theirs.txt").c_str(), &entry), 0);
+      EXPECT_EQ(entry.st_uid, kNobody);
+      EXPECT_EQ(entry.st_gid, kNobody);
+      EXPECT_EQ(entry.st_mode & 07777, 0660U);
+      EXPECT_EQ(readFile(folder / "theirs.txt"), camelPicture());
+      EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"theirs.txt"}));
+    };
+    cases.push_back(test);
+  }
+  {
     // Relative links, each read from its own folder.
     TargetCase test;
     test.name = "ALinkToALinkReplacesTheFileAtTheEnd";
