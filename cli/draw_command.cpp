@@ -261,7 +261,7 @@ void addDrawCommand(CLI::App& soma, CommandIo& io) {
       "onto the other), each shown as 'Distinct solution K (solution M)': the first\n"
       "of its class in the dialogue's numbering. The counts at the top are those of\n"
       "the whole figure. A page of many solutions is large (all 11520 of the cube:\n"
-      "90 MB); --max or --distinct keeps it small. --pieces draws the seven pieces.\n"
+      "96 MB); --max or --distinct keeps it small. --pieces draws the seven pieces.\n"
       "\n"
       "OUT is written whole or not at all; OUT '-' is standard output, the default\n"
       "when it is a file or a pipe (onto a terminal, only with -o -).\n"
