@@ -7,6 +7,7 @@
 
 #include "cli/figure_input.h"
 #include "cli/figure_report.h"
+#include "cli/file_name.h"
 #include "cli/output_file.h"
 #include "structure/figure_error.h"
 #include "structure/figure_writer.h"
@@ -45,8 +46,8 @@ void runConvert(const ConvertOptions& options, CommandIo& io) {
       replaceFile(options.output, text);
     }
   } catch (const std::invalid_argument& refusal) {
-    writeLine(io.err,
-              options.file + ": cannot be written as " + options.format + ": " + refusal.what());
+    writeLine(io.err, shownName(options.file) + ": cannot be written as " + options.format + ": " +
+                          refusal.what());
     io.raise(kBadInput);
   } catch (const std::runtime_error& failure) {
     writeLine(io.err, failure.what());

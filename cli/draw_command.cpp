@@ -12,6 +12,7 @@
 #include "cli/figure_input.h"
 #include "cli/figure_report.h"
 #include "cli/figure_run.h"
+#include "cli/file_name.h"
 #include "cli/number_option.h"
 #include "cli/output_file.h"
 #include "render/building_order.h"
@@ -93,7 +94,7 @@ std::optional<std::string> drawSolution(const DrawOptions& options, CommandIo& i
   if (run->solutionCount < options.solution) {
     reportProblem(io,
                   "soma draw: --solution asks for solution " + std::to_string(options.solution) +
-                      ", but " + options.file + " has " +
+                      ", but " + shownName(options.file) + " has " +
                       (run->solutionCount == 0 ? countsText(*run)
                                                : "only " + solutionCountText(run->solutionCount)),
                   kUsageError);

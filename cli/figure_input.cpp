@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "cli/file_name.h"
 #include "soma/pieces.h"
 #include "structure/figure_error.h"
 
@@ -25,7 +26,7 @@ FigureFile readNamedFigure(const std::string& name) {
 
 std::string InputProblem::diagnostic(const std::string& name) const {
   std::ostringstream text;
-  text << name;
+  text << shownName(name);
   if (line != 0) {
     text << ':' << line;
     if (column != 0) {

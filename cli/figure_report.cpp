@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/file_name.h"
 #include "render/verdict_text.h"
 
 namespace soma::cli {
@@ -21,9 +22,9 @@ const char* statusName(FigureStatus status) {
 }
 
 nlohmann::json errorJson(const FigureRun& run) {
-  nlohmann::json object = {{"file", run.name},     {"status", statusName(run.status)},
-                           {"parity", nullptr},    {"placements", nullptr},
-                           {"solutions", nullptr}, {"error", run.problem.what}};
+  nlohmann::json object = {{"file", nameJson(run.name)}, {"status", statusName(run.status)},
+                           {"parity", nullptr},          {"placements", nullptr},
+                           {"solutions", nullptr},       {"error", run.problem.what}};
   if (run.problem.line != 0) {
     object["line"] = run.problem.line;
   }
@@ -79,14 +80,14 @@ Verdict verdictOf(const FigureRun& run) {
 }
 
 std::string countLine(const FigureRun& run) {
-  return run.name + ": " + verdictText(verdictOf(run));
+  return shownName(run.name) + ": " + verdictText(verdictOf(run));
 }
 
 nlohmann::json figureJson(const FigureRun& run) {
   if (run.status == FigureStatus::Error) {
     return errorJson(run);
   }
-  nlohmann::json object = {{"file", run.name},
+  nlohmann::json object = {{"file", nameJson(run.name)},
                            {"status", statusName(run.status)},
                            {"parity", run.matrix->figureParity()},
                            {"placements", run.matrix->placements().size()},

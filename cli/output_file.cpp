@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/file_name.h"
 #include "cli/interrupt.h"
 
 namespace soma::cli {
@@ -23,8 +24,8 @@ namespace {
 constexpr int kMostLinks = 40;
 
 [[noreturn]] void cannotWrite(const std::string& path, int errorNumber) {
-  throw std::runtime_error(
-      path + ": cannot write: " + std::error_code(errorNumber, std::generic_category()).message());
+  throw std::runtime_error(shownName(path) + ": cannot write: " +
+                           std::error_code(errorNumber, std::generic_category()).message());
 }
 
 bool writeAll(int descriptor, std::string_view content) {

@@ -8,6 +8,7 @@
 
 #include "cli/figure_report.h"
 #include "cli/figure_run.h"
+#include "cli/file_name.h"
 #include "cli/number_option.h"
 #include "cli/solution_list.h"
 #include "render/layered_text.h"
@@ -56,7 +57,7 @@ std::string missingSolutionMessage(const SolveOptions& options, const FigureRun&
   if (run.distinct) {
     const std::uint64_t count = run.distinct->count;
     std::string message = "soma solve: --show asks for distinct solution " +
-                          std::to_string(missing) + ", but " + run.name + " has ";
+                          std::to_string(missing) + ", but " + shownName(run.name) + " has ";
     message += count == 0 ? "no solution"
                           : "only " + std::to_string(count) +
                                 (count == 1 ? " distinct solution" : " distinct solutions");
@@ -66,8 +67,8 @@ std::string missingSolutionMessage(const SolveOptions& options, const FigureRun&
     }
     return message;
   }
-  std::string message =
-      "soma solve: --show asks for solution " + std::to_string(missing) + ", but " + run.name;
+  std::string message = "soma solve: --show asks for solution " + std::to_string(missing) +
+                        ", but " + shownName(run.name);
   if (run.capped({options.maxSolutions})) {
     return message + " was searched only up to " + solutionCountText(run.solutionCount) +
            " (--max " + std::to_string(options.maxSolutions) + ")";

@@ -186,7 +186,7 @@ TEST(CountCommand, WritesOneJsonObjectPerFile) {
   const std::vector<std::string> objects = lines(result.out);
   ASSERT_EQ(objects.size(), 4U);
   const auto camel = nlohmann::json::parse(objects[0]);
-  EXPECT_EQ(camel["file"], oddName);
+  EXPECT_EQ(camel["file"]["text"], oddName);
   EXPECT_EQ(camel["status"], "solved");
   EXPECT_EQ(camel["solutions"], 1);
   EXPECT_EQ(camel["parity"], -1);
@@ -204,13 +204,41 @@ TEST(CountCommand, WritesOneJsonObjectPerFile) {
   EXPECT_EQ(exploded["fits_nowhere"], "A");
 
   const auto missing = nlohmann::json::parse(objects[3]);
-  EXPECT_EQ(missing["file"], "missing.txt");
+  EXPECT_EQ(missing["file"]["text"], "missing.txt");
   EXPECT_EQ(missing["status"], "error");
   EXPECT_EQ(missing["error"], "cannot open: No such file or directory");
   EXPECT_TRUE(missing["solutions"].is_null());
 
   EXPECT_EQ(result.err, "missing.txt: cannot open: No such file or directory\n");
   EXPECT_EQ(result.status, 1);
+}
+
+// A name with a line break, a control byte or bytes that are not UTF-8 keeps
+// one line per file in text and comes back byte for byte from JSON.
+TEST(CountCommand, KeepsEveryNameOnItsLineAndRecoverable) {
+  const ScratchDirectory dir;
+  const std::string camel = readFile(sourceDir() / "figures/camel.txt");
+  const std::string twoLines = "two\nlines.txt";
+  const std::string latin1 = "lat\xe9.txt";
+  const std::string accented = "lat\xc3\xa9.txt";
+  for (const std::string& name : {twoLines, latin1, accented}) {
+    dir.write(name, camel);
+  }
+  const ProgramResult text =
+      runProgram({"count", twoLines, latin1, accented, "gone\tname.txt"}, "", dir.path());
+  EXPECT_EQ(text,
+            (ProgramResult{"\"two\\nlines.txt\": 1 solution\n"
+                           "\"lat\\351.txt\": 1 solution\n"
+                           "lat\xc3\xa9.txt: 1 solution\n",
+                           "\"gone\\tname.txt\": cannot open: No such file or directory\n", 1}));
+  const ProgramResult json =
+      runProgram({"count", "--json", twoLines, latin1, accented}, "", dir.path());
+  const std::vector<std::string> objects = lines(json.out);
+  ASSERT_EQ(objects.size(), 3U);
+  EXPECT_EQ(nlohmann::json::parse(objects[0])["file"], nlohmann::json({{"text", twoLines}}));
+  // "lat\xe9.txt" in base64.
+  EXPECT_EQ(nlohmann::json::parse(objects[1])["file"], nlohmann::json({{"bytes", "bGF06S50eHQ="}}));
+  EXPECT_EQ(nlohmann::json::parse(objects[2])["file"], nlohmann::json({{"text", accented}}));
 }
 
 TEST(CountCommand, GivesTheLineAndColumnOfAnErrorInJson) {

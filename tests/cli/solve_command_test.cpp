@@ -222,7 +222,7 @@ TEST(SolveCommand, JsonCellsMatchTheDisplay) {
   const ProgramResult result = runProgram({"solve", "--json", "--show", "2,40", file});
   ASSERT_EQ(result.status, 0) << result.err;
   const auto object = nlohmann::json::parse(result.out);
-  EXPECT_EQ(object["file"], file);
+  EXPECT_EQ(object["file"]["text"], file);
   EXPECT_EQ(object["solutions"], 2346);
   ASSERT_EQ(object["shown"].size(), 2U);
   const std::map<int, std::string> text =
