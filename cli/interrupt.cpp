@@ -12,7 +12,15 @@
 namespace soma::cli {
 namespace {
 
-constexpr std::array kInterruptSignals{SIGINT, SIGTERM, SIGHUP};
+// Every signal handled. Ctrl-\ (SIGQUIT) and a spent CPU limit (SIGXCPU)
+// also remove the files, but they always end the process at once, with the
+// core dump their default action may make.
+constexpr std::array kHandledSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU};
+
+// The signals a DeferredInterrupt scope notes rather than acts on.
+bool deferrable(int signal) {
+  return signal == SIGINT || signal == SIGTERM || signal == SIGHUP;
+}
 
 // A slot goes free -> filling (its owner copies the name) -> armed (the
 // handler may remove it) -> free again when its owner is done, or -> taken
@@ -59,7 +67,7 @@ void removeRegisteredFiles() {
 
 void onInterrupt(int signal) {
   const int savedErrno = errno;
-  if (deferringScopes.load() > 0 && notedSignal.exchange(signal) == 0) {
+  if (deferrable(signal) && deferringScopes.load() > 0 && notedSignal.exchange(signal) == 0) {
     errno = savedErrno;
     return;
   }
@@ -72,12 +80,12 @@ void installOnce() {
   handler.sa_handler = onInterrupt;
   // One signal at a time: a second Ctrl-C during the removal waits for it.
   sigemptyset(&handler.sa_mask);
-  for (const int signal : kInterruptSignals) {
+  for (const int signal : kHandledSignals) {
     sigaddset(&handler.sa_mask, signal);
   }
   // A noted signal must not make a read or write of the deferred work fail.
   handler.sa_flags = SA_RESTART;
-  for (const int signal : kInterruptSignals) {
+  for (const int signal : kHandledSignals) {
     struct sigaction current {};
     if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
       continue;  // ignored by whoever started us: keep it so
@@ -140,7 +148,7 @@ void endAsInterrupted() {
 InterruptsHeld::InterruptsHeld() {
   sigset_t held;
   sigemptyset(&held);
-  for (const int signal : kInterruptSignals) {
+  for (const int signal : kHandledSignals) {
     sigaddset(&held, signal);
   }
   ::pthread_sigmask(SIG_BLOCK, &held, &previous_);

@@ -1,5 +1,6 @@
 // What the command line does when it is interrupted: Ctrl-C (SIGINT), kill
-// (SIGTERM) or a closed terminal (SIGHUP).
+// (SIGTERM) or a closed terminal (SIGHUP); also Ctrl-\ (SIGQUIT) and a spent
+// CPU limit (SIGXCPU), which are never deferred (see below).
 //
 // Without this module such a signal ends the process at once and a
 // half-written temporary file stays on the disk. With it, the files that are
@@ -9,7 +10,7 @@
 // script's loop, which a plain exit(130) would not make it do).
 //
 // The contract, for whoever builds on it:
-// - installInterruptHandlers() installs one handler for the three signals,
+// - installInterruptHandlers() installs one handler for these signals,
 //   once per process; later calls do nothing, and so does a signal the
 //   process was started with ignored (`nohup`, a background job), which stays
 //   ignored. Registering a file installs the handlers, so nothing else is
@@ -74,7 +75,7 @@ bool interruptNoted();
 // (SIGINT when none was noted).
 [[noreturn]] void endAsInterrupted();
 
-// Blocks the three signals on the calling thread while the object lives, so
+// Blocks the handled signals on the calling thread while the object lives, so
 // that a step such as "create a file, then register it" cannot be cut in
 // the middle; a signal that comes meanwhile is handled when it ends.
 class InterruptsHeld {

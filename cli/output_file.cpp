@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -28,11 +31,18 @@ constexpr int kMostLinks = 40;
                            std::error_code(errorNumber, std::generic_category()).message());
 }
 
+// A descriptor inherited from the shell may be non-blocking (some
+// terminals and pipes are left so): wait until it takes more.
 bool writeAll(int descriptor, std::string_view content) {
   while (!content.empty()) {
     const ssize_t written = ::write(descriptor, content.data(), content.size());
     if (written < 0) {
       if (errno == EINTR) {
+        continue;
+      }
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd writable{descriptor, POLLOUT, 0};
+        ::poll(&writable, 1, -1);
         continue;
       }
       return false;
@@ -261,8 +271,17 @@ bool keepAttributes(int descriptor, const struct stat& old) {
   return ::fchmod(descriptor, old.st_mode & 07777) == 0;
 }
 
+// Past a file-size limit (ulimit -f) the kernel sends SIGXFSZ, whose
+// default action would end the process with the temporary file left behind.
+// Ignored, the write fails with EFBIG instead and is reported as any failure.
+void failWritesPastTheSizeLimit() {
+  static std::once_flag ignored;
+  std::call_once(ignored, [] { ::signal(SIGXFSZ, SIG_IGN); });
+}
+
 void replaceRegularFile(const std::string& shownPath, const std::string& path,
                         const struct stat* old, std::string_view content) {
+  failWritesPastTheSizeLimit();
   if (old != nullptr && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
     cannotWrite(shownPath, errno);
   }

@@ -5,6 +5,7 @@
 #include "cli/interrupt.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 std::pair<int, int> endingOf(const std::function<void()>& body) {
   const pid_t child = ::fork();
   if (child == 0) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
       ::signal(signal, SIG_DFL);
     }
     body();
@@ -110,6 +111,21 @@ TEST_F(InterruptTest, EndsAtOnceOnASecondSignalWhileDeferring) {
               ::_exit(6);
             }),
             std::pair(-1, SIGTERM));
+  EXPECT_FALSE(fileLeft());
+}
+
+// Ctrl-\ asks for a core dump at once: never deferred, the files removed all
+// the same.
+TEST_F(InterruptTest, EndsAtOnceOnAQuitWhileDeferring) {
+  EXPECT_EQ(endingOf([&] {
+              const rlimit noCore{0, 0};
+              ::setrlimit(RLIMIT_CORE, &noCore);
+              const RemovedOnInterrupt removal(file());
+              const DeferredInterrupt deferred;
+              ::raise(SIGQUIT);
+              ::_exit(9);
+            }),
+            std::pair(-1, SIGQUIT));
   EXPECT_FALSE(fileLeft());
 }
 

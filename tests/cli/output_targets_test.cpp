@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -60,6 +61,7 @@ struct Launch {
   fs::path directory = sourceDir();
   std::optional<uid_t> user;
   int out = -1;
+  std::optional<rlim_t> fileSizeLimit;  // as `ulimit -f` sets it, in bytes
 };
 
 Launch command(std::vector<std::string> arguments) {
@@ -94,6 +96,12 @@ pid_t launch(const Launch& what, const fs::path& streams) {
   if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
       ::dup2(err, 2) < 0 || ::chdir(what.directory.c_str()) != 0) {
     ::_exit(127);
+  }
+  if (what.fileSizeLimit) {
+    const rlimit limit{*what.fileSizeLimit, *what.fileSizeLimit};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+      ::_exit(125);
+    }
   }
   if (what.user &&
       (::setgroups(0, nullptr) != 0 || ::setgid(*what.user) != 0 || ::setuid(*what.user) != 0)) {
@@ -449,6 +457,29 @@ std::vector<TargetCase> targetCases() {
     test.check = [](const fs::path& folder) {
       EXPECT_EQ(fs::status("/dev/full").type(), fs::file_type::character);
       EXPECT_TRUE(filesIn(folder).empty());
+    };
+    cases.push_back(test);
+  }
+  {
+    // Past `ulimit -f` the write fails like any other, instead of the
+    // signal ending the program with the temporary file left behind.
+    TargetCase test;
+    test.name = "AFileSizeLimitIsReportedAndLeavesTheOldFile";
+    test.prepare = [](const fs::path& folder) {
+      std::ofstream(folder / "old.svg") << "old picture";
+      return (folder / "old.svg").string();
+    };
+    // The limit holds for standard error too: room for the message, not
+    // for the picture of the cube (some 7 kB).
+    test.runOn = [](const std::string& out) {
+      Launch what = command({programPath().string(), "draw", "-o", out, "figures/cube.txt"});
+      what.fileSizeLimit = 2000;
+      return run(what);
+    };
+    test.expected = [](const std::string& out) { return cannotWrite(out, "File too large"); };
+    test.check = [](const fs::path& folder) {
+      EXPECT_EQ(readFile(folder / "old.svg"), "old picture");
+      EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"old.svg"}));
     };
     cases.push_back(test);
   }
