@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +45,9 @@ struct Ending {
   int status = -1;
   int signal = 0;
   friend bool operator==(const Ending&, const Ending&) = default;
+  friend void PrintTo(const Ending& ending, std::ostream* out) {
+    *out << "{status " << ending.status << ", signal " << ending.signal << "}";
+  }
 };
 
 Ending endingOf(int raw) {
@@ -634,6 +639,47 @@ INSTANTIATE_TEST_SUITE_P(
                       {2, 0}}},
         TerminalCase{{"draw", "-o", "-", "figures/cube.txt"}, {kSvgStart, "", {0, 0}}},
         TerminalCase{{"draw", "--pieces", "--output=-"}, {kSvgStart, "", {0, 0}}}));
+
+// A pipe the program inherits non-blocking (some programs leave their
+// pipes so): once it is full a write fails with EAGAIN, and the program must
+// wait for the reader rather than give up. The reader here lets the pipe
+// fill up before it reads anything.
+TEST(OutputToADescriptor, WaitsOnANonBlockingPipeThatIsFull) {
+  const std::vector<std::string> arguments{"draw", "--all", "--max", "40", "figures/cube.txt"};
+  const std::string page = runProgram(arguments).out;
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const int capacity = ::fcntl(pipe[0], F_GETPIPE_SZ);
+  ASSERT_GT(page.size(), static_cast<std::size_t>(capacity));
+  ASSERT_EQ(::fcntl(pipe[1], F_SETFL, O_NONBLOCK), 0);
+  std::vector<std::string> withOutput{programPath().string(), "draw", "-o", "/dev/stdout"};
+  withOutput.insert(withOutput.end(), arguments.begin() + 1, arguments.end());
+  Launch what = command(withOutput);
+  what.out = pipe[1];
+  const ScratchDirectory streams;
+  const pid_t child = launch(what, streams.path());
+  ::close(pipe[1]);
+  // Until the pipe is full, or the program gave up before it was.
+  const auto gaveUp = [child] {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == child;
+  };
+  int waiting = 0;
+  while (::ioctl(pipe[0], FIONREAD, &waiting) == 0 && waiting < capacity && !gaveUp()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::string received;
+  char buffer[65536];
+  for (ssize_t got = 0; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;) {
+    received.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(pipe[0]);
+  EXPECT_EQ(waitFor(child), (Ending{0, 0}));
+  EXPECT_EQ(readFile(streams.path() / "stderr"), "");
+  EXPECT_EQ(received.size(), page.size());
+  EXPECT_TRUE(received == page);
+}
 
 // The other side of the rule: into a pipe the picture flows as before.
 TEST(DrawIntoAPipe, WritesThePictureWithoutBeingAsked) {
