@@ -33,7 +33,7 @@ std::optional<FigureFormat> formatOfLine(std::string_view line) {
   if (content == body.end() || *content == '#') {
     return std::nullopt;
   }
-  const std::string_view rest(content, body.end());
+  const std::string_view rest = body.substr(static_cast<std::size_t>(content - body.begin()));
   if (rest.starts_with("Couche") || rest.starts_with("Layer") || rest.starts_with("layer")) {
     return FigureFormat::Picture;
   }
