@@ -67,18 +67,6 @@ void addReason(nlohmann::json& object, const FigureRun& run) {
 
 }  // namespace
 
-Verdict verdictOf(const FigureRun& run) {
-  Verdict verdict;
-  verdict.solutions = run.solutionCount;
-  if (run.distinct) {
-    verdict.distinct = run.distinct->count;
-  }
-  verdict.parity = run.matrix->figureParity();
-  verdict.refused = run.status == FigureStatus::Refused;
-  verdict.obstacle = run.obstacle;
-  return verdict;
-}
-
 std::string countLine(const FigureRun& run) {
   return shownName(run.name) + ": " + verdictText(verdictOf(run));
 }

@@ -26,10 +26,6 @@
 
 namespace soma::cli {
 
-// The verdict of a searched or refused figure (not of an error), for the
-// words every face shares.
-Verdict verdictOf(const FigureRun& run);
-
 // The text line of a searched or refused figure (not of an error).
 std::string countLine(const FigureRun& run);
 

@@ -62,6 +62,19 @@ Verdict verdictBeforeSearch(const SomaMatrix& matrix, std::array<std::int32_t, 3
   return verdict;
 }
 
+Verdict verdictOf(const FigureCount& figure, std::array<std::int32_t, 3> origin) {
+  Verdict verdict;
+  verdict.solutions = figure.solutionCount;
+  if (figure.distinct) {
+    verdict.distinct = figure.distinct->count;
+  }
+  verdict.parity = figure.matrix->figureParity();
+  verdict.refused = figure.status == FigureStatus::Refused;
+  verdict.obstacle = figure.obstacle;
+  verdict.origin = origin;
+  return verdict;
+}
+
 std::string solutionCountText(std::uint64_t count) {
   return std::to_string(count) + (count == 1 ? " solution" : " solutions");
 }

@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 
+#include "bitcover/figure_count.h"
 #include "soma/obstacle.h"
 #include "soma/soma_matrix.h"
 
@@ -55,6 +56,10 @@ struct Verdict {
 
 // Parity, refusal and obstacle of the matrix; counts 0.
 Verdict verdictBeforeSearch(const SomaMatrix& matrix, std::array<std::int32_t, 3> origin = {});
+
+// The verdict of a figure that went down the common path (bitcover/figure_count.h), refused
+// or searched (not Error): its counts, parity, refusal and obstacle as counted there.
+Verdict verdictOf(const FigureCount& figure, std::array<std::int32_t, 3> origin = {});
 
 // "1 solution", "0 solutions", "11520 solutions".
 std::string solutionCountText(std::uint64_t count);
