@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -29,13 +28,13 @@
 #include <utility>
 #include <vector>
 
-#include "bitcover/distinct_search.h"
-#include "bitcover/figure_solver.h"
+#include "bitcover/figure_count.h"
 #include "render/building_order.h"
 #include "render/layered_text.h"
 #include "render/palette.h"
 #include "render/steps_picture.h"
 #include "render/svg_picture.h"
+#include "render/verdict_text.h"
 #include "soma/pieces.h"
 #include "soma/pre_placement.h"
 #include "soma/soma_matrix.h"
@@ -243,48 +242,6 @@ val answered(Answer&& answer) {
 
 // --- The figure's verdict ---------------------------------------------------
 
-std::optional<char> firstPieceWithoutPlace(const SomaMatrix& matrix) {
-  std::array<bool, pieceCount> placed{};
-  for (const Placement& placement : matrix.placements()) {
-    placed[placement.piece] = true;
-  }
-  for (std::size_t piece = 0; piece < pieceCount; ++piece) {
-    if (!placed[piece]) {
-      return letterOfPiece(piece);
-    }
-  }
-  return std::nullopt;
-}
-
-std::string countText(std::uint64_t count) {
-  return std::to_string(count) + (count == 1 ? " solution" : " solutions");
-}
-
-std::string cubeCountText(std::int32_t cubes) {
-  std::string text = std::to_string(cubes) + (cubes == 1 ? " cube" : " cubes");
-  if (cubes < figureCubeCount) {
-    return text + ": " + std::to_string(figureCubeCount - cubes) + " to add";
-  }
-  return text + ": " + std::to_string(cubes - figureCubeCount) + " too many";
-}
-
-std::string zeroReason(const SomaMatrix& matrix, const std::optional<char>& withoutPlace) {
-  if (matrix.parityRejected()) {
-    return "refused: parity " + std::to_string(matrix.figureParity()) +
-           ", not -5, -3, -1, 1, 3 or 5";
-  }
-  if (!withoutPlace) {
-    return {};
-  }
-  const std::optional<std::uint8_t> piece = pieceOfLetter(*withoutPlace);
-  if (piece && matrix.prePlacement().of(*piece)) {
-    return std::string("the ") + *withoutPlace +
-           " placed in the file lies on the wrong colours for parity " +
-           std::to_string(matrix.figureParity());
-  }
-  return std::string("piece ") + *withoutPlace + " fits nowhere";
-}
-
 // The shape check of the pre-placed pieces, or why it fails.
 std::optional<std::string> marksProblem(const PageFigure& page) {
   try {
@@ -293,6 +250,15 @@ std::optional<std::string> marksProblem(const PageFigure& page) {
   } catch (const std::invalid_argument& error) {
     return std::string(error.what());
   }
+}
+
+std::array<std::int32_t, 3> originOf(const PageFigure& page) {
+  return {page.origin.x, page.origin.y, page.origin.z};
+}
+
+// The command line's path for a figure it has read: `soma count --distinct`.
+FigureCount countedFigure(const PageFigure& page, const SearchRequest& request) {
+  return countFigure(page.figure, PrePlacement::fromMarks(page.figure, page.marks), request);
 }
 
 val verdictOf(const PageFigure& page) {
@@ -317,23 +283,16 @@ val verdictOf(const PageFigure& page) {
     answer.set("column", 0);
     return answer;
   }
-  const SomaMatrix matrix(page.figure, PrePlacement::fromMarks(page.figure, page.marks));
-  const DistinctCount count = countDistinct(matrix);
-  const std::optional<char> withoutPlace =
-      matrix.parityRejected() ? std::nullopt : firstPieceWithoutPlace(matrix);
-  std::string verdict =
-      countText(count.solutions) + ", " + std::to_string(count.distinct) + " distinct";
-  const std::string reason = zeroReason(matrix, withoutPlace);
-  if (!reason.empty()) {
-    verdict += " (" + reason + ")";
-  }
-  answer.set("status", std::string(matrix.parityRejected() ? "refused" : "solved"));
-  answer.set("verdict", verdict);
-  answer.set("solutions", static_cast<double>(count.solutions));
-  answer.set("distinct", static_cast<double>(count.distinct));
-  answer.set("symmetries", count.symmetries);
-  answer.set("parity", matrix.figureParity());
-  answer.set("placements", static_cast<double>(matrix.placements().size()));
+  const FigureCount count = countedFigure(page, {kAllSolutions, false, true});
+  const Verdict verdict = verdictOf(count, originOf(page));
+  answer.set("status", std::string(count.status == FigureStatus::Refused ? "refused" : "solved"));
+  answer.set("verdict", verdictText(verdict));
+  answer.set("reason", zeroReasonText(verdict));
+  answer.set("solutions", static_cast<double>(count.solutionCount));
+  answer.set("distinct", static_cast<double>(count.distinct->count));
+  answer.set("symmetries", count.distinct->symmetries);
+  answer.set("parity", count.matrix->figureParity());
+  answer.set("placements", static_cast<double>(count.matrix->placements().size()));
   return answer;
 }
 
@@ -343,29 +302,23 @@ val verdictOf(const PageFigure& page) {
 // of each class of essentially different ones.
 struct SolvedFigure {
   std::string key;
-  std::unique_ptr<SomaMatrix> matrix;
-  std::vector<std::vector<std::uint32_t>> solutions;
-  std::vector<std::uint32_t> firstMembers;
+  FigureCount count;
 };
 
 // One figure's solutions, searched once: stepping through them asks again
 // and again for the same figure.
-const SolvedFigure& solvedFigure(const PageFigure& page) {
+const FigureCount& solvedFigure(const PageFigure& page) {
   static SolvedFigure solved;
   // The picture text names the figure and its marks exactly; it also
   // refuses a figure without 27 cubes, which has no solution to show.
   std::string key = writePicture(page.figure, page.marks);
-  if (solved.matrix && solved.key == key) {
-    return solved;
+  if (solved.count.matrix && solved.key == key) {
+    return solved.count;
   }
   solved = SolvedFigure{};
-  auto matrix =
-      std::make_unique<SomaMatrix>(page.figure, PrePlacement::fromMarks(page.figure, page.marks));
-  solved.solutions = solveFigure(*matrix, std::numeric_limits<std::uint32_t>::max());
-  solved.firstMembers = classifySolutions(*matrix, solved.solutions).firstMembers;
-  solved.matrix = std::move(matrix);
+  solved.count = countedFigure(page, {kAllSolutions, true, true});
   solved.key = std::move(key);
-  return solved;
+  return solved.count;
 }
 
 struct ChosenSolution {
@@ -375,14 +328,15 @@ struct ChosenSolution {
 
 // `which` "all" numbers every solution, "distinct" the classes; `index`
 // from 0.
-ChosenSolution chosenSolution(const SolvedFigure& solved, const val& request) {
+ChosenSolution chosenSolution(const FigureCount& solved, const val& request) {
   const std::string which =
       request["which"].isString() ? request["which"].as<std::string>() : std::string("distinct");
   if (which != "all" && which != "distinct") {
     throw RequestError("which is \"all\" or \"distinct\", not \"" + which + "\"");
   }
   const double index = request["index"].isNumber() ? request["index"].as<double>() : 0;
-  const std::size_t total = which == "all" ? solved.solutions.size() : solved.firstMembers.size();
+  const std::vector<std::uint32_t>& firstMembers = solved.distinct->firstMembers;
+  const std::size_t total = which == "all" ? solved.solutions.size() : firstMembers.size();
   if (!(index >= 0 && index < static_cast<double>(total)) ||
       index != static_cast<double>(static_cast<std::uint32_t>(index))) {
     // The index as JavaScript writes it: 240, 1.5, -1.
@@ -391,7 +345,7 @@ ChosenSolution chosenSolution(const SolvedFigure& solved, const val& request) {
   }
   const auto k = static_cast<std::uint32_t>(index);
   ChosenSolution chosen;
-  chosen.solutionIndex = which == "all" ? k : solved.firstMembers[k];
+  chosen.solutionIndex = which == "all" ? k : firstMembers[k];
   chosen.pieces = solved.matrix->decode(solved.solutions[chosen.solutionIndex]);
   return chosen;
 }
@@ -411,10 +365,10 @@ val stepsValue(const std::vector<BuildingStep>& steps) {
 }
 
 val solutionOf(const PageFigure& page, const val& request) {
-  const SolvedFigure& solved = solvedFigure(page);
+  const FigureCount& solved = solvedFigure(page);
   val answer = val::object();
   answer.set("solutions", static_cast<double>(solved.solutions.size()));
-  answer.set("distinct", static_cast<double>(solved.firstMembers.size()));
+  answer.set("distinct", static_cast<double>(solved.distinct->firstMembers.size()));
   if (solved.solutions.empty()) {
     answer.set("solution", val::null());
     return answer;
@@ -458,7 +412,7 @@ std::string svgOf(const PageFigure& page, const val& request) {
     return page.marks.empty() ? figurePicture(page.figure, options)
                               : solutionPicture(page.figure, markedPieces(page.marks), options);
   }
-  const SolvedFigure& solved = solvedFigure(page);
+  const FigureCount& solved = solvedFigure(page);
   const ChosenSolution chosen = chosenSolution(solved, request);
   const Structure& figure = solved.matrix->structure();
   const std::string number = std::to_string(chosen.solutionIndex + 1);

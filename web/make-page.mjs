@@ -9,7 +9,7 @@
 // the page asks for nothing over the network.
 //
 //   node make-page.mjs --core soma_core.js --page web/ --figures figures/ \
-//                      --out soma.html [--depfile soma.html.d]
+//                      --out soma.html [--depfile soma.html.d] [--worker-out worker.js]
 import { readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -25,6 +25,8 @@ const { values: options } = parseArgs({
     figures: { type: "string" },
     out: { type: "string" },
     depfile: { type: "string" },
+    // The worker's bundle on its own too, for the benchmarks.
+    "worker-out": { type: "string" },
   },
 });
 for (const name of ["core", "page", "figures", "out"]) {
@@ -92,6 +94,7 @@ const workerSource = await bundle("src/worker.js", "iife", {
   }),
   "soma-library": () => ({ contents: JSON.stringify(figures), loader: "json" }),
 });
+if (options["worker-out"]) writeFileSync(options["worker-out"], workerSource);
 const pageScript = await bundle("src/main.js", "esm", {
   "soma-worker-source": () => ({ contents: workerSource, loader: "text" }),
 });

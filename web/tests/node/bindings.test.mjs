@@ -74,6 +74,7 @@ function assertSameVerdict(verdict, native, textLine, file) {
   assert.equal(verdict.symmetries, native.symmetries, file);
   assert.equal(verdict.parity, native.parity, file);
   assert.equal(verdict.placements, native.placements, file);
+  assert.equal(verdict.reason, native.reason ?? "", file);
 }
 
 function assertSameVerdicts(files, verdicts) {
@@ -303,6 +304,17 @@ describe("a figure being built", () => {
     assert.equal(core.verdict({ cells: cube(24) }).verdict, "24 cubes: 3 to add");
     assert.equal(core.verdict({ cells: wide }).verdict, "30 cubes: 3 too many");
     assert.equal(core.verdict({ cells: cube(27) }).verdict, "11520 solutions, 240 distinct");
+  });
+
+  test("a cube the verdict names is named where the page put it", () => {
+    const cells = [];
+    for (let k = 0; k < 26; k++) cells.push([Math.floor(k / 9), Math.floor(k / 3) % 3, k % 3]);
+    cells.push([0, 0, 4]);
+    const file = scratchFile("apart.txt", core.write({ cells }).text);
+    assertSameVerdicts([file], [core.verdict({ cells })]);
+    assert.match(core.verdict({ cells }).verdict, /\bcube 0,0,4\b/);
+    const moved = cells.map(([x, y, z]) => [x + 5, y - 3, z + 11]);
+    assert.match(core.verdict({ cells: moved }).verdict, /\bcube 5,-3,15\b/);
   });
 
   test("marked cubes that are not their piece get the shape check's words", () => {
