@@ -51,7 +51,7 @@ PieceCells markedPieces(const FigureMarks& marks) {
 
 // The counts as the count line gives them, without the line's "NAME: ".
 std::string countsText(const FigureRun& run) {
-  return verdictText(verdictOf(run));
+  return verdictText(fileVerdict(run));
 }
 
 void reportProblem(CommandIo& io, const std::string& message, ExitStatus status) {

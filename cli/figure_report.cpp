@@ -37,7 +37,7 @@ nlohmann::json errorJson(const FigureRun& run) {
 // Why a zero is one: the words of the text line, and the obstacle's own
 // field for a program (the cube in the file's coordinates, as the words give it).
 void addReason(nlohmann::json& object, const FigureRun& run) {
-  const Verdict verdict = verdictOf(run);
+  const Verdict verdict = fileVerdict(run);
   if (const std::string reason = zeroReasonText(verdict); !reason.empty()) {
     object["reason"] = reason;
   }
@@ -67,8 +67,12 @@ void addReason(nlohmann::json& object, const FigureRun& run) {
 
 }  // namespace
 
+Verdict fileVerdict(const FigureRun& run) {
+  return verdictOf(run, {run.origin.x, run.origin.y, run.origin.z});
+}
+
 std::string countLine(const FigureRun& run) {
-  return shownName(run.name) + ": " + verdictText(verdictOf(run));
+  return shownName(run.name) + ": " + verdictText(fileVerdict(run));
 }
 
 nlohmann::json figureJson(const FigureRun& run) {

@@ -26,6 +26,10 @@
 
 namespace soma::cli {
 
+// The verdict of a searched or refused figure (not of an error), a cube
+// named where the file has it.
+Verdict fileVerdict(const FigureRun& run);
+
 // The text line of a searched or refused figure (not of an error).
 std::string countLine(const FigureRun& run);
 

@@ -14,6 +14,7 @@ FigureRun prepareFigure(const std::string& name) {
     return run;
   }
   auto& figure = std::get<FigureInput>(input);
+  run.origin = figure.file.origin;
   static_cast<FigureCount&>(run) =
       prepareFigureCount(std::move(figure.file.figure), std::move(figure.fixed));
   return run;

@@ -18,6 +18,9 @@ namespace soma::cli {
 struct FigureRun : FigureCount {
   std::string name;      // the argument as given
   InputProblem problem;  // when Error
+  // Where the figure's box starts in the file's own coordinates, so that a
+  // message names a cube where the file has it.
+  CubePosition origin;
 };
 
 // Reads the file and builds its matrix; refuses or marks a piece without

@@ -84,7 +84,7 @@ class CoordinateReader {
         strictness_(strictness),
         cubeCount_(strictness == Strictness::Strict ? kDialogueCubes : kFileCubes) {}
 
-  Structure read() {
+  CoordinateFigure read() {
     std::array<CubePosition, kMostCubes> cubes{};
     std::array<std::size_t, kMostCubes> lines{};
     for (std::size_t count = 0; count < cubeCount_;) {
@@ -115,7 +115,8 @@ class CoordinateReader {
         finish(closer, closerAt);
       }
     }
-    return boxAround(std::span(cubes.data(), cubeCount_));
+    const std::span<const CubePosition> listed(cubes.data(), cubeCount_);
+    return {boxAround(listed), lowCorner(listed)};
   }
 
  private:
@@ -438,8 +439,12 @@ class CoordinateReader {
 
 }  // namespace
 
-Structure readCoordinates(PositionedInput& input, Strictness strictness) {
+CoordinateFigure readCoordinateFigure(PositionedInput& input, Strictness strictness) {
   return CoordinateReader(input, strictness).read();
+}
+
+Structure readCoordinates(PositionedInput& input, Strictness strictness) {
+  return readCoordinateFigure(input, strictness).figure;
 }
 
 Structure readCoordinates(std::FILE* file, Strictness strictness) {

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "structure/cube_box.h"
 #include "structure/positioned_input.h"
 #include "structure/structure.h"
 
@@ -43,5 +44,14 @@ Structure readCoordinates(std::string_view text, Strictness strictness);
 // Reads from `input` as it stands (format detection hands over what it has
 // already taken). Read errors follow the input's own setting.
 Structure readCoordinates(PositionedInput& input, Strictness strictness);
+
+// The figure and where its box starts among the file's coordinates: the
+// smallest x, y and z of its cubes, which the reader subtracts. A message
+// about a cube names it as the file does by adding them back.
+struct CoordinateFigure {
+  Structure figure;
+  CubePosition origin;
+};
+CoordinateFigure readCoordinateFigure(PositionedInput& input, Strictness strictness);
 
 }  // namespace soma

@@ -49,10 +49,11 @@ constexpr FigureFormat kUndecided = FigureFormat::Picture;
 
 FigureFile readAs(FigureFormat format, PositionedInput& input, std::span<const char> markLetters) {
   if (format == FigureFormat::Coordinates) {
-    return {readCoordinates(input, Strictness::Lenient), {}, format};
+    CoordinateFigure read = readCoordinateFigure(input, Strictness::Lenient);
+    return {std::move(read.figure), {}, format, read.origin};
   }
   FigureDrawing drawing = readPicture(input, markLetters);
-  return {std::move(drawing.figure), std::move(drawing.marks), format};
+  return {std::move(drawing.figure), std::move(drawing.marks), format, drawing.origin};
 }
 
 FigureFormat sniff(std::string_view text) {

@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 
+#include "structure/cube_box.h"
 #include "structure/picture_file.h"
 #include "structure/structure.h"
 
@@ -39,6 +40,10 @@ struct FigureFile {
   Structure figure;
   FigureMarks marks;  // always empty for coordinates
   FigureFormat format = FigureFormat::Coordinates;
+  // Where the figure's box starts in the file's own coordinates (see
+  // CoordinateFigure and FigureDrawing): the box's cell (x, y, z) is the
+  // file's (x, y, z) + origin.
+  CubePosition origin;
 };
 
 // `markLetters` as for readPicture: the letters a picture may pre-place.

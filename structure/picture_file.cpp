@@ -476,8 +476,8 @@ class PictureReader {
     for (std::size_t i = 0; i < kCubeCount; ++i) {
       positions[i] = cubes_[i].position;
     }
-    FigureDrawing result{boxAround(positions), {}};
     const CubePosition low = lowCorner(positions);
+    FigureDrawing result{boxAround(positions), {}, low};
     for (const DrawnCube& cube : cubes_) {
       if (cube.mark != 0) {
         result.marks[cube.mark].push_back(shiftedIndex(result.figure, low, cube.position));

@@ -55,6 +55,7 @@
 #include <string_view>
 #include <vector>
 
+#include "structure/cube_box.h"
 #include "structure/file_limits.h"
 #include "structure/positioned_input.h"
 #include "structure/structure.h"
@@ -68,6 +69,10 @@ using FigureMarks = std::map<char, std::vector<std::int32_t>>;
 struct FigureDrawing {
   Structure figure;
   FigureMarks marks;
+  // Where the box starts in the picture, x the layer, y the line within the
+  // layer and z the cell, all from 0: what the empty edges that dropped out
+  // took away.
+  CubePosition origin;
 };
 
 // The most cells a picture's line, lines a layer, and layers a picture hold.

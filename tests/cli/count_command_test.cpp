@@ -83,26 +83,33 @@ TEST(CountCommand, SaysWhenAPrePlacedPieceBreaksTheParity) {
 // Every zero says why; JSON gives the same words and the obstacle's own field.
 TEST(CountCommand, SaysWhyAFigureHasNoSolution) {
   const ScratchDirectory dir;
-  const std::string cube = readFile(sourceDir() / kCube);
-  dir.write("far.txt", "9,9,9" + cube.substr(cube.find('\n')));
-  // An L and a Z wall in the cube's corner 0,2,0.
+  // The cube at y 3 to 5 and z 2 to 4, its corner cube moved to 9,9,9. The
+  // box starts at 0,3,2: the message names the cube as the file has it.
+  std::string far = "9,9,9\n";
+  for (int cell = 1; cell < 27; ++cell) {
+    far += std::to_string(cell / 9) + "," + std::to_string(cell / 3 % 3 + 3) + "," +
+           std::to_string(cell % 3 + 2) + "\n";
+  }
+  dir.write("far.txt", far);
+  // An L and a Z wall in a corner of the cube, drawn one line and one cell in
+  // from the picture's edges: the cube is at line 3, cell 1 of layer 1.
   dir.write("walled.txt",
-            "Couche 1 :\nLLL\nL##\n#ZZ\n\nCouche 2 :\n###\n###\nZZ#\n\n"
-            "Couche 3 :\n###\n###\n###\n");
+            "Couche 1 :\n.....\n.LLL.\n.L##.\n.#ZZ.\n\nCouche 2 :\n.....\n.###\n.###\n.ZZ#\n\n"
+            "Couche 3 :\n.....\n.###\n.###\n.###\n");
   const std::string bridge = (sourceDir() / "figures/bridge.txt").string();
   EXPECT_EQ(runProgram({"count", "far.txt", "walled.txt", bridge}, "", dir.path()),
             (ProgramResult{"far.txt: 0 solutions (no piece can cover the cube 9,9,9)\n"
-                           "walled.txt: 0 solutions (the cube 0,2,0 stands apart, and no set of "
+                           "walled.txt: 0 solutions (the cube 0,3,1 stands apart, and no set of "
                            "the pieces not placed has 1 cube)\n" +
                                bridge + ": 0 solutions (no arrangement of the pieces fills it)\n",
                            "", 0}));
-  const auto far =
+  const auto farJson =
       nlohmann::json::parse(runProgram({"count", "--json", "far.txt"}, "", dir.path()).out);
-  EXPECT_EQ(far["reason"], "no piece can cover the cube 9,9,9");
-  EXPECT_EQ(far["uncovered_cube"], nlohmann::json::parse("[9, 9, 9]"));
+  EXPECT_EQ(farJson["reason"], "no piece can cover the cube 9,9,9");
+  EXPECT_EQ(farJson["uncovered_cube"], nlohmann::json::parse("[9, 9, 9]"));
   const auto walled =
       nlohmann::json::parse(runProgram({"count", "--json", "walled.txt"}, "", dir.path()).out);
-  EXPECT_EQ(walled["unfillable_part"], nlohmann::json::parse(R"({"cubes": 1, "from": [0, 2, 0]})"));
+  EXPECT_EQ(walled["unfillable_part"], nlohmann::json::parse(R"({"cubes": 1, "from": [0, 3, 1]})"));
 }
 
 TEST(CountCommand, FailsWhenItsOutputCannotBeWritten) {
