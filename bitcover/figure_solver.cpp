@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <stdexcept>
 #include <utility>
 
 namespace soma {
@@ -47,6 +48,34 @@ std::vector<std::vector<std::uint32_t>> solveFigure(const SomaMatrix& matrix,
     *searchCalls = solver.searchCalls();
   }
   return solutions;
+}
+
+SetSearch figureSetSearch(const SomaMatrix& matrix) {
+  const std::vector<std::uint32_t>& usedCells = matrix.usedCells();
+  SetProblem problem;
+  problem.cellCount = static_cast<std::uint32_t>(usedCells.size());
+  for (std::size_t piece = 0; piece < pieceCount; ++piece) {
+    problem.copies[piece] = matrix.pieces().copies(piece);
+  }
+  if (problem.cellCount > SetSearch::kMaxCells) {
+    throw std::invalid_argument("a figure of more than 64 cubes is too large to search");
+  }
+  // A cube that no row covers (or a refused figure, which has no rows) leaves no solution; the
+  // columns are only the covered cells, so that cube stands in as one column without rows.
+  if (matrix.parityRejected() ||
+      usedCells.size() < static_cast<std::size_t>(matrix.structure().filledCount())) {
+    problem.cellCount = 1;
+    return SetSearch(std::move(problem));
+  }
+  for (const Placement& placement : matrix.placements()) {
+    std::uint64_t mask = 0;
+    for (const std::uint32_t cell : placement.cubes()) {
+      mask |= std::uint64_t{1} << (cellColumn(usedCells, cell) - pieceCount);
+    }
+    problem.rowCells.push_back(mask);
+    problem.rowPieces.push_back(placement.piece);
+  }
+  return SetSearch(std::move(problem));
 }
 
 }  // namespace soma

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bitcover/bitcover_solver.h"
+#include "bitcover/set_search.h"
 #include "soma/soma_matrix.h"
 
 namespace soma {
@@ -24,5 +25,10 @@ BitcoverSolver figureSolver(const SomaMatrix& matrix);
 std::vector<std::vector<std::uint32_t>> solveFigure(const SomaMatrix& matrix,
                                                     std::uint32_t maxSolutions,
                                                     std::uint64_t* searchCalls = nullptr);
+
+// The set search of a matrix built from any set of pieces: one column per used cell, by
+// increasing cell index, and the matrix's rows in their order, so that a solution's rows decode
+// with SomaMatrix::decode. Throws std::invalid_argument when more than 64 cells are used.
+SetSearch figureSetSearch(const SomaMatrix& matrix);
 
 }  // namespace soma

@@ -120,4 +120,14 @@ bool PrePlacement::empty() const {
                       [](const std::optional<Placement>& fixed) { return fixed.has_value(); });
 }
 
+bool PrePlacement::overlaps(const Placement& placement) const {
+  const auto cubes = placement.cubes();
+  return std::any_of(fixed_.begin(), fixed_.end(), [&](const std::optional<Placement>& fixed) {
+    return fixed && std::any_of(cubes.begin(), cubes.end(), [&](std::uint32_t cell) {
+             const auto fixedCubes = fixed->cubes();
+             return std::find(fixedCubes.begin(), fixedCubes.end(), cell) != fixedCubes.end();
+           });
+  });
+}
+
 }  // namespace soma

@@ -43,6 +43,15 @@ class PrePlacement {
     const std::optional<Placement>& fixed = fixed_[placement.piece];
     return !fixed || *fixed == placement;
   }
+  // Whether `placement` is the one fixed for its piece.
+  bool isFixed(const Placement& placement) const {
+    const std::optional<Placement>& fixed = fixed_[placement.piece];
+    return fixed && *fixed == placement;
+  }
+  // How many copies of `piece` the file places.
+  std::uint32_t copiesFixed(std::uint8_t piece) const { return fixed_[piece] ? 1 : 0; }
+  // Whether `placement` covers a cell of some fixed piece.
+  bool overlaps(const Placement& placement) const;
 
  private:
   std::array<std::optional<Placement>, pieceCount> fixed_{};

@@ -25,6 +25,7 @@
 
 #include "soma/orientation_table.h"
 #include "soma/parity_test.h"
+#include "soma/set_parity.h"
 
 namespace soma {
 namespace {
@@ -166,12 +167,11 @@ struct Candidate {
   std::uint8_t entry;
 };
 
-// Only an admitted figure, of exactly figureCubeCount filled cells, is
-// enumerated. An entry can put its first cube on a given filled cell from one
-// anchor only, so the figure has at most that many placements of each entry.
-// The bound is small enough for the stack, which spares a large allocation per
-// figure.
-using Candidates = std::array<Candidate, figureCubeCount * orientationCount>;
+// Only an admitted figure, of as many filled cells as its pieces have cubes,
+// is enumerated. An entry can put its first cube on a given filled cell from
+// one anchor only, so the figure has at most that many placements of each
+// entry: the storage is sized once from the cube count.
+using Candidates = std::vector<Candidate>;
 
 struct Room {
   std::int32_t x;
@@ -179,9 +179,12 @@ struct Room {
   std::int32_t z;
 };
 
-// Appends the admitted placements at one anchor, in table order.
+// Appends the admitted placements at one anchor, in table order. `parity` is
+// the dialogue's ParityTest for one full set or the SetParity of another set:
+// both answer admits(piece, cells).
+template <class Parity>
 void placeAtAnchor(std::int32_t anchor, const Room& room, BlockMask filled,
-                   const CellDistances& distances, const ParityTest& parity, Candidates& placements,
+                   const CellDistances& distances, const Parity& parity, Candidates& placements,
                    std::size_t& found) {
   EntryCells cells{};
   for (const EntryRun& run : entryRuns) {
@@ -210,7 +213,8 @@ void placeAtAnchor(std::int32_t anchor, const Room& room, BlockMask filled,
 
 // Every admitted placement of the figure, by anchor (x, then y, then z) and
 // at one anchor by table order; returns how many there are.
-std::size_t findPlacements(const Structure& box, const ParityTest& parity,
+template <class Parity>
+std::size_t findPlacements(const Structure& box, const Parity& parity,
                            const CellDistances& distances, Candidates& placements) {
   const std::vector<BlockMask> blocks = filledBlocks(box);
   std::size_t found = 0;
@@ -234,19 +238,51 @@ std::size_t findPlacements(const Structure& box, const ParityTest& parity,
 SomaMatrix::SomaMatrix(Structure structure) : SomaMatrix(std::move(structure), PrePlacement()) {}
 
 SomaMatrix::SomaMatrix(Structure structure, PrePlacement fixed)
-    : structure_(std::move(structure)), fixed_(std::move(fixed)) {
-  const ParityTest parity(structure_);
+    : SomaMatrix(std::move(structure), std::move(fixed), PieceSet()) {}
+
+SomaMatrix::SomaMatrix(Structure structure, PrePlacement fixed, const PieceSet& pieces)
+    : structure_(std::move(structure)), fixed_(std::move(fixed)), pieces_(pieces) {
+  // One full set keeps the dialogue's parity test, so that its matrix stays
+  // the dialogue's row for row.
+  if (pieces_.isOneFullSet()) {
+    const ParityTest parity(structure_);
+    parityRejected_ = parity.rejected();
+    figureParity_ = parity.figureParity();
+    cubesMatch_ = parity.filledCells() == figureCubeCount;
+    if (!parityRejected_) {
+      enumeratePlacements(parity);
+      collectUsedCells();
+    }
+    return;
+  }
+  const SetParity parity(structure_, pieces_);
   parityRejected_ = parity.rejected();
-  figureParity_ = parity.figureParity();
+  figureParity_ = parity.figureBalance();
+  cubesMatch_ = parity.cubesMatch();
   if (!parityRejected_) {
     enumeratePlacements(parity);
     collectUsedCells();
   }
 }
 
-void SomaMatrix::enumeratePlacements(const ParityTest& parity) {
+bool SomaMatrix::keepsRow(const Placement& placement) const {
+  if (pieces_.isOneFullSet()) {
+    return fixed_.admits(placement);
+  }
+  // A piece not in the set has no row; one whose every copy the file places
+  // keeps only those placements; and no other row may cover a placed cube.
+  if (pieces_.copies(placement.piece) == 0) {
+    return false;
+  }
+  return fixed_.isFixed(placement) ||
+         (fixed_.copiesFixed(placement.piece) < pieces_.copies(placement.piece) &&
+          !fixed_.overlaps(placement));
+}
+
+template <class Parity>
+void SomaMatrix::enumeratePlacements(const Parity& parity) {
   const CellDistances distances = cellDistances(structure_);
-  Candidates placements;
+  Candidates placements(static_cast<std::size_t>(structure_.filledCount()) * orientationCount);
   const std::size_t found = findPlacements(structure_, parity, distances, placements);
 
   placements_.reserve(found);
@@ -261,7 +297,7 @@ void SomaMatrix::enumeratePlacements(const ParityTest& parity) {
     }
     std::sort(placement.cells.begin(), placement.cells.begin() + entry.cubeCount);
     // A piece the file places itself keeps only that placement.
-    if (!fixed_.admits(placement)) {
+    if (!keepsRow(placement)) {
       placements_.pop_back();
     }
   }
@@ -287,7 +323,7 @@ std::optional<std::uint8_t> SomaMatrix::pieceWithoutRow() const {
     placed[placement.piece] = true;
   }
   for (std::uint8_t piece = 0; piece < pieceCount; ++piece) {
-    if (!placed[piece]) {
+    if (!placed[piece] && pieces_.copies(piece) > 0) {
       return piece;
     }
   }

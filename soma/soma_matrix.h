@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "soma/piece_cells.h"
+#include "soma/piece_set.h"
 #include "soma/placement.h"
 #include "soma/pre_placement.h"
 #include "structure/structure.h"
@@ -41,11 +42,20 @@ class SomaMatrix {
   // that placement (none when the parity filter refuses it); the parity test
   // weighs the whole figure as always.
   SomaMatrix(Structure structure, PrePlacement fixed);
+  // The matrix of a figure built from any set of pieces: the parity test is
+  // the set's (soma/set_parity.h), a piece outside the set has no row, and a
+  // row that covers a cube the file places some piece on is left out. For
+  // one full set this is the constructor above, row for row.
+  SomaMatrix(Structure structure, PrePlacement fixed, const PieceSet& pieces);
   SomaMatrix(const SomaMatrix&) = delete;
   SomaMatrix& operator=(const SomaMatrix&) = delete;
 
   const Structure& structure() const { return structure_; }
   const PrePlacement& prePlacement() const { return fixed_; }
+  const PieceSet& pieces() const { return pieces_; }
+  // Whether the figure has as many cubes as the pieces; a figure that has
+  // not is refused (parityRejected() is then true too).
+  bool cubesMatch() const { return cubesMatch_; }
   // True when the figure lacks 27 filled cells or its checkerboard parity is
   // not one of -5, -3, -1, 1, 3, 5; then placements() (and rows()) is empty.
   bool parityRejected() const { return parityRejected_; }
@@ -68,12 +78,16 @@ class SomaMatrix {
   PieceCells decode(std::span<const std::uint32_t> rowIndices) const;
 
  private:
-  void enumeratePlacements(const ParityTest& parity);
+  template <class Parity>
+  void enumeratePlacements(const Parity& parity);
+  bool keepsRow(const Placement& placement) const;
   void collectUsedCells();
 
   Structure structure_;
   PrePlacement fixed_;
+  PieceSet pieces_;
   bool parityRejected_ = true;
+  bool cubesMatch_ = false;
   std::int32_t figureParity_ = 0;
   std::vector<Placement> placements_;
   std::vector<std::uint32_t> usedCells_;

@@ -178,22 +178,8 @@ int balanceOf(const Structure& box, const PlacedPiece& placement) {
   return balance;
 }
 
-ReferenceMatrix referenceMatrix(const Structure& figure) {
-  ReferenceMatrix reference;
-  int filled = 0;
-  int black = 0;
-  for (std::int32_t i = 0; i < figure.cellCount(); ++i) {
-    if (figure.isFilled(i)) {
-      ++filled;
-      black += isBlack(cubeAt(figure, i)) ? 1 : 0;
-    }
-  }
-  reference.figureParity = 2 * black - 27;
-  const auto rule = allowedByParity().find(reference.figureParity);
-  reference.rejected = filled != 27 || rule == allowedByParity().end();
-  if (reference.rejected) {
-    return reference;
-  }
+std::set<PlacedPiece> everyPlacement(const Structure& figure) {
+  std::set<PlacedPiece> placements;
   for (std::size_t piece = 0; piece < pieceCount; ++piece) {
     for (const Shape& shape : distinctRotations(basePieces()[piece])) {
       for (int x = 0; x < figure.dimX(); ++x) {
@@ -212,13 +198,109 @@ ReferenceMatrix referenceMatrix(const Structure& figure) {
               continue;
             }
             std::sort(placement.cells.begin(), placement.cells.end());
-            reference.unfiltered.insert(placement);
-            if (allowed(rule->second, placement.piece, balanceOf(figure, placement))) {
-              reference.placements.insert(placement);
-            }
+            placements.insert(placement);
           }
         }
       }
+    }
+  }
+  return placements;
+}
+
+namespace {
+
+struct BruteForce {
+  std::array<std::vector<std::vector<std::int32_t>>, pieceCount> byPiece;
+  std::array<std::uint32_t, 7> copies{};
+  std::vector<bool> covered;
+  std::size_t filled = 0;
+  std::size_t coveredCount = 0;
+
+  bool fits(const std::vector<std::int32_t>& cells) const {
+    return std::none_of(cells.begin(), cells.end(),
+                        [&](std::int32_t cell) { return covered[static_cast<std::size_t>(cell)]; });
+  }
+  void mark(const std::vector<std::int32_t>& cells, bool on) {
+    for (const std::int32_t cell : cells) {
+      covered[static_cast<std::size_t>(cell)] = on;
+    }
+    coveredCount = on ? coveredCount + cells.size() : coveredCount - cells.size();
+  }
+  // Chooses the copies of `piece` left (`left` of them, from index `from` on), then the next piece.
+  std::uint64_t count(std::size_t piece, std::uint32_t left, std::size_t from) {
+    if (piece == pieceCount) {
+      return coveredCount == filled ? 1 : 0;
+    }
+    if (left == 0) {
+      return count(piece + 1, piece + 1 < pieceCount ? copies[piece + 1] : 0, 0);
+    }
+    std::uint64_t found = 0;
+    const auto& placements = byPiece[piece];
+    for (std::size_t p = from; p < placements.size(); ++p) {
+      if (fits(placements[p])) {
+        mark(placements[p], true);
+        found += count(piece, left - 1, p + 1);
+        mark(placements[p], false);
+      }
+    }
+    return found;
+  }
+};
+
+}  // namespace
+
+std::uint64_t bruteForceCount(const Structure& figure, const std::array<std::uint32_t, 7>& copies) {
+  BruteForce brute;
+  brute.copies = copies;
+  brute.covered.assign(static_cast<std::size_t>(figure.cellCount()), false);
+  brute.filled = static_cast<std::size_t>(figure.filledCount());
+  for (const PlacedPiece& placement : everyPlacement(figure)) {
+    brute.byPiece[static_cast<std::size_t>(placement.piece)].push_back(placement.cells);
+  }
+  return brute.count(0, copies[0], 0);
+}
+
+std::vector<SetFigure> smallSetFigures() {
+  Structure notched(2, 2, 6, true);
+  notched.cell(1, 1, 5) = false;
+  Structure ell(2, 3, 3, true);
+  ell.cell(1, 0, 0) = false;
+  ell.cell(1, 1, 0) = false;
+  ell.cell(1, 2, 0) = false;
+  return {
+      {"BarVLTZ", Structure(1, 3, 5, true), "VLTZ"},
+      {"SlabLTZ", Structure(1, 3, 4, true), "LTZ"},
+      {"BlockLLL", Structure(2, 2, 3, true), "LLL"},
+      {"BlockAABB", Structure(2, 2, 4, true), "AABB"},
+      {"BlockPTLZ", Structure(2, 2, 4, true), "PTLZ"},
+      {"BlockVVPTZ", Structure(2, 3, 3, true), "VVPTZ"},
+      {"BlockVVLLL", Structure(2, 3, 3, true), "VVLLL"},
+      {"NotchedVLLLLZ", notched, "VLLLLZ"},
+      {"StepTTV", ell, "TTV"},
+      {"BlockTTTTTT", Structure(2, 3, 4, true), "TTTTTT"},
+  };
+}
+
+ReferenceMatrix referenceMatrix(const Structure& figure) {
+  ReferenceMatrix reference;
+  int filled = 0;
+  int black = 0;
+  for (std::int32_t i = 0; i < figure.cellCount(); ++i) {
+    if (figure.isFilled(i)) {
+      ++filled;
+      black += isBlack(cubeAt(figure, i)) ? 1 : 0;
+    }
+  }
+  reference.figureParity = 2 * black - 27;
+  const auto rule = allowedByParity().find(reference.figureParity);
+  reference.rejected = filled != 27 || rule == allowedByParity().end();
+  if (reference.rejected) {
+    return reference;
+  }
+  reference.unfiltered = everyPlacement(figure);
+  for (const PlacedPiece& placement : reference.unfiltered) {
+    if (allowed(rule->second, placement.piece, balanceOf(figure, placement))) {
+      reference.placements.insert(placement);
     }
   }
   return reference;

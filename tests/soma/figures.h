@@ -4,6 +4,7 @@
 // position of the box, independently of the orientation table.
 #pragma once
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <ostream>
@@ -74,6 +75,27 @@ struct ReferenceMatrix {
   std::set<PlacedPiece> placements;  // every admitted placement, when not rejected
   std::set<PlacedPiece> unfiltered;  // the same before the colour filter
 };
+
+// Every placement of every piece on the figure's cells, whatever its colours,
+// worked out from the pieces' base shapes, their rotations and every
+// translation inside the box; for figures of any size.
+std::set<PlacedPiece> everyPlacement(const Structure& figure);
+
+// The solutions of the figure built from `copies[p]` copies of each piece p,
+// counted by brute force: for each piece in turn, every choice of that many
+// pairwise disjoint placements among everyPlacement(), kept when all the
+// choices together cover the figure. Copies are chosen as combinations, so a
+// solution counts once. Only for figures of a few pieces.
+std::uint64_t bruteForceCount(const Structure& figure, const std::array<std::uint32_t, 7>& copies);
+
+// Figures of a few pieces, small enough for bruteForceCount: boxes and a
+// box less a cell, each with a set of as many cubes.
+struct SetFigure {
+  const char* name;
+  Structure figure;
+  const char* letters;
+};
+std::vector<SetFigure> smallSetFigures();
 
 // The matrix worked out the slow way from the pieces' base shapes, their 24
 // rotations, every translation inside the box, and the balance that the

@@ -1,0 +1,66 @@
+// Counting a figure's solutions without walking them: a forward dynamic
+// programme over frontiers.
+//
+// Number the figure's cells in a fixed order and fill them in that order:
+// the first cell still open must be covered by a placement whose lowest cell
+// it is. A partial filling is then summed up by its state: which of the
+// cells just ahead are covered already (the frontier, a bit mask relative to
+// the first open cell) and how many copies of each piece are left. Two
+// fillings with the same state have the same completions, so each state is
+// kept once with the number of fillings that reach it, and a step moves
+// every state one cell on. After the last cell, the one state left (nothing
+// ahead, no piece left) holds the number of solutions. Copies of a piece are
+// never told apart, so every solution is counted once.
+//
+// The cell order is the one of the six orders of the axes (slowest to
+// fastest) that keeps the frontier narrowest: a placement spans at most the
+// width of the frontier from its lowest cell to its highest.
+//
+// Memory. The states of one step and of the next are kept in two hash
+// tables; when they would take more than the budget, the count gives up (and
+// the caller searches instead) rather than swap or die.
+//
+//   std::optional<FrontierCount> count = countByFrontier(matrix, {});
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "soma/soma_matrix.h"
+
+namespace soma {
+
+// Counts of two full sets and more can pass 64 bits; the programme adds in
+// 128 bits (a compiler extension of GCC and Clang, the project's compilers).
+__extension__ using Count128 = unsigned __int128;
+
+// The decimal digits of a count.
+std::string toDecimal(Count128 count);
+
+struct FrontierLimits {
+  // Bytes the two tables of states may take together. 1.5 GiB by default,
+  // below the 2 GB a large two-set figure may use on a shared machine.
+  std::size_t memoryBudget = std::size_t{3} << 29;
+};
+
+struct FrontierCount {
+  Count128 solutions = 0;
+  std::uint32_t width = 0;       // cells of the frontier, the lowest open one included
+  std::uint64_t states = 0;      // states met over all the steps
+  std::uint64_t peakStates = 0;  // the most states of one step
+  std::size_t peakBytes = 0;     // the most the two tables took at once
+};
+
+// The number of solutions of the matrix, or nothing when its frontier is too
+// wide for a state (the frontier and the pieces left must fit in 63 bits) or
+// its states too many for the budget.
+std::optional<FrontierCount> countByFrontier(const SomaMatrix& matrix,
+                                             const FrontierLimits& limits);
+
+// The width of the narrowest frontier of the matrix's figure (0 when it has
+// no placement): what decides whether the programme pays.
+std::uint32_t frontierWidth(const SomaMatrix& matrix);
+
+}  // namespace soma

@@ -1,0 +1,131 @@
+// The search for figures of any set of pieces: its counts against a brute
+// force and, on one full set, against the row-bitset solver; its parts,
+// which must add up to the whole search in the whole search's order.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bitcover/figure_solver.h"
+#include "soma/piece_set.h"
+#include "soma/soma_matrix.h"
+#include "tests/soma/figures.h"
+#include "tests/support/sample_figures.h"
+
+namespace soma {
+namespace {
+
+std::array<std::uint32_t, 7> copiesOf(const PieceSet& set) {
+  std::array<std::uint32_t, 7> copies{};
+  for (std::size_t piece = 0; piece < pieceCount; ++piece) {
+    copies[piece] = set.copies(piece);
+  }
+  return copies;
+}
+
+class SetSearchSmallTest : public ::testing::TestWithParam<testkit::SetFigure> {};
+
+TEST_P(SetSearchSmallTest, CountsWhatTheBruteForceCounts) {
+  const testkit::SetFigure& c = GetParam();
+  const PieceSet set = PieceSet::fromLetters(c.letters);
+  const SomaMatrix matrix(c.figure, PrePlacement(), set);
+  SetSearch search = figureSetSearch(matrix);
+  std::vector<std::vector<std::uint32_t>> solutions;
+  const std::uint64_t found =
+      search.search(~std::uint64_t{0}, [&](std::span<const std::uint32_t> rows) {
+        solutions.emplace_back(rows.begin(), rows.end());
+      });
+  const std::uint64_t brute = testkit::bruteForceCount(c.figure, copiesOf(set));
+  EXPECT_EQ(found, brute);
+  EXPECT_EQ(found, solutions.size());
+  // Every solution uses each piece as often as the set has it, and covers
+  // each cube once.
+  for (const auto& rows : solutions) {
+    std::array<std::uint32_t, 7> used{};
+    std::vector<int> covered(static_cast<std::size_t>(c.figure.cellCount()), 0);
+    for (const std::uint32_t row : rows) {
+      const Placement& placement = matrix.placements()[row];
+      ++used[placement.piece];
+      for (const std::uint32_t cell : placement.cubes()) {
+        ++covered[cell];
+      }
+    }
+    EXPECT_EQ(used, copiesOf(set));
+    for (std::int32_t cell = 0; cell < c.figure.cellCount(); ++cell) {
+      EXPECT_EQ(covered[static_cast<std::size_t>(cell)], c.figure.isFilled(cell) ? 1 : 0);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallSets, SetSearchSmallTest,
+                         ::testing::ValuesIn(testkit::smallSetFigures()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SetSearchTest, OneFullSetCountsWhatTheRowBitsetSolverCounts) {
+  for (const std::string& name : samples::libraryFigureNames()) {
+    const SomaMatrix matrix(samples::libraryFigure(name));
+    SetSearch search = figureSetSearch(matrix);
+    EXPECT_EQ(search.count(), figureSolver(matrix).search(BitcoverSolver::kAllSolutions)) << name;
+  }
+}
+
+TEST(SetSearchTest, RefusedFigureHasNoSolution) {
+  const SomaMatrix tooSmall(Structure(1, 3, 4, true), PrePlacement(), PieceSet::fromLetters("LTV"));
+  ASSERT_TRUE(tooSmall.parityRejected());
+  EXPECT_EQ(figureSetSearch(tooSmall).count(), 0U);
+}
+
+TEST(SetSearchTest, PartsAddUpToTheWholeSearchInItsOrder) {
+  const SomaMatrix matrix(samples::fullCube());
+  SetSearch search = figureSetSearch(matrix);
+  std::vector<std::vector<std::uint32_t>> whole;
+  const auto keepIn = [](std::vector<std::vector<std::uint32_t>>& list) {
+    return [&list](std::span<const std::uint32_t> rows) {
+      list.emplace_back(rows.begin(), rows.end());
+    };
+  };
+  search.search(~std::uint64_t{0}, keepIn(whole));
+  ASSERT_EQ(whole.size(), 11520U);
+  const std::uint64_t wholeNodes = search.nodes();
+  for (const std::uint32_t depth : {0U, 1U, 2U, 3U, 7U, 9U}) {
+    const std::vector<std::vector<std::uint32_t>> parts = search.parts(depth);
+    std::vector<std::vector<std::uint32_t>> joined;
+    std::uint64_t sum = 0;
+    for (const auto& part : parts) {
+      sum += search.searchPart(part, ~std::uint64_t{0}, keepIn(joined));
+    }
+    EXPECT_EQ(sum, 11520U) << depth;
+    EXPECT_EQ(joined, whole) << depth;
+    EXPECT_LE(parts.size(), wholeNodes);
+  }
+  // A path the search never takes holds nothing.
+  const std::vector<std::uint32_t> notANode = {search.rowCount() - 1, 0};
+  EXPECT_EQ(search.searchPart(notANode, ~std::uint64_t{0}, {}), 0U);
+}
+
+TEST(SetSearchTest, StopsAtTheCap) {
+  const SomaMatrix matrix(samples::fullCube());
+  SetSearch search = figureSetSearch(matrix);
+  std::uint64_t visited = 0;
+  EXPECT_EQ(search.search(5, [&](std::span<const std::uint32_t>) { ++visited; }), 5U);
+  EXPECT_EQ(visited, 5U);
+}
+
+TEST(SetSearchTest, RefusesProblemsItCannotHold) {
+  SetProblem tooWide;
+  tooWide.cellCount = 65;
+  EXPECT_THROW(SetSearch{tooWide}, std::invalid_argument);
+  SetProblem outside;
+  outside.cellCount = 3;
+  outside.rowCells = {0b1000};
+  outside.rowPieces = {0};
+  EXPECT_THROW(SetSearch{outside}, std::invalid_argument);
+  SetProblem empty = outside;
+  empty.rowCells = {0};
+  EXPECT_THROW(SetSearch{empty}, std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace soma

@@ -1,0 +1,164 @@
+// Sets of pieces and the parity test generalised to them: the letters a set
+// is named by, and the balances and placements the set's parity admits,
+// held against the dialogue's parity test on one full set.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "figures.h"
+#include "soma/parity_test.h"
+#include "soma/piece_set.h"
+#include "soma/set_parity.h"
+#include "soma/soma_matrix.h"
+#include "tests/support/sample_figures.h"
+
+namespace soma {
+namespace {
+
+struct LettersCase {
+  const char* letters;
+  const char* normalised;
+  std::uint32_t cubes;
+};
+
+TEST(PieceSetTest, LettersNameAMultisetInPieceOrder) {
+  const std::vector<LettersCase> cases = {
+      {"VLT", "LTV", 11},
+      {"ZVTPLBA", "ABLPTVZ", 27},
+      {"aabbLLppTTvvZZ", "AABBLLPPTTVVZZ", 54},
+      {"v", "V", 3},
+  };
+  for (const LettersCase& c : cases) {
+    const PieceSet set = PieceSet::fromLetters(c.letters);
+    EXPECT_EQ(set.letters(), c.normalised) << c.letters;
+    EXPECT_EQ(set.cubeCount(), c.cubes) << c.letters;
+    EXPECT_EQ(set.pieceTotal(), std::string(c.normalised).size()) << c.letters;
+  }
+  EXPECT_TRUE(PieceSet::fromLetters("ablptvz").isOneFullSet());
+  EXPECT_FALSE(PieceSet::fromLetters("ABLPTV").isOneFullSet());
+  EXPECT_EQ(PieceSet::fullSets(2), PieceSet::fromLetters("AABBLLPPTTVVZZ"));
+  EXPECT_EQ(PieceSet::fullSets(2).mostCopies(), 2U);
+}
+
+TEST(PieceSetTest, RefusesWhatIsNoSet) {
+  for (const std::string& letters :
+       std::vector<std::string>{"", "VLX", "V L", "C", std::string(16, 'T')}) {
+    EXPECT_THROW((void)PieceSet::fromLetters(letters), std::invalid_argument) << letters;
+  }
+  EXPECT_NO_THROW((void)PieceSet::fromLetters(std::string(15, 'T')));
+  EXPECT_THROW((void)PieceSet::fullSets(0), std::invalid_argument);
+  EXPECT_THROW((void)PieceSet::fullSets(16), std::invalid_argument);
+}
+
+TEST(SetParityTest, PiecesMakeTheBalancesOfTheirShapes) {
+  // Worked out by hand from a checkerboard: the flat L and Z and the two
+  // screws cover two cells of each colour, P and T three of one colour.
+  const std::vector<std::uint32_t> expected = {
+      1U << 4, 1U << 4, 1U << 4, 1U << 2 | 1U << 6, 1U << 2 | 1U << 6, 1U << 3 | 1U << 5, 1U << 4};
+  for (std::uint8_t piece = 0; piece < pieceCount; ++piece) {
+    EXPECT_EQ(pieceBalances(piece), expected[piece]) << letterOfPiece(piece);
+  }
+}
+
+TEST(SetParityTest, ReachableBalancesAreSumsOverTheCopies) {
+  const Structure cube = samples::fullCube();
+  struct Case {
+    PieceSet set;
+    std::vector<std::int32_t> balances;
+  };
+  const std::vector<Case> cases = {
+      {PieceSet(), {-5, -3, -1, 1, 3, 5}},
+      {PieceSet::fullSets(2), {-10, -8, -6, -4, -2, 0, 2, 4, 6, 8, 10}},
+      {PieceSet::fromLetters("VLT"), {-3, -1, 1, 3}},
+      {PieceSet::fromLetters("LZAB"), {0}},
+      {PieceSet::fromLetters("VV"), {-2, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SetParity(cube, c.set).reachableBalances(), c.balances) << c.set.letters();
+  }
+}
+
+TEST(SetParityTest, RefusesFiguresOfTheWrongSizeOrBalance) {
+  // A 1 x 2 x 6 bar: balance 0, 12 cubes.
+  const Structure bar(1, 2, 6, true);
+  EXPECT_FALSE(SetParity(bar, PieceSet::fromLetters("LLZ")).rejected());
+  EXPECT_FALSE(SetParity(bar, PieceSet::fromLetters("TTL")).rejected());  // +2 - 2 + 0
+  // TTT makes only +-2 and +-6.
+  EXPECT_FALSE(SetParity(bar, PieceSet::fromLetters("TTT")).balanceReachable());
+  const SetParity tooFew(bar, PieceSet::fromLetters("LZ"));
+  EXPECT_FALSE(tooFew.cubesMatch());
+  EXPECT_TRUE(tooFew.rejected());
+  EXPECT_EQ(tooFew.filledCells(), 12);
+}
+
+// For one full set the set's filter is the dialogue's: on every figure of
+// the parity cases and the library, the same verdict and the same placements.
+TEST(SetParityTest, OneFullSetAgreesWithTheDialoguesParityTest) {
+  std::vector<Structure> figures;
+  for (const testkit::ParityCase& c : testkit::parityCases()) {
+    figures.push_back(c.figure);
+  }
+  for (const std::string& name : samples::libraryFigureNames()) {
+    figures.push_back(samples::libraryFigure(name));
+  }
+  for (const Structure& figure : figures) {
+    const ParityTest dialogue(figure);
+    const SetParity set(figure, PieceSet());
+    ASSERT_EQ(set.rejected(), dialogue.rejected());
+    if (dialogue.rejected()) {
+      continue;
+    }
+    for (const testkit::PlacedPiece& placement : testkit::everyPlacement(figure)) {
+      const auto piece = static_cast<std::uint8_t>(placement.piece);
+      EXPECT_EQ(set.admits(piece, placement.cells), dialogue.admits(piece, placement.cells));
+    }
+  }
+}
+
+// A placement the set's filter keeps has a balance that the other copies can
+// make up to the figure's; one it drops has not (checked by trying every
+// balance of the other copies, for a few sets on a 2 x 2 x 6 block).
+TEST(SetParityTest, KeepsExactlyThePlacementsTheOtherCopiesCanBalance) {
+  Structure block(2, 2, 6, true);
+  block.cell(1, 1, 5) = false;  // 23 cubes, balance +1
+  std::size_t dropped = 0;
+  for (const char* letters : {"ABLPTV", "PPTTLV", "TTTTTV", "VLLLLZ"}) {
+    const PieceSet set = PieceSet::fromLetters(letters);
+    ASSERT_EQ(set.cubeCount(), 23U) << letters;
+    const SetParity parity(block, set);
+    for (const testkit::PlacedPiece& placement : testkit::everyPlacement(block)) {
+      const auto piece = static_cast<std::uint8_t>(placement.piece);
+      if (set.copies(piece) == 0) {
+        continue;
+      }
+      // Every choice of one balance per other copy.
+      std::vector<std::int32_t> sums{0};
+      for (std::uint8_t other = 0; other < pieceCount; ++other) {
+        for (std::uint32_t copy = other == piece ? 1 : 0; copy < set.copies(other); ++copy) {
+          std::vector<std::int32_t> grown;
+          for (const std::int32_t sum : sums) {
+            for (std::int32_t b = -4; b <= 4; ++b) {
+              if ((pieceBalances(other) >> (b + 4) & 1U) != 0) {
+                grown.push_back(sum + b);
+              }
+            }
+          }
+          sums = grown;
+        }
+      }
+      const std::int32_t own = testkit::balanceOf(block, placement);
+      const bool balances = std::find(sums.begin(), sums.end(), 1 - own) != sums.end();
+      EXPECT_EQ(parity.admits(piece, placement.cells), balances) << letters;
+      dropped += balances ? 0 : 1;
+    }
+  }
+  EXPECT_GT(dropped, 0U);  // the filter had something to drop
+}
+
+}  // namespace
+}  // namespace soma
