@@ -43,7 +43,7 @@ std::optional<Obstacle> uncoveredCube(const SomaMatrix& matrix) {
 struct OpenCells {
   std::vector<bool> open;
   std::int32_t fourCubePieces = 0;
-  bool hasTheV = false;
+  std::int32_t vees = 0;
   bool afterPlacedPieces = false;
 };
 
@@ -55,16 +55,15 @@ OpenCells openCells(const SomaMatrix& matrix) {
     result.open[static_cast<std::size_t>(cell)] = box.isFilled(cell);
   }
   for (std::uint8_t piece = 0; piece < pieceCount; ++piece) {
+    auto left = static_cast<std::int32_t>(matrix.pieces().copies(piece));
     if (const std::optional<Placement>& fixed = matrix.prePlacement().of(piece)) {
       for (const std::uint32_t cell : fixed->cubes()) {
         result.open[cell] = false;
       }
       result.afterPlacedPieces = true;
-    } else if (piece == smallPiece) {
-      result.hasTheV = true;
-    } else {
-      ++result.fourCubePieces;
+      left -= static_cast<std::int32_t>(matrix.prePlacement().copiesFixed(piece));
     }
+    (piece == smallPiece ? result.vees : result.fourCubePieces) += left;
   }
   return result;
 }
@@ -103,7 +102,7 @@ std::int32_t partSize(const Structure& box, const std::vector<bool>& open, std::
 
 // A part is filled by a pieces of four cubes and b V's: size = 4a + 3b.
 bool fillable(std::int32_t size, const OpenCells& left) {
-  for (std::int32_t vs = 0; vs <= (left.hasTheV ? 1 : 0); ++vs) {
+  for (std::int32_t vs = 0; vs <= left.vees; ++vs) {
     const std::int32_t rest = size - 3 * vs;
     if (rest >= 0 && rest % 4 == 0 && rest / 4 <= left.fourCubePieces) {
       return true;
@@ -119,6 +118,7 @@ std::optional<Obstacle> partsThatCannotBeFilled(const SomaMatrix& matrix) {
   Obstacle obstacle;
   obstacle.afterPlacedPieces = left.afterPlacedPieces;
   std::vector<std::int32_t> needingTheV;
+  std::int32_t veesNeeded = 0;
   for (std::int32_t cell = 0; cell < box.cellCount(); ++cell) {
     const auto index = static_cast<std::size_t>(cell);
     if (!left.open[index] || seen[index]) {
@@ -132,14 +132,16 @@ std::optional<Obstacle> partsThatCannotBeFilled(const SomaMatrix& matrix) {
       obstacle.cube = box.cellCoordinates(cell);
       obstacle.partSizes = {size};
     }
+    // 3b = size (mod 4): the fewest V's the part takes is 3 * size mod 4.
     if (size % 4 != 0) {
       needingTheV.push_back(size);
+      veesNeeded += 3 * size % 4;
     }
   }
   if (!obstacle.partSizes.empty()) {
     return obstacle;
   }
-  if (needingTheV.size() > 1) {
+  if (veesNeeded > left.vees) {
     obstacle.kind = Obstacle::Kind::kPartsShareTheV;
     std::sort(needingTheV.begin(), needingTheV.end(), std::greater<>());
     obstacle.partSizes = std::move(needingTheV);

@@ -67,7 +67,7 @@ TEST(SetSearchTest, OneFullSetCountsWhatTheRowBitsetSolverCounts) {
   for (const std::string& name : samples::libraryFigureNames()) {
     const SomaMatrix matrix(samples::libraryFigure(name));
     SetSearch search = figureSetSearch(matrix);
-    EXPECT_EQ(search.count(), figureSolver(matrix).search(BitcoverSolver::kAllSolutions)) << name;
+    EXPECT_EQ(search.count(), figureSolver(matrix).search(kAllSolutions)) << name;
   }
 }
 

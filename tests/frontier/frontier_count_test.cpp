@@ -44,7 +44,7 @@ TEST(FrontierCountTest, OneFullSetCountsWhatTheRowBitsetSolverCounts) {
   for (const std::string& name : samples::libraryFigureNames()) {
     const SomaMatrix matrix(samples::libraryFigure(name));
     EXPECT_EQ(frontierCount(matrix),
-              Count128{figureSolver(matrix).search(BitcoverSolver::kAllSolutions)})
+              Count128{figureSolver(matrix).search(kAllSolutions)})
         << name;
   }
 }
