@@ -1,9 +1,14 @@
 #include "bitcover/figure_count.h"
 
+#include <limits>
+#include <optional>
+#include <span>
+#include <stdexcept>
 #include <utility>
 
 #include "bitcover/distinct_search.h"
 #include "bitcover/figure_solver.h"
+#include "frontier/frontier_count.h"
 
 namespace soma {
 namespace {
@@ -44,11 +49,40 @@ std::uint64_t countSolutions(const SomaMatrix& matrix, std::uint32_t maxSolution
   return figureSolver(matrix).search(maxSolutions);
 }
 
+// A set other than one full set: its solutions from the set search, in its order; their
+// number by the method asked for.
+void searchSet(FigureCount& figure, const SearchRequest& request) {
+  if (!searchable(figure)) {
+    return;
+  }
+  const SomaMatrix& matrix = *figure.matrix;
+  if (!request.keepSolutions && request.maxSolutions == kAllSolutions &&
+      request.method != CountMethod::Search) {
+    if (const std::optional<FrontierCount> count = countByFrontier(matrix, {})) {
+      if (count->solutions > std::numeric_limits<std::uint64_t>::max()) {
+        throw std::overflow_error("the count passes 64 bits");
+      }
+      figure.solutionCount = static_cast<std::uint64_t>(count->solutions);
+      figure.method = CountMethod::Frontier;
+      return;
+    }
+  }
+  SetSearch search = figureSetSearch(matrix);
+  if (!request.keepSolutions) {
+    figure.solutionCount = search.search(request.maxSolutions, {});
+    return;
+  }
+  figure.solutionCount =
+      search.search(request.maxSolutions, [&figure](std::span<const std::uint32_t> rows) {
+        figure.solutions.emplace_back(rows.begin(), rows.end());
+      });
+}
+
 }  // namespace
 
-FigureCount prepareFigureCount(Structure figure, PrePlacement fixed) {
+FigureCount prepareFigureCount(Structure figure, PrePlacement fixed, const PieceSet& pieces) {
   FigureCount count;
-  count.matrix = std::make_unique<SomaMatrix>(std::move(figure), std::move(fixed));
+  count.matrix = std::make_unique<SomaMatrix>(std::move(figure), std::move(fixed), pieces);
   if (count.matrix->parityRejected()) {
     count.status = FigureStatus::Refused;
     return count;
@@ -59,6 +93,13 @@ FigureCount prepareFigureCount(Structure figure, PrePlacement fixed) {
 }
 
 void searchFigureCount(FigureCount& figure, const SearchRequest& request) {
+  if (figure.matrix && !figure.matrix->pieces().isOneFullSet()) {
+    if (request.distinct) {
+      throw std::invalid_argument("essentially different solutions are counted for one full set");
+    }
+    searchSet(figure, request);
+    return;
+  }
   if (request.distinct && figure.status != FigureStatus::Error) {
     searchDistinct(figure, request);
     return;

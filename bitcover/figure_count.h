@@ -21,6 +21,7 @@
 
 #include "soma/index_limits.h"
 #include "soma/obstacle.h"
+#include "soma/piece_set.h"
 #include "soma/pre_placement.h"
 #include "soma/soma_matrix.h"
 #include "structure/structure.h"
@@ -37,12 +38,22 @@ enum class FigureStatus {
   Error,    // no figure: the face could not read one (and says why itself)
 };
 
+// How a count of all solutions is made. One full set is always searched (the symmetry-broken
+// search is fastest there); any other set is counted by frontiers (frontier/frontier_count.h)
+// unless its states would not fit in memory, and then searched.
+enum class CountMethod {
+  Auto,
+  Search,    // the search, whatever the set
+  Frontier,  // the frontier programme, falling back to the search only when it gives up
+};
+
 struct SearchRequest {
   std::uint32_t maxSolutions = kAllSolutions;
   // Keep the solutions' rows (to show them), not only their number.
   bool keepSolutions = false;
   // Also count the solutions up to the figure's symmetries.
   bool distinct = false;
+  CountMethod method = CountMethod::Auto;
 };
 
 // The essentially different solutions of a figure.
@@ -60,6 +71,8 @@ struct FigureCount {
   // with no place, a cube no piece covers...): the search is then skipped.
   std::optional<Obstacle> obstacle;
   std::uint64_t solutionCount = 0;
+  // How solutionCount was found: by walking a search tree or by the frontier programme.
+  CountMethod method = CountMethod::Search;
   std::vector<SolutionRows> solutions;        // when kept
   std::optional<DistinctSolutions> distinct;  // when asked for, unless Error
 
@@ -71,13 +84,15 @@ struct FigureCount {
 
 // Builds the figure's matrix (the pieces `fixed` places keep only that placement); refuses
 // the figure or finds its obstacle, but does not search.
-FigureCount prepareFigureCount(Structure figure, PrePlacement fixed);
+FigureCount prepareFigureCount(Structure figure, PrePlacement fixed,
+                               const PieceSet& pieces = PieceSet());
 
 // Searches a prepared figure as asked; nothing for Error, only the distinct classes (if
 // asked) for Refused.
 void searchFigureCount(FigureCount& figure, const SearchRequest& request);
 
 // Both steps.
-FigureCount countFigure(Structure figure, PrePlacement fixed, const SearchRequest& request);
+FigureCount countFigure(Structure figure, PrePlacement fixed, const SearchRequest& request,
+                        const PieceSet& pieces = PieceSet());
 
 }  // namespace soma

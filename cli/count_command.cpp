@@ -1,5 +1,6 @@
 #include "cli/count_command.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "cli/figure_run.h"
 #include "cli/number_option.h"
 #include "cli/ordered_work.h"
+#include "cli/piece_set_option.h"
 
 namespace soma::cli {
 namespace {
@@ -18,9 +20,16 @@ struct CountOptions {
   unsigned jobs = defaultJobs();
   bool json = false;
   bool distinct = false;
+  PieceSetChoice pieces;
+  CountMethod method = CountMethod::Auto;
 };
 
 void runCount(const CountOptions& options, CommandIo& io) {
+  const PieceSet pieces = options.pieces.pieces();
+  if (options.distinct && !pieces.isOneFullSet()) {
+    throw CLI::ValidationError("--distinct",
+                               "counts essentially different solutions of one full set only");
+  }
   std::vector<FigureRun> runs(options.files.size());
   runInOrder(
       options.files.size(), options.jobs,
@@ -30,7 +39,9 @@ void runCount(const CountOptions& options, CommandIo& io) {
           runs[item].problem = std::move(*repeated);  // an error run: status kError
           return;
         }
-        runs[item] = runFigure(options.files[item], {kAllSolutions, false, options.distinct});
+        SearchRequest request{kAllSolutions, false, options.distinct};
+        request.method = options.method;
+        runs[item] = runFigure(options.files[item], request, pieces);
       },
       [&](std::size_t item) {
         reportFigure(io, runs[item], options.json);
@@ -52,6 +63,16 @@ void addCountCommand(CLI::App& soma, CommandIo& io) {
   count->add_option("-j,--jobs", options->jobs, "Files solved at once (default: every core)")
       ->type_name("N")
       ->transform(wholeNumber(1, 1024));
+  addPieceSetOptions(*count, options->pieces);
+  count
+      ->add_option("--method", options->method,
+                   "How to count: auto (the default), search or frontier")
+      ->type_name("HOW")
+      ->transform(CLI::CheckedTransformer(
+          std::map<std::string, CountMethod>{{"auto", CountMethod::Auto},
+                                             {"search", CountMethod::Search},
+                                             {"frontier", CountMethod::Frontier}},
+          CLI::ignore_case));
   count->footer(
       "Counts every solution of each FILE, as the dialogue does when all solutions are\n"
       "asked, and prints one line per file, in the order of the arguments:\n"

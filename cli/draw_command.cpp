@@ -1,5 +1,7 @@
 #include "cli/draw_command.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -15,6 +17,7 @@
 #include "cli/file_name.h"
 #include "cli/number_option.h"
 #include "cli/output_file.h"
+#include "cli/piece_set_option.h"
 #include "render/building_order.h"
 #include "render/html_gallery.h"
 #include "render/pieces_picture.h"
@@ -32,7 +35,8 @@ struct DrawOptions {
   bool distinct = false;
   std::uint32_t maxPictures = kAllSolutions;
   bool maxGiven = false;
-  bool pieces = false;
+  bool pieces = false;  // --pieces without letters: the picture of the pieces
+  PieceSetChoice set;   // --pieces LETTERS or --sets N: what FILE is built from
   std::string output = "-";
   bool outputGiven = false;  // without -o: standard output, unless it is a terminal
 };
@@ -65,6 +69,11 @@ std::optional<std::string> drawFigure(const DrawOptions& options, CommandIo& io)
     reportProblem(io, problem->diagnostic(options.file), kBadInput);
     return std::nullopt;
   }
+  if (const std::optional<InputProblem> problem =
+          misfit(std::get<FigureInput>(input), options.set.pieces())) {
+    reportProblem(io, problem->diagnostic(options.file), kBadInput);
+    return std::nullopt;
+  }
   const FigureFile& file = std::get<FigureInput>(input).file;
   PictureOptions picture;
   picture.title = "The figure " + options.file;
@@ -78,7 +87,7 @@ std::optional<std::string> drawFigure(const DrawOptions& options, CommandIo& io)
 // kAllSolutions), or nothing after a diagnostic.
 std::optional<FigureRun> searchedFigure(const DrawOptions& options, std::uint32_t wanted,
                                         CommandIo& io) {
-  FigureRun run = runFigure(options.file, {wanted, true, options.distinct});
+  FigureRun run = runFigure(options.file, {wanted, true, options.distinct}, options.set.pieces());
   if (run.status == FigureStatus::Error) {
     reportProblem(io, run.problem.diagnostic(options.file), kBadInput);
     return std::nullopt;
@@ -172,6 +181,15 @@ void runDraw(const DrawOptions& options, CommandIo& io) {
   if (options.pieces && !options.file.empty()) {
     throw CLI::ValidationError("--pieces draws the pieces alone, without a FILE");
   }
+  if (options.pieces && (options.solution != 0 || options.all || options.distinct)) {
+    throw CLI::ValidationError(
+        "--pieces without LETTERS draws the pieces alone, without --solution, --all or "
+        "--distinct");
+  }
+  if (options.distinct && !options.set.pieces().isOneFullSet()) {
+    throw CLI::ValidationError("--distinct",
+                               "counts essentially different solutions of one full set only");
+  }
   if (options.maxGiven && !options.all && !options.distinct) {
     throw CLI::ValidationError("--max requires --all or --distinct");
   }
@@ -204,16 +222,14 @@ void addOptions(CLI::App& draw, DrawOptions& options) {
       draw.add_option("--solution", options.solution, "Draw solution K (the dialogue's numbering)")
           ->type_name("K")
           ->transform(wholeNumber(1, kAllSolutions));
-  CLI::Option* steps =
-      draw.add_flag("--steps", options.steps, "Draw the steps that build solution K")
-          ->needs(solution);
+  draw.add_flag("--steps", options.steps, "Draw the steps that build solution K")->needs(solution);
   CLI::Option* all =
       draw.add_flag("--all", options.all, "An HTML page with a picture of every solution")
           ->excludes(solution);
-  CLI::Option* distinct = draw.add_flag("--distinct", options.distinct,
-                                        "An HTML page with a picture of every distinct solution")
-                              ->excludes(solution)
-                              ->excludes(all);
+  draw.add_flag("--distinct", options.distinct,
+                "An HTML page with a picture of every distinct solution")
+      ->excludes(solution)
+      ->excludes(all);
   draw.add_option_function<std::uint32_t>(
           "--max",
           [&options](const std::uint32_t& most) {
@@ -223,11 +239,45 @@ void addOptions(CLI::App& draw, DrawOptions& options) {
           "At most N pictures on the page (default: all)")
       ->type_name("N")
       ->transform(wholeNumber(1, kAllSolutions));
-  draw.add_flag("--pieces", options.pieces, "Draw the seven pieces with their letters")
-      ->excludes(solution)
-      ->excludes(steps)
-      ->excludes(all)
-      ->excludes(distinct);
+  // --pieces alone draws the pieces; with LETTERS it names the set FILE is built from, as
+  // --pieces does for count and solve. A value that is no word of letters is a FILE after
+  // --pieces alone, which the command then refuses as it always has.
+  const auto isWord = [](const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+      return std::isalpha(static_cast<unsigned char>(c)) != 0;
+    });
+  };
+  CLI::Option* letters =
+      draw.add_option_function<std::string>(
+              "--pieces",
+              [&options, isWord](const std::string& text) {
+                if (isWord(text)) {
+                  options.set.letters = text;
+                  return;
+                }
+                options.pieces = true;
+                options.file = text;
+              },
+              "Draw the seven pieces; with LETTERS, build FILE from those pieces")
+          ->type_name("[LETTERS]")
+          ->expected(0, 1)
+          ->default_str("")
+          ->check(CLI::Validator(
+              [isWord](std::string& text) {
+                try {
+                  if (isWord(text)) {
+                    (void)PieceSet::fromLetters(text);
+                  }
+                  return std::string();
+                } catch (const std::invalid_argument& fault) {
+                  return std::string(fault.what());
+                }
+              },
+              ""));
+  draw.add_option("--sets", options.set.sets, "Build FILE from N full sets of pieces")
+      ->type_name("N")
+      ->transform(wholeNumber(1, PieceSet::kMaxCopies))
+      ->excludes(letters);
   draw.add_option_function<std::string>(
           "-o,--output",
           [&options](const std::string& output) {
@@ -263,6 +313,8 @@ void addDrawCommand(CLI::App& soma, CommandIo& io) {
       "of its class in the dialogue's numbering. The counts at the top are those of\n"
       "the whole figure. A page of many solutions is large (all 11520 of the cube:\n"
       "96 MB); --max or --distinct keeps it small. --pieces draws the seven pieces.\n"
+      "--pieces LETTERS or --sets N builds FILE from other pieces (see 'soma count\n"
+      "--help'); two copies of a piece share its colour.\n"
       "\n"
       "OUT is written whole or not at all; OUT '-' is standard output, the default\n"
       "when it is a file or a pipe (onto a terminal, only with -o -).\n"

@@ -85,6 +85,12 @@ nlohmann::json figureJson(const FigureRun& run) {
                            {"placements", run.matrix->placements().size()},
                            {"solutions", run.solutionCount}};
   addReason(object, run);
+  if (run.status == FigureStatus::Solved && !run.obstacle) {
+    object["method"] = run.method == CountMethod::Frontier ? "frontier" : "search";
+  }
+  if (!run.matrix->pieces().isOneFullSet()) {
+    object["pieces"] = run.matrix->pieces().letters();
+  }
   if (run.distinct) {
     object["distinct"] = run.distinct->count;
     object["symmetries"] = run.distinct->symmetries;

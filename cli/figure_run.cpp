@@ -1,11 +1,29 @@
 #include "cli/figure_run.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 #include <variant>
 
 namespace soma::cli {
 
-FigureRun prepareFigure(const std::string& name) {
+std::optional<InputProblem> misfit(const FigureInput& input, const PieceSet& pieces) {
+  const std::int32_t cubes = input.file.figure.filledCount();
+  if (cubes != static_cast<std::int32_t>(pieces.cubeCount())) {
+    return InputProblem{"a figure of " + std::to_string(cubes) + " cubes; the pieces " +
+                        pieces.letters() + " have " + std::to_string(pieces.cubeCount())};
+  }
+  for (const auto& [letter, cells] : input.file.marks) {
+    const std::optional<std::uint8_t> piece = pieceOfLetter(letter);
+    if (piece && pieces.copies(*piece) == 0) {
+      return InputProblem{std::string("the file places a ") + letter +
+                          ", which is not among the pieces " + pieces.letters()};
+    }
+  }
+  return std::nullopt;
+}
+
+FigureRun prepareFigure(const std::string& name, const PieceSet& pieces) {
   FigureRun run;
   run.name = name;
   InputResult input = readFigureInput(name);
@@ -14,9 +32,13 @@ FigureRun prepareFigure(const std::string& name) {
     return run;
   }
   auto& figure = std::get<FigureInput>(input);
+  if (std::optional<InputProblem> problem = misfit(figure, pieces)) {
+    run.problem = std::move(*problem);
+    return run;
+  }
   run.origin = figure.file.origin;
   static_cast<FigureCount&>(run) =
-      prepareFigureCount(std::move(figure.file.figure), std::move(figure.fixed));
+      prepareFigureCount(std::move(figure.file.figure), std::move(figure.fixed), pieces);
   return run;
 }
 
@@ -24,8 +46,8 @@ void searchFigure(FigureRun& run, const SearchRequest& request) {
   searchFigureCount(run, request);
 }
 
-FigureRun runFigure(const std::string& name, const SearchRequest& request) {
-  FigureRun run = prepareFigure(name);
+FigureRun runFigure(const std::string& name, const SearchRequest& request, const PieceSet& pieces) {
+  FigureRun run = prepareFigure(name, pieces);
   searchFigure(run, request);
   return run;
 }

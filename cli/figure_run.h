@@ -8,6 +8,7 @@
 // text line and the JSON object of every command come from one place.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "bitcover/figure_count.h"
@@ -25,12 +26,19 @@ struct FigureRun : FigureCount {
 
 // Reads the file and builds its matrix; refuses or marks a piece without
 // place, but does not search.
-FigureRun prepareFigure(const std::string& name);
+// Why the figure read cannot be built from the pieces, if it cannot: its size is not theirs
+// ("a figure of 40 cubes; the pieces VLTZ have 15"), or it places a piece the set lacks.
+std::optional<InputProblem> misfit(const FigureInput& input, const PieceSet& pieces);
+
+// A figure whose size is not the pieces' ("a figure of 40 cubes; the pieces VLTZ have 15"),
+// or that places a piece the set lacks, is an Error.
+FigureRun prepareFigure(const std::string& name, const PieceSet& pieces = PieceSet());
 
 // Searches a prepared figure that is neither an error nor refused.
 void searchFigure(FigureRun& run, const SearchRequest& request);
 
 // Both steps.
-FigureRun runFigure(const std::string& name, const SearchRequest& request);
+FigureRun runFigure(const std::string& name, const SearchRequest& request,
+                    const PieceSet& pieces = PieceSet());
 
 }  // namespace soma::cli

@@ -10,6 +10,7 @@
 #include "cli/figure_run.h"
 #include "cli/file_name.h"
 #include "cli/number_option.h"
+#include "cli/piece_set_option.h"
 #include "cli/solution_list.h"
 #include "render/layered_text.h"
 
@@ -23,6 +24,7 @@ struct SolveOptions {
   bool showGiven = false;  // the default "1" asks for nothing that may be missing
   bool json = false;
   bool distinct = false;  // --show counts the distinct solutions
+  PieceSetChoice pieces;
 };
 
 // A solution as JSON: its number and each piece's cells as [x, y, z] in the
@@ -88,7 +90,13 @@ void printShown(CommandIo& io, const FigureRun& run, const std::vector<std::uint
 }
 
 void runSolve(const SolveOptions& options, CommandIo& io) {
-  const FigureRun run = runFigure(options.file, {options.maxSolutions, true, options.distinct});
+  const PieceSet pieces = options.pieces.pieces();
+  if (options.distinct && !pieces.isOneFullSet()) {
+    throw CLI::ValidationError("--distinct",
+                               "counts essentially different solutions of one full set only");
+  }
+  const FigureRun run =
+      runFigure(options.file, {options.maxSolutions, true, options.distinct}, pieces);
   std::optional<std::vector<std::uint64_t>> shown;
   if (run.status != FigureStatus::Error) {
     shown = options.show.numbers(showableCount(run));
@@ -155,6 +163,7 @@ void addSolveCommand(CLI::App& soma, CommandIo& io) {
           },
           ""));
   solve->add_flag("--json", options->json, "One JSON object, with the solutions shown");
+  addPieceSetOptions(*solve, options->pieces);
   solve->add_flag("--distinct", options->distinct,
                   "Count the solutions up to the figure's symmetries; --show numbers those");
   solve->footer(
@@ -179,6 +188,11 @@ void addSolveCommand(CLI::App& soma, CommandIo& io) {
       "and the display of solution M, the first in the dialogue's order of its class;\n"
       "classes are numbered in the order of their first solutions (in JSON, shown items\n"
       "also carry distinct: K). With --max, only the solutions found are classed.\n"
+      "\n"
+      "--pieces LETTERS or --sets N builds FILE from other pieces (see 'soma count\n"
+      "--help'); each cube shows the letter of its piece, so two copies of a piece\n"
+      "show the same letter, and solutions come in the order of the search for sets\n"
+      "(docs/piece-sets.md): one full set keeps the dialogue's.\n"
       "\n"
       "Exit status: 0 on success; 1 when FILE could not be opened or read, or is not a\n"
       "figure; 2 for a usage error.\n"

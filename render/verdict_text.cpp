@@ -49,6 +49,18 @@ std::string obstacleText(const Obstacle& obstacle, const Verdict& verdict) {
   return "no piece can cover the cube " + cubeText(verdict.userCube(obstacle.cube));
 }
 
+// "-3, -1, 1 or 3", "0".
+std::string balancesText(const std::vector<std::int32_t>& balances) {
+  std::string text;
+  for (std::size_t i = 0; i < balances.size(); ++i) {
+    if (i > 0) {
+      text += i + 1 == balances.size() ? " or " : ", ";
+    }
+    text += std::to_string(balances[i]);
+  }
+  return text;
+}
+
 }  // namespace
 
 Verdict verdictBeforeSearch(const SomaMatrix& matrix, std::array<std::int32_t, 3> origin) {
@@ -56,6 +68,9 @@ Verdict verdictBeforeSearch(const SomaMatrix& matrix, std::array<std::int32_t, 3
   verdict.parity = matrix.figureParity();
   verdict.origin = origin;
   verdict.refused = matrix.parityRejected();
+  if (!matrix.pieces().isOneFullSet()) {
+    verdict.balances = matrix.reachableBalances();
+  }
   if (!verdict.refused) {
     verdict.obstacle = findObstacle(matrix);
   }
@@ -70,6 +85,9 @@ Verdict verdictOf(const FigureCount& figure, std::array<std::int32_t, 3> origin)
   }
   verdict.parity = figure.matrix->figureParity();
   verdict.refused = figure.status == FigureStatus::Refused;
+  if (!figure.matrix->pieces().isOneFullSet()) {
+    verdict.balances = figure.matrix->reachableBalances();
+  }
   verdict.obstacle = figure.obstacle;
   verdict.origin = origin;
   return verdict;
@@ -81,7 +99,9 @@ std::string solutionCountText(std::uint64_t count) {
 
 std::string zeroReasonText(const Verdict& verdict) {
   if (verdict.refused) {
-    return "refused: parity " + std::to_string(verdict.parity) + ", not -5, -3, -1, 1, 3 or 5";
+    return "refused: parity " + std::to_string(verdict.parity) + ", not " +
+           (verdict.balances.empty() ? std::string("-5, -3, -1, 1, 3 or 5")
+                                     : balancesText(verdict.balances));
   }
   if (verdict.obstacle) {
     return obstacleText(*verdict.obstacle, verdict);

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bitcover/figure_count.h"
 #include "soma/obstacle.h"
@@ -39,6 +40,9 @@ struct Verdict {
   std::int32_t parity = 0;
   // The parity test refused the figure: nothing was searched.
   bool refused = false;
+  // The balances the figure's pieces can make, when they are not one full set (whose
+  // -5, -3, -1, 1, 3 and 5 the words know).
+  std::vector<std::int32_t> balances;
   // What proves the 0 without a search, if anything does.
   std::optional<Obstacle> obstacle;
   // Where the figure's box starts in the user's coordinates (the file's, the

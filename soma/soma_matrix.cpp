@@ -303,6 +303,10 @@ void SomaMatrix::enumeratePlacements(const Parity& parity) {
   }
 }
 
+std::vector<std::int32_t> SomaMatrix::reachableBalances() const {
+  return SetParity(structure_, pieces_).reachableBalances();
+}
+
 std::vector<MatrixRow> SomaMatrix::rows() const {
   const std::size_t width = pieceCount + static_cast<std::size_t>(structure_.cellCount());
   std::vector<MatrixRow> rows;

@@ -56,6 +56,8 @@ class SomaMatrix {
   // Whether the figure has as many cubes as the pieces; a figure that has
   // not is refused (parityRejected() is then true too).
   bool cubesMatch() const { return cubesMatch_; }
+  // The balances (black minus white cubes) the pieces can make, ascending.
+  std::vector<std::int32_t> reachableBalances() const;
   // True when the figure lacks 27 filled cells or its checkerboard parity is
   // not one of -5, -3, -1, 1, 3, 5; then placements() (and rows()) is empty.
   bool parityRejected() const { return parityRejected_; }

@@ -59,10 +59,10 @@ TEST(DistinctCount, JsonAddsDistinctAndSymmetries) {
       runProgram({"count", "--distinct", "--json", "--jobs", "2", kCube, "figures/tower.txt"});
   EXPECT_EQ(
       result.out,
-      "{\"distinct\":240,\"file\":{\"text\":\"figures/cube.txt\"},\"parity\":1,\"placements\":616,"
+      "{\"distinct\":240,\"file\":{\"text\":\"figures/cube.txt\"},\"method\":\"search\",\"parity\":1,\"placements\":616,"
       "\"solutions\":11520,\"status\":\"solved\",\"symmetries\":48}\n"
       "{\"distinct\":760,\"file\":{\"text\":\"figures/"
-      "tower.txt\"},\"parity\":-1,\"placements\":385,"
+      "tower.txt\"},\"method\":\"search\",\"parity\":-1,\"placements\":385,"
       "\"solutions\":1520,\"status\":\"solved\",\"symmetries\":2}\n");
   EXPECT_EQ(result.status, 0);
 }

@@ -1,0 +1,38 @@
+#include "cli/piece_set_option.h"
+
+#include <stdexcept>
+
+#include "cli/number_option.h"
+
+namespace soma::cli {
+
+PieceSet PieceSetChoice::pieces() const {
+  if (!letters.empty()) {
+    return PieceSet::fromLetters(letters);
+  }
+  return sets == 0 ? PieceSet() : PieceSet::fullSets(sets);
+}
+
+void addPieceSetOptions(CLI::App& command, PieceSetChoice& choice) {
+  const CLI::Validator aSet(
+      [](std::string& text) {
+        try {
+          (void)PieceSet::fromLetters(text);
+          return std::string();
+        } catch (const std::invalid_argument& fault) {
+          return std::string(fault.what());
+        }
+      },
+      "");
+  CLI::Option* letters =
+      command
+          .add_option("--pieces", choice.letters, "Build figures from these pieces (VLT, AABB...)")
+          ->type_name("LETTERS")
+          ->check(aSet);
+  command.add_option("--sets", choice.sets, "Build figures from N full sets of pieces")
+      ->type_name("N")
+      ->transform(wholeNumber(1, PieceSet::kMaxCopies))
+      ->excludes(letters);
+}
+
+}  // namespace soma::cli

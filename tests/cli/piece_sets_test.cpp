@@ -1,0 +1,112 @@
+// The command line's sets of pieces, as a user meets them: --pieces and
+// --sets on count, solve and draw, the figure's size against the pieces',
+// the parity refusal for a set, and one full set named as such changing
+// nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/cli/program_run.h"
+
+namespace soma::cli_testing {
+namespace {
+
+// The cube holds 27 cubes, as six L's and one V do.
+const std::string kCube = "figures/cube.txt";
+
+TEST(PieceSets, CountAgreesWhicheverWayItCounts) {
+  const ProgramResult searched =
+      runProgram({"count", "--pieces", "LLLLLLV", "--method", "search", kCube});
+  const ProgramResult frontier =
+      runProgram({"count", "--pieces", "LLLLLLV", "--method", "frontier", kCube});
+  EXPECT_EQ(searched, (ProgramResult{kCube + ": 3120 solutions\n", "", 0}));
+  EXPECT_EQ(frontier, searched);
+  EXPECT_EQ(runProgram({"count", "--json", "--pieces", "vllllll", kCube}).out,
+            "{\"file\":\"figures/cube.txt\",\"method\":\"frontier\",\"parity\":1,\"pieces\":"
+            "\"LLLLLLV\",\"placements\":216,\"solutions\":3120,\"status\":\"solved\"}\n");
+}
+
+TEST(PieceSets, OneFullSetNamedChangesNothing) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"count", "--json", "figures/tower.txt", kCube},
+        std::vector<std::string>{"solve", "--show", "1,2,7", "figures/staircase.txt"}}) {
+    std::vector<std::string> named = arguments;
+    named.insert(named.begin() + 1, {"--pieces", "ZVTPLBA"});
+    std::vector<std::string> sets = arguments;
+    sets.insert(sets.begin() + 1, {"--sets", "1"});
+    const ProgramResult plain = runProgram(arguments);
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(runProgram(named), plain);
+    EXPECT_EQ(runProgram(sets), plain);
+  }
+}
+
+TEST(PieceSets, FigureMustHaveThePiecesCubes) {
+  EXPECT_EQ(runProgram({"count", "--pieces", "VLTZ", kCube}),
+            (ProgramResult{"", kCube + ": a figure of 27 cubes; the pieces LTVZ have 15\n", 1}));
+  EXPECT_EQ(runProgram({"count", "--sets", "2", "--json", kCube}).out,
+            "{\"error\":\"a figure of 27 cubes; the pieces AABBLLPPTTVVZZ have 54\",\"file\":"
+            "\"figures/cube.txt\",\"parity\":null,\"placements\":null,\"solutions\":null,"
+            "\"status\":\"error\"}\n");
+  EXPECT_EQ(runProgram({"solve", "--pieces", "VLT", kCube}).status, 1);
+  EXPECT_EQ(runProgram({"draw", "--pieces", "VLT", kCube}),
+            (ProgramResult{"", kCube + ": a figure of 27 cubes; the pieces LTV have 11\n", 1}));
+}
+
+TEST(PieceSets, RefusalNamesTheBalancesTheSetMakes) {
+  // A, B and L always balance; the V makes +-1.
+  EXPECT_EQ(runProgram({"count", "--pieces", "AABBLLV", "figures/step-pyramid.txt"}).out,
+            "figures/step-pyramid.txt: 0 solutions (refused: parity 3, not -1 or 1)\n");
+}
+
+TEST(PieceSets, PlacedPieceMustBeInTheSet) {
+  ScratchDirectory scratch;
+  const auto file = scratch.write("placed.txt",
+                                  "Couche 1 :\nTTT\n#T#\n###\n\nCouche 2 :\n###\n###\n###\n\n"
+                                  "Couche 3 :\n###\n###\n###\n");
+  const ProgramResult result = runProgram({"count", "--pieces", "LLLLLLV", file.string()});
+  EXPECT_EQ(result.err,
+            file.string() + ": the file places a T, which is not among the pieces LLLLLLV\n");
+  EXPECT_EQ(result.status, 1);
+}
+
+TEST(PieceSets, SolveShowsLettersOfTypesInTheSearchsOrder) {
+  const ProgramResult result = runProgram({"solve", "--pieces", "LLLLLLV", "--max", "1", kCube});
+  EXPECT_EQ(result, (ProgramResult{kCube + ": 1 solution\nSolution 1\n\n  Couche 1 :\n\n  L  L  L\n"
+                                           "  L  L  L\n  L  L  L\n\n  Couche 2 :\n\n  L  L  L\n"
+                                           "  L  L  L\n  L  V  L\n\n  Couche 3 :\n\n  L  L  L\n"
+                                           "  L  L  L\n  V  V  L\n",
+                                   "", 0}));
+}
+
+struct UsageCase {
+  std::vector<std::string> arguments;
+  std::string firstLine;
+};
+
+TEST(PieceSets, UsageErrorsSayWhatIsWrong) {
+  const std::vector<UsageCase> cases = {
+      {{"count", "--pieces", "VLX", kCube},
+       "soma count: --pieces: 'X' is not a piece; the pieces are A, B, L, P, T, V and Z"},
+      {{"count", "--pieces", "VLT", "--sets", "2", kCube}, "soma count: --pieces excludes --sets"},
+      {{"count", "--sets", "0", kCube},
+       "soma count: --sets: '0' is not a whole number from 1 to 15"},
+      {{"count", "--distinct", "--pieces", "LLLLLLV", kCube},
+       "soma count: --distinct: counts essentially different solutions of one full set only"},
+      {{"count", "--method", "guess", kCube}, ""},
+      {{"solve", "--distinct", "--sets", "2", kCube},
+       "soma solve: --distinct: counts essentially different solutions of one full set only"},
+  };
+  for (const UsageCase& c : cases) {
+    const ProgramResult result = runProgram(c.arguments);
+    EXPECT_EQ(result.status, 2) << c.arguments.back();
+    EXPECT_EQ(result.out, "");
+    if (!c.firstLine.empty()) {
+      EXPECT_EQ(result.err.substr(0, result.err.find('\n')), c.firstLine);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace soma::cli_testing
