@@ -163,9 +163,9 @@ void addSolveCommand(CLI::App& soma, CommandIo& io) {
           },
           ""));
   solve->add_flag("--json", options->json, "One JSON object, with the solutions shown");
-  addPieceSetOptions(*solve, options->pieces);
   solve->add_flag("--distinct", options->distinct,
                   "Count the solutions up to the figure's symmetries; --show numbers those");
+  addPieceSetOptions(*solve, options->pieces);
   solve->footer(
       "Solves FILE and prints its count line, as 'soma count' does, then for each\n"
       "solution asked for a line 'Solution K' and the dialogue's display of solution K,\n"

@@ -91,7 +91,7 @@ TEST(PieceSets, UsageErrorsSayWhatIsWrong) {
        "soma count: --pieces: 'X' is not a piece; the pieces are A, B, L, P, T, V and Z"},
       {{"count", "--pieces", "VLT", "--sets", "2", kCube}, "soma count: --pieces excludes --sets"},
       {{"count", "--sets", "0", kCube},
-       "soma count: --sets: '0' is not a whole number from 1 to 15"},
+       "soma count: --sets: '0' is too small: give a whole number from 1 to 15"},
       {{"count", "--distinct", "--pieces", "LLLLLLV", kCube},
        "soma count: --distinct: counts essentially different solutions of one full set only"},
       {{"count", "--method", "guess", kCube}, ""},
