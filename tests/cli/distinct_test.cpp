@@ -57,13 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DistinctCount, JsonAddsDistinctAndSymmetries) {
   const ProgramResult result =
       runProgram({"count", "--distinct", "--json", "--jobs", "2", kCube, "figures/tower.txt"});
-  EXPECT_EQ(
-      result.out,
-      "{\"distinct\":240,\"file\":{\"text\":\"figures/cube.txt\"},\"method\":\"search\",\"parity\":1,\"placements\":616,"
-      "\"solutions\":11520,\"status\":\"solved\",\"symmetries\":48}\n"
-      "{\"distinct\":760,\"file\":{\"text\":\"figures/"
-      "tower.txt\"},\"method\":\"search\",\"parity\":-1,\"placements\":385,"
-      "\"solutions\":1520,\"status\":\"solved\",\"symmetries\":2}\n");
+  EXPECT_EQ(result.out,
+            "{\"distinct\":240,\"file\":{\"text\":\"figures/"
+            "cube.txt\"},\"method\":\"search\",\"parity\":1,\"placements\":616,"
+            "\"solutions\":11520,\"status\":\"solved\",\"symmetries\":48}\n"
+            "{\"distinct\":760,\"file\":{\"text\":\"figures/"
+            "tower.txt\"},\"method\":\"search\",\"parity\":-1,\"placements\":385,"
+            "\"solutions\":1520,\"status\":\"solved\",\"symmetries\":2}\n");
   EXPECT_EQ(result.status, 0);
 }
 

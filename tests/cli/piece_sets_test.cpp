@@ -22,9 +22,10 @@ TEST(PieceSets, CountAgreesWhicheverWayItCounts) {
       runProgram({"count", "--pieces", "LLLLLLV", "--method", "frontier", kCube});
   EXPECT_EQ(searched, (ProgramResult{kCube + ": 3120 solutions\n", "", 0}));
   EXPECT_EQ(frontier, searched);
-  EXPECT_EQ(runProgram({"count", "--json", "--pieces", "vllllll", kCube}).out,
-            "{\"file\":\"figures/cube.txt\",\"method\":\"frontier\",\"parity\":1,\"pieces\":"
-            "\"LLLLLLV\",\"placements\":216,\"solutions\":3120,\"status\":\"solved\"}\n");
+  EXPECT_EQ(
+      runProgram({"count", "--json", "--pieces", "vllllll", kCube}).out,
+      "{\"file\":{\"text\":\"figures/cube.txt\"},\"method\":\"frontier\",\"parity\":1,\"pieces\":"
+      "\"LLLLLLV\",\"placements\":216,\"solutions\":3120,\"status\":\"solved\"}\n");
 }
 
 TEST(PieceSets, OneFullSetNamedChangesNothing) {
@@ -45,10 +46,11 @@ TEST(PieceSets, OneFullSetNamedChangesNothing) {
 TEST(PieceSets, FigureMustHaveThePiecesCubes) {
   EXPECT_EQ(runProgram({"count", "--pieces", "VLTZ", kCube}),
             (ProgramResult{"", kCube + ": a figure of 27 cubes; the pieces LTVZ have 15\n", 1}));
-  EXPECT_EQ(runProgram({"count", "--sets", "2", "--json", kCube}).out,
-            "{\"error\":\"a figure of 27 cubes; the pieces AABBLLPPTTVVZZ have 54\",\"file\":"
-            "\"figures/cube.txt\",\"parity\":null,\"placements\":null,\"solutions\":null,"
-            "\"status\":\"error\"}\n");
+  EXPECT_EQ(
+      runProgram({"count", "--sets", "2", "--json", kCube}).out,
+      "{\"error\":\"a figure of 27 cubes; the pieces AABBLLPPTTVVZZ have 54\",\"file\":"
+      "{\"text\":\"figures/cube.txt\"},\"parity\":null,\"placements\":null,\"solutions\":null,"
+      "\"status\":\"error\"}\n");
   EXPECT_EQ(runProgram({"solve", "--pieces", "VLT", kCube}).status, 1);
   EXPECT_EQ(runProgram({"draw", "--pieces", "VLT", kCube}),
             (ProgramResult{"", kCube + ": a figure of 27 cubes; the pieces LTV have 11\n", 1}));
