@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
@@ -405,6 +406,52 @@ TEST(IsometricView, RevealsAPieceThroughTheCubesInFrontOfIt) {
   EXPECT_EQ(occurrences(revealed, "class=\"L"), occurrences(plain, "class=\"L") + 5);
   EXPECT_EQ(occurrences(revealed, " g\""), 3U);
   EXPECT_EQ(occurrences(revealed, "class=\"h\""), 1U);
+}
+
+// On random heaps with some cubes of one piece among neutral ones: the
+// revealing picture is the plain one, then, when something hides the piece,
+// the piece as it shows alone.
+TEST(IsometricView, RevealsEveryHiddenPieceWhole) {
+  std::mt19937 random(20261225);
+  const BoxSize box = {3, 3, 3};
+  std::size_t revealedHeaps = 0;
+  for (int heap = 0; heap < 300; ++heap) {
+    std::vector<PaintedCube> cubes;
+    std::vector<PaintedCube> piece;
+    for (std::int32_t x = 0; x < 3; ++x) {
+      for (std::int32_t y = 0; y < 3; ++y) {
+        for (std::int32_t z = 0; z < 3; ++z) {
+          const auto draw = random() % 6;
+          if (draw < 2) {
+            cubes.push_back({x, y, z, draw == 0 ? 'L' : neutralPaint});
+          }
+        }
+      }
+    }
+    std::copy_if(cubes.begin(), cubes.end(), std::back_inserter(piece),
+                 [](const PaintedCube& cube) { return cube.paint == 'L'; });
+    SvgCanvas plain;
+    drawCubes(cubes, box, 0, 0, plain);
+    SvgCanvas revealing;
+    drawCubesRevealing(cubes, 'L', box, 0, 0, revealing);
+    ASSERT_EQ(revealing.body().rfind(plain.body(), 0), 0U) << "heap " << heap;
+    const std::string added = revealing.body().substr(plain.body().size());
+    if (added.empty()) {
+      // Nothing hides the piece: it already shows as it does alone.
+      SvgCanvas whole;
+      drawCubes(piece, box, 0, 0, whole);
+      EXPECT_EQ(occurrences(plain.body(), "class=\"L"), occurrences(whole.body(), "class=\"L"))
+          << "heap " << heap;
+      continue;
+    }
+    ++revealedHeaps;
+    EXPECT_EQ(occurrences(added, "class=\"L"),
+              static_cast<std::size_t>(visibleFaceCount(piece, box)))
+        << "heap " << heap;
+    EXPECT_GT(occurrences(added, " g\""), 0U) << "heap " << heap;
+  }
+  // The heaps try both cases, most often a hidden piece.
+  EXPECT_GT(revealedHeaps, 100U);
 }
 
 TEST(IsometricView, FindsACubeHiddenBehindAnother) {
