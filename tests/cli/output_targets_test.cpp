@@ -216,6 +216,14 @@ std::optional<std::string> nobodyCannotRunTheProgram() {
   return std::nullopt;
 }
 
+// Rows about another user's file need root, to run the program as nobody.
+std::optional<std::string> withoutASecondUser() {
+  if (!isRoot()) {
+    return "needs a second user: run as root to let the program run as nobody";
+  }
+  return nobodyCannotRunTheProgram();
+}
+
 // A folder that the user of the permission rows may write in.
 void openToEveryone(const fs::path& folder) {
   fs::permissions(folder, fs::perms::all);
@@ -401,12 +409,7 @@ std::vector<TargetCase> targetCases() {
     // The folder would let a rename replace it; the file's owner would not.
     TargetCase test;
     test.name = "AnotherUsersFileInAWritableFolderIsRefused";
-    test.unlessWhy = []() -> std::optional<std::string> {
-      if (!isRoot()) {
-        return "needs a second user: run as root to let the program run as nobody";
-      }
-      return nobodyCannotRunTheProgram();
-    };
+    test.unlessWhy = withoutASecondUser;
     test.prepare = [](const fs::path& folder) {
       openToEveryone(folder);
       std::ofstream(folder / "theirs.txt") << "their content";
@@ -418,6 +421,27 @@ std::vector<TargetCase> targetCases() {
     test.check = [](const fs::path& folder) {
       EXPECT_EQ(readFile(folder / "theirs.txt"), "their content");
       EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"theirs.txt"}));
+    };
+    cases.push_back(test);
+  }
+  {
+    // As in /tmp: the user may write the file but not rename over it.
+    TargetCase test;
+    test.name = "AnotherUsersWritableFileInAStickyFolderIsLeftWhole";
+    test.unlessWhy = withoutASecondUser;
+    test.prepare = [](const fs::path& folder) {
+      fs::permissions(folder, static_cast<fs::perms>(01777));
+      std::ofstream(folder / "shared.txt") << "their content";
+      fs::permissions(folder / "shared.txt", static_cast<fs::perms>(0666));
+      return (folder / "shared.txt").string();
+    };
+    test.runOn = [](const std::string& out) { return convertTo(out, kNobody); };
+    test.expected = [](const std::string& out) {
+      return cannotWrite(out, "Operation not permitted");
+    };
+    test.check = [](const fs::path& folder) {
+      EXPECT_EQ(readFile(folder / "shared.txt"), "their content");
+      EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"shared.txt"}));
     };
     cases.push_back(test);
   }
