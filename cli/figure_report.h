@@ -6,12 +6,16 @@
 //   figures/camel.txt: 1 solution
 //   figures/pegboard.txt: 0 solutions (refused: parity 7, not -5, -3, -1, 1, 3 or 5)
 //   figures/exploded-cube.txt: 0 solutions (piece A fits nowhere)
-//   moved-t.txt: 0 solutions (the T placed in the file lies on the wrong colours for parity 3)
+//   far.txt: 0 solutions (no piece can cover the cube 9,9,9)
+//   "two\nlines.txt": 1 solution
 // and with --distinct the count of essentially different solutions after it:
 //   figures/cube.txt: 11520 solutions, 240 distinct
+// The words after "NAME: " are the verdict every face shows
+// (render/verdict_text.h), a cube named where the file has it; the name is
+// quoted when its bytes would break the line (cli/file_name.h).
 // JSON: one object per figure and per line (JSON Lines), so that a stream
-// can be read as it comes. Diagnostics go to standard error. Every line is
-// flushed as it is written.
+// can be read as it comes, the reason of a 0 as its own fields. Diagnostics
+// go to standard error. Every line is flushed as it is written.
 #pragma once
 
 #include <iosfwd>

@@ -1,6 +1,6 @@
-// The README's command-line examples, run as a reader copies them into a
-// shell from the repository's root: each runs, and prints what the README
-// shows below it.
+// The command-line examples of the README and of the command line's reference
+// (docs/command-line.md), run as a reader copies them into a shell from the
+// repository's root: each runs, and prints what the text shows below it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,12 +21,14 @@ struct Example {
   bool hasOutput = false;
 };
 
-std::vector<std::string> sectionLines(const std::string& heading) {
-  std::ifstream readme(sourceDir() / "README.md");
+// The lines of a document under `heading`, up to the next heading of its
+// level; every line for an empty heading.
+std::vector<std::string> sectionLines(const std::string& document, const std::string& heading) {
+  std::ifstream text(sourceDir() / document);
   std::vector<std::string> lines;
-  bool inside = false;
-  for (std::string line; std::getline(readme, line);) {
-    if (line.rfind("## ", 0) == 0) {
+  bool inside = heading.empty();
+  for (std::string line; std::getline(text, line);) {
+    if (!heading.empty() && line.rfind("## ", 0) == 0) {
       inside = line == heading;
       continue;
     }
@@ -73,9 +75,9 @@ std::string withBuiltProgram(std::string command) {
   return command;
 }
 
-TEST(Readme, CommandLineExamplesPrintWhatTheReadmeShows) {
-  const std::vector<Example> examples = examplesOf(sectionLines("## Command line"));
-  ASSERT_GE(examples.size(), 6U);
+// Runs each example in a fresh folder that sees the figure library, and
+// compares the block shown below it with what it printed.
+void expectExamplesPrintWhatIsShown(const std::vector<Example>& examples) {
   const ScratchDirectory root;
   std::filesystem::create_directory_symlink(sourceDir() / "figures", root.path() / "figures");
   for (const Example& example : examples) {
@@ -88,6 +90,18 @@ TEST(Readme, CommandLineExamplesPrintWhatTheReadmeShows) {
     // A block shows what the command prints; a diagnostic when that is all.
     EXPECT_EQ(run.out.empty() ? run.err : run.out, example.shown) << example.command;
   }
+}
+
+TEST(Readme, CommandLineExamplesPrintWhatTheReadmeShows) {
+  const std::vector<Example> examples = examplesOf(sectionLines("README.md", "## Command line"));
+  ASSERT_GE(examples.size(), 6U);
+  expectExamplesPrintWhatIsShown(examples);
+}
+
+TEST(CommandLineReference, ExamplesPrintWhatItShows) {
+  const std::vector<Example> examples = examplesOf(sectionLines("docs/command-line.md", ""));
+  ASSERT_GE(examples.size(), 8U);
+  expectExamplesPrintWhatIsShown(examples);
 }
 
 }  // namespace
