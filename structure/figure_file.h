@@ -41,8 +41,8 @@ struct FigureFile {
   FigureMarks marks;  // always empty for coordinates
   FigureFormat format = FigureFormat::Coordinates;
   // Where the figure's box starts in the file's own coordinates (see
-  // CoordinateFigure and FigureDrawing): the box's cell (x, y, z) is the
-  // file's (x, y, z) + origin.
+  // CoordinateFigure and FigureDrawing): the box's cell (x, y, z) stands at
+  // (x, y, z) + origin in the file.
   CubePosition origin;
 };
 

@@ -18,10 +18,11 @@ namespace soma {
 // the longest bar fits in each direction.
 inline constexpr std::int32_t fileCubeCount = figureCubeCount;
 
-// The most bytes a figure file may hold. A figure takes a few hundred bytes
-// and a generous picture with comments a few KiB, so no figure file comes
-// near this; a file that passes it (an endless stream of empty lines, a
-// device) is refused at that byte instead of being read for ever.
+// The most bytes a figure file may hold. A figure takes a few hundred bytes,
+// and the largest picture, the whole 27 x 27 x 27 box drawn cell by cell as
+// the dialogue spaces its cells, about 60 KiB, so no figure file comes near
+// this; a file that passes it (an endless stream of empty lines, a device)
+// is refused at that byte instead of being read for ever.
 inline constexpr std::size_t fileByteLimit = std::size_t{1} << 20;
 
 }  // namespace soma

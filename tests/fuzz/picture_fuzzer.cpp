@@ -4,10 +4,12 @@
 // Pictures are checked against a second reader written here the plain way,
 // the whole text split into lines and each line classified whole (the
 // command line's header lines by regular expressions); the production reader
-// is a state machine over single bytes. They must agree on accepting the text, the figure and its
-// marks. Whatever is read must survive the writers: picture -> picture gives the same figure and
-// marks, and a figure that fits the coordinate format comes back from it unchanged. A refusal is a
-// FigureError inside the text, the same from memory as from the stream.
+// is a state machine over single bytes. They must agree on accepting the
+// text, the figure, its marks and where its box stood. Whatever is read must
+// survive the writers: picture -> picture gives the same figure and marks,
+// and a figure that fits the coordinate format comes back from it unchanged.
+// A refusal is a FigureError inside the text, the same from memory as from
+// the stream.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -220,7 +222,9 @@ std::optional<soma::FigureDrawing> referencePicture(std::string_view text) {
     }
   }
   soma::FigureDrawing drawing{
-      soma::Structure(high[0] - low[0] + 1, high[1] - low[1] + 1, high[2] - low[2] + 1), {}};
+      soma::Structure(high[0] - low[0] + 1, high[1] - low[1] + 1, high[2] - low[2] + 1),
+      {},
+      {low[0], low[1], low[2]}};
   for (const Drawn& cube : cubes) {
     drawing.figure.cell(cube.x - low[0], cube.y - low[1], cube.z - low[2]) = true;
     if (cube.mark != '\0') {
@@ -313,7 +317,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(file.format == format);
     if (format == soma::FigureFormat::Picture) {
       const std::optional<soma::FigureDrawing> expected = referencePicture(text);
-      check(expected && expected->figure == file.figure && expected->marks == file.marks);
+      check(expected && expected->figure == file.figure && expected->marks == file.marks &&
+            expected->origin == file.origin);
     } else {
       check(file.marks.empty());
       check(file.figure == soma::readCoordinates(text, soma::Strictness::Lenient));

@@ -97,6 +97,24 @@ TEST(FigureFileTest, EachFormatReportsItsOwnFaults) {
               "line 4097: more than 4096 lines; a picture has at most 4096");
 }
 
+// Where the box starts in the file, so that a message can name a cube as the
+// file writes it: the smallest coordinates, or layer, line and cell from 0.
+TEST(FigureFileTest, TellsWhereTheFigureStoodInTheFile) {
+  std::string shifted;
+  for (int i = 0; i < 27; ++i) {
+    shifted += std::to_string(i / 9 + 4) + " " + std::to_string(i / 3 % 3) + " " +
+               std::to_string(i % 3 + 7) + "\n";
+  }
+  const FigureFile coordinates = readFigure(shifted, pieceLetters);
+  EXPECT_EQ(coordinates.figure, Structure(3, 3, 3, true));
+  EXPECT_EQ(coordinates.origin, (CubePosition{4, 0, 7}));
+
+  const std::string layer = ".....\n.###\n.###\n.###\n\n";
+  const FigureFile picture = readFigure("...\n\n" + layer + layer + layer, pieceLetters);
+  EXPECT_EQ(picture.figure, Structure(3, 3, 3, true));
+  EXPECT_EQ(picture.origin, (CubePosition{1, 1, 1}));
+}
+
 TEST(FigureFileTest, PictureMarksComeThrough) {
   const FigureFile file = readFigure("TTT\n.T.\n" + std::string(23, '#'), pieceLetters);
   EXPECT_EQ(file.format, FigureFormat::Picture);
