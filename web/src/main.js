@@ -1,42 +1,355 @@
-// A bare page over the worker: the library, and the verdict of the figure
-// chosen in it. The page's full interface replaces it.
+// The page: wires the state, the worker, the 3D view, the layer grid, the
+// solutions panel and the address together.
+//
+// Every change goes through commit(): it makes the new state the present one
+// (a step of the undo history when the figure changed), then draws
+// everything from that state and asks the worker what it needs: the verdict
+// of a changed figure, its picture text for the address, the solution shown.
+// The worker answers in the C++'s own words; the page only shows them.
+
+import { addressOf, readAddress } from "./address.js";
+import { clickCell, clickFace, droppedLayer } from "./editor.js";
+import { drawLayerGrid } from "./layer-grid.js";
+import { drawLibrary } from "./library.js";
+import { createScene } from "./scene.js";
+import { createSolutionsPanel } from "./solutions.js";
+import {
+  boundsOf,
+  cubeCount,
+  cubeList,
+  emptyState,
+  figureOf,
+  pushed,
+  redone,
+  replaced,
+  startHistory,
+  stateOfFigure,
+  undone,
+  withChanges,
+} from "./state.js";
 import { startWorker } from "./worker-start.js";
 
-const problem = document.getElementById("problem");
-const verdict = document.getElementById("verdict");
-const list = document.getElementById("library");
+const storageKey = "soma-figure";
+// Far more than any figure file: a picture of 27 cubes in a 27-cube box
+// fits in a few kilobytes. A longer text is refused before it is sent.
+const longestText = 64 * 1024;
+const countingDelay = 150;
 
-function ask(worker, request) {
-  return new Promise((resolve) => {
-    const listen = (event) => {
-      if (event.data.id !== request.id) return;
-      worker.removeEventListener("message", listen);
-      resolve(event.data);
-    };
-    worker.addEventListener("message", listen);
-    worker.postMessage(request);
+const byId = (id) => document.getElementById(id);
+const ui = {
+  problem: byId("problem"),
+  library: byId("library"),
+  figureText: byId("figure-text"),
+  openText: byId("open-text"),
+  openFile: byId("open-file"),
+  readError: byId("read-error"),
+  newFigure: byId("new-figure"),
+  undo: byId("undo"),
+  redo: byId("redo"),
+  pieceLetter: byId("piece-letter"),
+  verdict: byId("verdict"),
+  canvas: byId("scene"),
+  pointed: byId("pointed"),
+  layerGrid: byId("layer-grid"),
+  addLayer: byId("add-layer"),
+  copyLink: byId("copy-link"),
+  downloadFigure: byId("download-figure"),
+  downloadSvg: byId("download-svg"),
+  downloadPng: byId("download-png"),
+  shareNote: byId("share-note"),
+};
+
+let history = startHistory(emptyState());
+let worker;
+let scene;
+let solutions;
+let palette;
+// What the worker last said about the present figure, keyed by the figure.
+let known = { figureKey: null, verdict: null, picture: null };
+
+function problem(text) {
+  ui.problem.textContent = text;
+  ui.problem.hidden = false;
+}
+
+function tool() {
+  return document.querySelector('input[name="tool"]:checked').value;
+}
+
+function toolOptions(event) {
+  return { tool: tool(), letter: ui.pieceLetter.value, remove: Boolean(event && event.shiftKey) };
+}
+
+function figureKeyOf(state) {
+  return JSON.stringify(cubeList(state));
+}
+
+// Makes `next` the present state; `record` says whether undo comes back to
+// the state before it.
+function commit(next, record = true) {
+  history = record ? pushed(history, next) : replaced(history, next);
+  refresh();
+}
+
+function refresh() {
+  const state = history.present;
+  ui.undo.disabled = history.past.length === 0;
+  ui.redo.disabled = history.future.length === 0;
+  drawLayerGrid(ui.layerGrid, state, {
+    onCell: (cell, event) => commit(clickCell(history.present, cell, toolOptions(event))),
+    onDrop: (layer) => commit(dropLayer(history.present, layer)),
+    palette,
+  });
+  const key = figureKeyOf(state);
+  if (key !== known.figureKey) {
+    known = { figureKey: key, verdict: null, picture: null };
+    askVerdict(state, key);
+    askPicture(state, key);
+  }
+  keep(state);
+  writeAddress(state);
+  solutions.show(state, known.verdict);
+}
+
+function dropLayer(state, layer) {
+  const bounds = boundsOf(state);
+  if (!bounds || layer > bounds.max[0]) {
+    return withChanges(state, { extraLayers: Math.max(0, state.extraLayers - 1) });
+  }
+  return droppedLayer(state, layer);
+}
+
+function drawFigure(state) {
+  scene.showFigure(cubeList(state), boundsOf(state));
+}
+
+async function askVerdict(state, key) {
+  if (cubeCount(state) === 0) {
+    showVerdict({ verdict: "Empty figure: 27 cubes to add" }, key);
+    return;
+  }
+  const counting = setTimeout(() => {
+    if (known.figureKey === key && !known.verdict) ui.verdict.textContent = "Counting…";
+  }, countingDelay);
+  const answer = await worker.ask("verdict", { figure: figureOf(state) }, "verdict");
+  clearTimeout(counting);
+  if (answer) showVerdict(answer, key);
+}
+
+function showVerdict(answer, key) {
+  if (key !== known.figureKey) return;
+  known.verdict = answer;
+  ui.verdict.textContent = answer.verdict;
+  solutions.show(history.present, answer);
+}
+
+async function askPicture(state, key) {
+  if (cubeCount(state) === 0) return;
+  const answer = await worker.ask("write", { figure: figureOf(state) }, "write");
+  if (!answer || key !== known.figureKey) return;
+  known.picture = answer.text || null;
+  writeAddress(history.present);
+}
+
+// The address follows the state; a figure the picture format cannot hold
+// yet (not 27 cubes) keeps the address empty rather than stale.
+function writeAddress(state) {
+  const hash = known.picture ? addressOf(known.picture, state) : "";
+  if (hash !== window.location.hash && !(hash === "" && window.location.hash === "")) {
+    window.history.replaceState(null, "", hash || window.location.pathname + window.location.search);
+  }
+}
+
+function keep(state) {
+  try {
+    window.localStorage.setItem(storageKey, JSON.stringify({ cubes: state.cubes, list: state.list }));
+  } catch {
+    // Storage may be full or refused (a private window): the figure simply
+    // does not survive a reload.
+  }
+}
+
+function restored() {
+  try {
+    const saved = JSON.parse(window.localStorage.getItem(storageKey) || "null");
+    if (!saved || typeof saved.cubes !== "object" || saved.cubes === null) return null;
+    const cubes = {};
+    for (const [key, mark] of Object.entries(saved.cubes)) {
+      if (/^-?\d+,-?\d+,-?\d+$/.test(key) && typeof mark === "string" && mark.length === 1) {
+        cubes[key] = mark;
+      }
+    }
+    return withChanges(emptyState(), {
+      cubes: Object.freeze(cubes),
+      list: saved.list === "all" ? "all" : "distinct",
+    });
+  } catch {
+    return null;
+  }
+}
+
+// Reads a figure text with the C++ reader; shows its message, with line
+// and column, when the text is not a figure.
+async function openText(text, { solution = null, list = "distinct", source = "text" } = {}) {
+  ui.readError.hidden = true;
+  if (text.length > longestText) {
+    showReadError(`The ${source} is ${text.length} characters long: a figure file is at most ${longestText}.`);
+    return false;
+  }
+  const answer = await worker.ask("read", { text }, "read");
+  if (!answer) return false;
+  if (answer.error) {
+    showReadError(readErrorText(answer.error, source));
+    return false;
+  }
+  const state = withChanges(stateOfFigure(answer.cells, answer.marks), { list, solution });
+  commit(state);
+  return true;
+}
+
+function readErrorText(error, source) {
+  if (error.line) {
+    return `${source}:${error.line}:${error.column}: ${error.message}`;
+  }
+  return `${source}: ${error.message}`;
+}
+
+function showReadError(text) {
+  ui.readError.textContent = text;
+  ui.readError.hidden = false;
+}
+
+function download(name, blob) {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+function bindControls() {
+  ui.newFigure.addEventListener("click", () => commit(emptyState()));
+  ui.undo.addEventListener("click", () => {
+    history = undone(history);
+    refresh();
+  });
+  ui.redo.addEventListener("click", () => {
+    history = redone(history);
+    refresh();
+  });
+  ui.addLayer.addEventListener("click", () =>
+    commit(withChanges(history.present, { extraLayers: history.present.extraLayers + 1 }), false),
+  );
+  ui.openText.addEventListener("click", () => openText(ui.figureText.value));
+  ui.figureText.addEventListener("paste", (event) => {
+    const pasted = event.clipboardData ? event.clipboardData.getData("text") : "";
+    if (pasted.length > longestText) {
+      event.preventDefault();
+      showReadError(`The pasted text is ${pasted.length} characters long: a figure file is at most ${longestText}.`);
+    }
+  });
+  ui.openFile.addEventListener("change", async () => {
+    const file = ui.openFile.files[0];
+    if (!file) return;
+    if (file.size > longestText) {
+      showReadError(`${file.name}: ${file.size} bytes: a figure file is at most ${longestText}.`);
+    } else {
+      await openText(await file.text(), { source: file.name });
+    }
+    ui.openFile.value = "";
+  });
+  document.addEventListener("keydown", (event) => {
+    const key = event.key.toLowerCase();
+    if (!(event.ctrlKey || event.metaKey) || key !== "z") return;
+    if (event.target.closest("textarea, input[type=text]")) return;
+    event.preventDefault();
+    history = event.shiftKey ? redone(history) : undone(history);
+    refresh();
+  });
+  ui.copyLink.addEventListener("click", async () => {
+    const link = window.location.href;
+    try {
+      await navigator.clipboard.writeText(link);
+      ui.shareNote.textContent = "Link copied.";
+    } catch {
+      ui.shareNote.textContent = `Copy this link: ${link}`;
+    }
+  });
+  ui.downloadFigure.addEventListener("click", () => {
+    if (!known.picture) {
+      ui.shareNote.textContent = "A figure file holds 27 cubes: finish the figure first.";
+      return;
+    }
+    download("figure.txt", new Blob([known.picture], { type: "text/plain" }));
+  });
+  ui.downloadSvg.addEventListener("click", () => {
+    const svg = solutions.svg();
+    if (!svg) {
+      ui.shareNote.textContent = "Show a solution first.";
+      return;
+    }
+    download(`solution-${history.present.solution}.svg`, new Blob([svg], { type: "image/svg+xml" }));
+  });
+  ui.downloadPng.addEventListener("click", async () => {
+    download(history.present.solution ? `solution-${history.present.solution}.png` : "figure.png", await scene.png());
   });
 }
 
-try {
-  const worker = startWorker();
-  let nextId = 1;
-  const { figures } = await ask(worker, { id: nextId++, kind: "library" });
-  for (const figure of figures) {
-    const item = document.createElement("li");
-    const button = document.createElement("button");
-    button.type = "button";
-    button.innerHTML = figure.svg ?? "";
-    button.append(figure.name);
-    button.addEventListener("click", async () => {
-      const answer = await ask(worker, { id: nextId++, kind: "verdict", text: figure.text });
-      verdict.textContent = answer.verdict ?? answer.error;
-    });
-    item.append(button);
-    list.append(item);
+async function openAddress() {
+  let address;
+  try {
+    address = readAddress(window.location.hash);
+  } catch {
+    problem("The link's #figure= is not a well-formed address: the figure library is below.");
+    return false;
   }
-  verdict.textContent = "Choose a figure";
-} catch (error) {
-  problem.hidden = false;
-  problem.textContent = error.message;
+  if (address.figure === null) return false;
+  const opened = await openText(address.figure, {
+    solution: address.solution,
+    list: address.list,
+    source: "link",
+  });
+  if (!opened) problem("The link's figure could not be read (see below): the figure library is below.");
+  return opened;
 }
+
+async function start() {
+  if (typeof WebAssembly !== "object") {
+    problem("This browser cannot run WebAssembly, which the page solves figures with: please open it in a recent browser.");
+    return;
+  }
+  try {
+    worker = startWorker();
+    const colours = await worker.ask("palette");
+    palette = colours.palette;
+    const letters = colours.letters;
+    for (const letter of letters) ui.pieceLetter.append(new Option(letter, letter));
+    scene = createScene(ui.canvas, {
+      palette,
+      onPick: (pick) => commit(clickFace(history.present, pick, toolOptions(pick.event))),
+      onPoint: (letter) => {
+        ui.pointed.textContent = letter ? `Piece ${letter}` : "";
+      },
+    });
+    solutions = createSolutionsPanel({
+      worker,
+      scene,
+      letters,
+      palette,
+      drawFigure,
+      change: (next) => commit(next, false),
+      current: () => history.present,
+    });
+    bindControls();
+    const saved = restored();
+    if (!(await openAddress()) && saved) commit(saved, false);
+    else refresh();
+    drawLibrary(ui.library, await worker.ask("library"), (entry) => openText(entry.text, { source: entry.name }));
+  } catch (error) {
+    problem(`The solver could not start: ${error.message}`);
+  }
+}
+
+start();

@@ -1,0 +1,271 @@
+// The 3D view: one three.js scene, a camera turned by the pointer, and the
+// cubes of the figure or of a solution, drawn in the colours of the pictures.
+//
+// Axes: a cell (x, y, z) of the figure is the cube whose lower corner is at
+// three.js (z, x, y): the layer x goes up, the row y comes towards the viewer
+// and the cell z goes right, so seen from the front and above the view starts
+// the way the SVG pictures look at a figure. Each face gets one of the three
+// shades the C++ palette gives a paint: the top the lightest, the faces along
+// the rows (towards the viewer and away) the darker "left" shade, the faces
+// along the cells and the bottom the darkest "right" one, as the pictures'
+// daylight from above and a little to the left; the faces are unlit, so the
+// colours are exactly the pictures' and no lighting is computed per frame.
+// A cube of a piece carries its letter, so the view reads without colour.
+//
+// The scene is drawn on demand (a turn, a zoom, a change) and by an animation
+// loop only while a building step comes down.
+
+import * as THREE from "three";
+import { OrbitControls } from "three/examples/jsm/controls/OrbitControls.js";
+
+const materialOrder = ["right", "right", "top", "right", "left", "left"]; // +x -x +y -y +z -z
+const explodedGap = 0.9;
+const dropHeight = 3;
+const dropMilliseconds = 550;
+const clickSlop = 6; // pixels a pointer may move and still click
+
+export function createScene(canvas, { palette, onPick, onPoint }) {
+  const renderer = new THREE.WebGLRenderer({ canvas, antialias: true });
+  renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
+  const scene = new THREE.Scene();
+  scene.background = new THREE.Color("#fbfbf8");
+  const camera = new THREE.PerspectiveCamera(35, 1, 0.1, 500);
+  const controls = new OrbitControls(camera, canvas);
+  controls.enablePan = false;
+  controls.touches = { ONE: THREE.TOUCH.ROTATE, TWO: THREE.TOUCH.DOLLY_ROTATE };
+  controls.addEventListener("change", render);
+
+  const figure = new THREE.Group();
+  scene.add(figure);
+  const ground = makeGround();
+  scene.add(ground);
+  const materials = new Map();
+  const cubeGeometry = new THREE.BoxGeometry(1, 1, 1);
+  const edgeGeometry = new THREE.EdgesGeometry(cubeGeometry);
+  const edgeMaterial = new THREE.LineBasicMaterial({ color: "#444444" });
+  const raycaster = new THREE.Raycaster();
+  let shown = { cubes: [], framedSize: -1 };
+  let drop = null;
+
+  function materialsOf(paint) {
+    if (!materials.has(paint)) {
+      const shades = palette[paint];
+      const letter = paint === "N" || paint === "#" ? "" : paint;
+      materials.set(
+        paint,
+        materialOrder.map((shade) => faceMaterial(shades[shade], letter)),
+      );
+    }
+    return materials.get(paint);
+  }
+
+  // cubes: [{ cell: [x, y, z], paint, letter, lift }]; `letter` names the
+  // piece a pointer finds there (null for a plain cube).
+  function draw(cubes, bounds) {
+    figure.clear();
+    for (const cube of cubes) {
+      const [x, y, z] = cube.cell;
+      const mesh = new THREE.Mesh(cubeGeometry, materialsOf(cube.paint));
+      mesh.position.set(z + 0.5, x + 0.5 + (cube.lift || 0), y + 0.5);
+      mesh.userData = { cell: cube.cell, letter: cube.letter };
+      mesh.visible = cube.visible !== false;
+      const edges = new THREE.LineSegments(edgeGeometry, edgeMaterial);
+      mesh.add(edges);
+      figure.add(mesh);
+    }
+    shown.cubes = cubes;
+    frame(bounds);
+    render();
+  }
+
+  // Centres the figure over the ground and moves the camera back when the
+  // figure grew, so that a click that adds a cube does not throw the view.
+  function frame(bounds) {
+    const min = bounds ? bounds.min : [0, 0, 0];
+    const max = bounds ? bounds.max : [0, 0, 0];
+    const centre = new THREE.Vector3((min[2] + max[2] + 1) / 2, 0, (min[1] + max[1] + 1) / 2);
+    const height = max[0] - min[0] + 1;
+    figure.position.set(-centre.x, -min[0], -centre.z);
+    ground.position.set(0, 0, 0);
+    ground.userData.offset = { x: centre.x, z: centre.z, layer: min[0] };
+    const size = Math.max(3, max[0] - min[0] + 1, max[1] - min[1] + 1, max[2] - min[2] + 1);
+    controls.target.set(0, height / 2, 0);
+    if (size !== shown.framedSize) {
+      const distance = size * 3.2;
+      // The first framing looks from the front, right and above, as the
+      // pictures do; later ones keep the direction the user turned to.
+      const direction = shown.framedSize < 0
+        ? new THREE.Vector3(0.9, 0.95, 1.3)
+        : camera.position.clone().sub(controls.target);
+      camera.position.copy(controls.target).add(direction.setLength(distance));
+      shown.framedSize = size;
+    }
+    controls.update();
+  }
+
+  function resize() {
+    const width = canvas.clientWidth || 300;
+    const height = canvas.clientHeight || 300;
+    renderer.setSize(width, height, false);
+    camera.aspect = width / height;
+    camera.updateProjectionMatrix();
+    render();
+  }
+
+  function render() {
+    renderer.render(scene, camera);
+  }
+
+  function hit(event) {
+    const rect = canvas.getBoundingClientRect();
+    const pointer = new THREE.Vector2(
+      ((event.clientX - rect.left) / rect.width) * 2 - 1,
+      -((event.clientY - rect.top) / rect.height) * 2 + 1,
+    );
+    raycaster.setFromCamera(pointer, camera);
+    const visible = figure.children.filter((mesh) => mesh.visible);
+    const [onCube] = raycaster.intersectObjects(visible, false);
+    if (onCube) return { kind: "cube", mesh: onCube.object, normal: onCube.face.normal };
+    const [onGround] = raycaster.intersectObject(ground.userData.plane, false);
+    if (onGround) {
+      const { x, z, layer } = ground.userData.offset;
+      return {
+        kind: "ground",
+        cell: [layer, Math.floor(onGround.point.z + z), Math.floor(onGround.point.x + x)],
+      };
+    }
+    return null;
+  }
+
+  // A face of the cube (x, y, z) with three.js normal n is against the cell
+  // (x + n.y, y + n.z, z + n.x).
+  function pick(event) {
+    const found = hit(event);
+    if (!found) return;
+    if (found.kind === "ground") {
+      onPick({ cell: found.cell, against: found.cell, event });
+      return;
+    }
+    const [x, y, z] = found.mesh.userData.cell;
+    const n = found.normal;
+    const against = [x + Math.round(n.y), y + Math.round(n.z), z + Math.round(n.x)];
+    onPick({ cell: [x, y, z], against, event });
+  }
+
+  let down = null;
+  canvas.addEventListener("pointerdown", (event) => {
+    down = { x: event.clientX, y: event.clientY, id: event.pointerId };
+  });
+  canvas.addEventListener("pointerup", (event) => {
+    if (!down || down.id !== event.pointerId) return;
+    const moved = Math.hypot(event.clientX - down.x, event.clientY - down.y);
+    down = null;
+    if (moved <= clickSlop) pick(event);
+  });
+  canvas.addEventListener("pointermove", (event) => {
+    if (event.buttons) return;
+    const found = hit(event);
+    onPoint(found && found.kind === "cube" ? found.mesh.userData.letter : null);
+  });
+  canvas.addEventListener("pointerleave", () => onPoint(null));
+  new ResizeObserver(resize).observe(canvas);
+  resize();
+
+  function animate(now) {
+    if (!drop) return;
+    const progress = Math.min(1, (now - drop.start) / dropMilliseconds);
+    const height = dropHeight * (1 - progress) ** 2;
+    for (const mesh of drop.meshes) mesh.position.y = mesh.userData.restY + height;
+    render();
+    if (progress < 1) requestAnimationFrame(animate);
+    else drop = null;
+  }
+
+  return {
+    // cubes: [[x, y, z, mark]] of the figure being built.
+    showFigure(cubes, bounds) {
+      drop = null;
+      ground.visible = true;
+      draw(
+        cubes.map(([x, y, z, mark]) => ({
+          cell: [x, y, z],
+          paint: mark === "#" ? "N" : mark,
+          letter: mark === "#" ? null : mark,
+        })),
+        bounds,
+      );
+    },
+    // pieces: { letter: [[x, y, z]...] }; hidden: a Set of letters; placed:
+    // the letters put down so far in building order (null: every piece),
+    // the last of them coming down when `dropLast`.
+    showSolution(pieces, bounds, { hidden, exploded, placed, dropLast }) {
+      ground.visible = false;
+      const cubes = [];
+      for (const [letter, cells] of Object.entries(pieces)) {
+        const isPlaced = placed === null || placed.includes(letter);
+        for (const cell of cells) {
+          cubes.push({
+            cell,
+            paint: letter,
+            letter,
+            lift: exploded ? (cell[0] - bounds.min[0]) * explodedGap : 0,
+            visible: isPlaced && !hidden.has(letter),
+          });
+        }
+      }
+      draw(cubes, bounds);
+      drop = null;
+      if (dropLast && placed && placed.length) {
+        const letter = placed[placed.length - 1];
+        const meshes = figure.children.filter((mesh) => mesh.userData.letter === letter);
+        for (const mesh of meshes) mesh.userData.restY = mesh.position.y;
+        drop = { meshes, start: performance.now() };
+        requestAnimationFrame(animate);
+      }
+    },
+    // Turns the view by `radians` about the vertical axis (for the keyboard
+    // and for measuring how fast a turn is drawn).
+    turn(radians) {
+      const offset = camera.position.clone().sub(controls.target);
+      offset.applyAxisAngle(new THREE.Vector3(0, 1, 0), radians);
+      camera.position.copy(controls.target).add(offset);
+      controls.update();
+    },
+    png() {
+      render();
+      return new Promise((resolve) => canvas.toBlob(resolve, "image/png"));
+    },
+  };
+}
+
+function makeGround() {
+  const ground = new THREE.Group();
+  const grid = new THREE.GridHelper(12, 12, "#b9b9b0", "#dedbd2");
+  ground.add(grid);
+  const plane = new THREE.Mesh(
+    new THREE.PlaneGeometry(12, 12).rotateX(-Math.PI / 2),
+    new THREE.MeshBasicMaterial({ visible: false }),
+  );
+  ground.add(plane);
+  ground.userData.plane = plane;
+  return ground;
+}
+
+// An unlit face in one shade, with the piece's letter drawn on it.
+function faceMaterial(colour, letter) {
+  if (!letter) return new THREE.MeshBasicMaterial({ color: colour });
+  const size = 64;
+  const canvas = document.createElement("canvas");
+  canvas.width = canvas.height = size;
+  const context = canvas.getContext("2d");
+  context.fillStyle = colour;
+  context.fillRect(0, 0, size, size);
+  context.fillStyle = "rgba(0, 0, 0, 0.6)";
+  context.font = "bold 26px system-ui, sans-serif";
+  context.textAlign = "center";
+  context.textBaseline = "middle";
+  context.fillText(letter, size / 2, size / 2 + 2);
+  const texture = new THREE.CanvasTexture(canvas);
+  texture.colorSpace = THREE.SRGBColorSpace;
+  return new THREE.MeshBasicMaterial({ map: texture });
+}

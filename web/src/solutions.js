@@ -1,0 +1,247 @@
+// The solutions panel: which solution is shown, the legend that hides
+// pieces, the exploded view, the building steps and the layered text.
+//
+// Everything it shows of a solution comes from the worker: the cells of each
+// piece, the building order with what each piece rests on ("hold it" when it
+// rests on nothing), the layered text as `soma solve` prints it and the SVG
+// picture. Answers are kept per figure, list and number, so stepping back
+// and forth or hiding a piece asks nothing again.
+
+import { cubeList, figureOf, withChanges } from "./state.js";
+
+const stepMilliseconds = 1100;
+
+export function createSolutionsPanel({ worker, scene, letters, palette, drawFigure, change, current }) {
+  const byId = (id) => document.getElementById(id);
+  const ui = {
+    list: byId("solution-list"),
+    show: byId("show-solution"),
+    back: byId("show-figure"),
+    previous: byId("previous-solution"),
+    next: byId("next-solution"),
+    number: byId("solution-number"),
+    legend: byId("legend"),
+    exploded: byId("exploded"),
+    stepBack: byId("steps-back"),
+    play: byId("steps-play"),
+    pause: byId("steps-pause"),
+    step: byId("steps-step"),
+    note: byId("step-note"),
+    text: byId("solution-text"),
+  };
+  const answers = new Map();
+  let shown = null; // the answer drawn last
+  let dropNext = false; // whether the next drawing brings the last piece down
+  let playing = null;
+  let total = null;
+
+  const checkboxes = new Map(
+    letters.map((letter) => {
+      const label = document.createElement("label");
+      label.className = "legend-entry";
+      const box = document.createElement("input");
+      box.type = "checkbox";
+      box.checked = true;
+      box.setAttribute("aria-label", `Show piece ${letter}`);
+      const swatch = document.createElement("span");
+      swatch.className = "swatch";
+      swatch.style.background = palette[letter].top;
+      swatch.style.borderColor = palette[letter].right;
+      swatch.textContent = letter;
+      label.append(box, swatch);
+      ui.legend.append(label);
+      box.addEventListener("change", () => {
+        const state = current();
+        const hidden = new Set(state.hidden);
+        if (box.checked) hidden.delete(letter);
+        else hidden.add(letter);
+        change(withChanges(state, { hidden: Object.freeze([...hidden]) }));
+      });
+      return [letter, box];
+    }),
+  );
+
+  function choose(solution) {
+    stop();
+    change(withChanges(current(), { solution, step: null }));
+  }
+
+  function move(by) {
+    const state = current();
+    if (state.solution === null || !total) return;
+    choose(((state.solution - 1 + by + total) % total) + 1);
+  }
+
+  function setStep(step, dropping) {
+    const state = current();
+    if (state.solution === null) return;
+    dropNext = dropping;
+    change(withChanges(state, { step }));
+  }
+
+  function stepsCount() {
+    return shown ? shown.answer.steps.length : 0;
+  }
+
+  function forward() {
+    const state = current();
+    const last = stepsCount();
+    const step = state.step === null ? 1 : Math.min(last, state.step + 1);
+    setStep(step, true);
+    return step < last;
+  }
+
+  function stop() {
+    if (playing) clearInterval(playing);
+    playing = null;
+    ui.play.disabled = false;
+    ui.pause.disabled = true;
+  }
+
+  ui.list.addEventListener("change", () => {
+    stop();
+    const state = current();
+    change(withChanges(state, { list: ui.list.value, solution: state.solution === null ? null : 1, step: null }));
+  });
+  ui.show.addEventListener("click", () => choose(current().solution ?? 1));
+  ui.back.addEventListener("click", () => choose(null));
+  ui.previous.addEventListener("click", () => move(-1));
+  ui.next.addEventListener("click", () => move(1));
+  ui.exploded.addEventListener("change", () => change(withChanges(current(), { exploded: ui.exploded.checked })));
+  ui.stepBack.addEventListener("click", () => {
+    stop();
+    const state = current();
+    if (state.solution === null) return;
+    const step = state.step === null ? stepsCount() - 1 : Math.max(0, state.step - 1);
+    setStep(step, false);
+  });
+  ui.step.addEventListener("click", () => {
+    stop();
+    forward();
+  });
+  ui.play.addEventListener("click", () => {
+    const state = current();
+    if (state.solution === null) return;
+    stop();
+    if (state.step === null || state.step >= stepsCount()) setStep(0, false);
+    ui.play.disabled = true;
+    ui.pause.disabled = false;
+    playing = setInterval(() => {
+      if (!forward()) stop();
+    }, stepMilliseconds);
+    forward();
+  });
+  ui.pause.addEventListener("click", stop);
+  document.addEventListener("keydown", (event) => {
+    if (event.key !== "ArrowLeft" && event.key !== "ArrowRight") return;
+    if (event.altKey || event.ctrlKey || event.metaKey) return;
+    if (event.target.closest("input, select, textarea")) return;
+    if (current().solution === null) return;
+    event.preventDefault();
+    move(event.key === "ArrowLeft" ? -1 : 1);
+  });
+  stop();
+
+  function answerKey(state) {
+    return `${JSON.stringify(cubeList(state))}|${state.list}|${state.solution}`;
+  }
+
+  async function fetchSolution(state) {
+    const key = answerKey(state);
+    if (answers.has(key)) return answers.get(key);
+    const answer = await worker.ask(
+      "solution",
+      { figure: figureOf(state), list: state.list, index: state.solution },
+      "solution",
+    );
+    if (answer && !answer.error) answers.set(key, answer);
+    return answer;
+  }
+
+  function drawControls(state, verdict) {
+    total = verdict && typeof verdict.solutions === "number"
+      ? (state.list === "all" ? verdict.solutions : verdict.distinct)
+      : null;
+    const solvable = Boolean(total);
+    const onSolution = state.solution !== null;
+    ui.list.value = state.list;
+    ui.show.disabled = !solvable || onSolution;
+    ui.back.disabled = !onSolution;
+    ui.previous.disabled = !onSolution || !solvable;
+    ui.next.disabled = !onSolution || !solvable;
+    for (const button of [ui.stepBack, ui.play, ui.step]) button.disabled = !onSolution;
+    if (!onSolution) ui.pause.disabled = true;
+    ui.exploded.checked = state.exploded;
+    ui.legend.disabled = !onSolution;
+    for (const [letter, box] of checkboxes) box.checked = !state.hidden.includes(letter);
+    const kind = state.list === "all" ? "solution" : "distinct solution";
+    ui.number.textContent = !onSolution
+      ? (solvable ? `${total} to see` : "No solution to show")
+      : `${kind[0].toUpperCase()}${kind.slice(1)} ${state.solution} of ${total ?? "…"}`;
+  }
+
+  function drawSolution(state, answer) {
+    const placed = state.step === null ? null : answer.steps.slice(0, state.step).map((step) => step.letter);
+    const drop = dropNext && shown !== null && shown.answer === answer;
+    dropNext = false;
+    scene.showSolution(answer.pieces, boundsOfPieces(answer.pieces), {
+      hidden: new Set(state.hidden),
+      exploded: state.exploded,
+      placed,
+      dropLast: drop,
+    });
+    shown = { answer };
+    ui.text.textContent = answer.text;
+    ui.note.textContent = noteOf(state.step, answer.steps);
+  }
+
+  return {
+    // Draws the panel and the 3D view for `state`; `verdict` is the
+    // worker's verdict of its figure, or null while it is counted.
+    async show(state, verdict) {
+      drawControls(state, verdict);
+      if (state.solution === null) {
+        stop();
+        shown = null;
+        ui.text.textContent = "";
+        ui.note.textContent = "";
+        drawFigure(state);
+        return;
+      }
+      const answer = await fetchSolution(state);
+      if (current() !== state && answerKey(current()) !== answerKey(state)) return;
+      if (!answer) return;
+      if (answer.error) {
+        ui.number.textContent = answer.error.message || String(answer.error);
+        drawFigure(state);
+        return;
+      }
+      drawSolution(current(), answer);
+    },
+    svg() {
+      return current().solution !== null && shown ? shown.answer.svg : null;
+    },
+  };
+}
+
+// The box around the pieces' cells, to frame and to explode them.
+function boundsOfPieces(pieces) {
+  const min = [Infinity, Infinity, Infinity];
+  const max = [-Infinity, -Infinity, -Infinity];
+  for (const cells of Object.values(pieces)) {
+    for (const cell of cells) {
+      for (let axis = 0; axis < 3; ++axis) {
+        min[axis] = Math.min(min[axis], cell[axis]);
+        max[axis] = Math.max(max[axis], cell[axis]);
+      }
+    }
+  }
+  return { min, max };
+}
+
+function noteOf(step, steps) {
+  if (step === null) return "";
+  if (step === 0) return `Step 0 of ${steps.length}: nothing placed yet`;
+  const { letter, support } = steps[step - 1];
+  return `Step ${step} of ${steps.length}: piece ${letter}, ${support}`;
+}
