@@ -27,6 +27,7 @@ import {
   undone,
   withChanges,
 } from "./state.js";
+import { connectWorker } from "./worker-client.js";
 import { startWorker } from "./worker-start.js";
 
 const storageKey = "soma-figure";
@@ -124,14 +125,10 @@ function drawFigure(state) {
 }
 
 async function askVerdict(state, key) {
-  if (cubeCount(state) === 0) {
-    showVerdict({ verdict: "Empty figure: 27 cubes to add" }, key);
-    return;
-  }
   const counting = setTimeout(() => {
     if (known.figureKey === key && !known.verdict) ui.verdict.textContent = "Counting…";
   }, countingDelay);
-  const answer = await worker.ask("verdict", { figure: figureOf(state) }, "verdict");
+  const answer = await worker.ask("verdict", figureOf(state));
   clearTimeout(counting);
   if (answer) showVerdict(answer, key);
 }
@@ -139,13 +136,13 @@ async function askVerdict(state, key) {
 function showVerdict(answer, key) {
   if (key !== known.figureKey) return;
   known.verdict = answer;
-  ui.verdict.textContent = answer.verdict;
+  ui.verdict.textContent = answer.verdict ?? answer.error;
   solutions.show(history.present, answer);
 }
 
 async function askPicture(state, key) {
   if (cubeCount(state) === 0) return;
-  const answer = await worker.ask("write", { figure: figureOf(state) }, "write");
+  const answer = await worker.ask("write", figureOf(state));
   if (!answer || key !== known.figureKey) return;
   known.picture = answer.text || null;
   writeAddress(history.present);
@@ -196,10 +193,10 @@ async function openText(text, { solution = null, list = "distinct", source = "te
     showReadError(`The ${source} is ${text.length} characters long: a figure file is at most ${longestText}.`);
     return false;
   }
-  const answer = await worker.ask("read", { text }, "read");
+  const answer = await worker.ask("read", { text });
   if (!answer) return false;
-  if (answer.error) {
-    showReadError(readErrorText(answer.error, source));
+  if (answer.error !== undefined) {
+    showReadError(readErrorText(answer, source));
     return false;
   }
   const state = withChanges(stateOfFigure(answer.cells, answer.marks), { list, solution });
@@ -207,11 +204,12 @@ async function openText(text, { solution = null, list = "distinct", source = "te
   return true;
 }
 
-function readErrorText(error, source) {
-  if (error.line) {
-    return `${source}:${error.line}:${error.column}: ${error.message}`;
-  }
-  return `${source}: ${error.message}`;
+// As the command line writes a reader's message: NAME:LINE:COLUMN, the
+// column left out when the fault is a whole line's, the line when it is
+// the whole text's.
+function readErrorText({ line, column, problem }, source) {
+  const where = [source, line || null, line && column ? column : null].filter((part) => part !== null);
+  return `${where.join(":")}: ${problem}`;
 }
 
 function showReadError(text) {
@@ -284,13 +282,19 @@ function bindControls() {
     }
     download("figure.txt", new Blob([known.picture], { type: "text/plain" }));
   });
-  ui.downloadSvg.addEventListener("click", () => {
-    const svg = solutions.svg();
-    if (!svg) {
+  ui.downloadSvg.addEventListener("click", async () => {
+    const state = history.present;
+    if (state.solution === null) {
       ui.shareNote.textContent = "Show a solution first.";
       return;
     }
-    download(`solution-${history.present.solution}.svg`, new Blob([svg], { type: "image/svg+xml" }));
+    const answer = await worker.ask("svg", { ...figureOf(state), which: state.list, index: state.solution - 1 });
+    if (!answer) return;
+    if (answer.error !== undefined) {
+      ui.shareNote.textContent = answer.error;
+      return;
+    }
+    download(`solution-${state.solution}.svg`, new Blob([answer.svg], { type: "image/svg+xml" }));
   });
   ui.downloadPng.addEventListener("click", async () => {
     download(history.present.solution ? `solution-${history.present.solution}.png` : "figure.png", await scene.png());
@@ -315,16 +319,19 @@ async function openAddress() {
   return opened;
 }
 
+// The C++ palette's three shades of each paint, by name.
+function paletteOf(paints) {
+  const palette = {};
+  for (const [paint, [top, left, right]] of Object.entries(paints)) palette[paint] = { top, left, right };
+  return palette;
+}
+
 async function start() {
-  if (typeof WebAssembly !== "object") {
-    problem("This browser cannot run WebAssembly, which the page solves figures with: please open it in a recent browser.");
-    return;
-  }
   try {
-    worker = startWorker();
+    worker = connectWorker(startWorker());
     const colours = await worker.ask("palette");
-    palette = colours.palette;
-    const letters = colours.letters;
+    palette = paletteOf(colours.paints);
+    const letters = [...colours.letters];
     for (const letter of letters) ui.pieceLetter.append(new Option(letter, letter));
     scene = createScene(ui.canvas, {
       palette,

@@ -149,13 +149,15 @@ export function createSolutionsPanel({ worker, scene, letters, palette, drawFigu
   async function fetchSolution(state) {
     const key = answerKey(state);
     if (answers.has(key)) return answers.get(key);
-    const answer = await worker.ask(
-      "solution",
-      { figure: figureOf(state), list: state.list, index: state.solution },
-      "solution",
-    );
-    if (answer && !answer.error) answers.set(key, answer);
-    return answer;
+    const answer = await worker.ask("solution", {
+      ...figureOf(state),
+      which: state.list,
+      index: state.solution - 1,
+    });
+    if (!answer) return null;
+    if (answer.error !== undefined || !answer.solution) return { error: answer.error ?? "This figure has no solution." };
+    answers.set(key, answer.solution);
+    return answer.solution;
   }
 
   function drawControls(state, verdict) {
@@ -211,15 +213,12 @@ export function createSolutionsPanel({ worker, scene, letters, palette, drawFigu
       const answer = await fetchSolution(state);
       if (current() !== state && answerKey(current()) !== answerKey(state)) return;
       if (!answer) return;
-      if (answer.error) {
-        ui.number.textContent = answer.error.message || String(answer.error);
+      if (answer.error !== undefined) {
+        ui.number.textContent = answer.error;
         drawFigure(state);
         return;
       }
       drawSolution(current(), answer);
-    },
-    svg() {
-      return current().solution !== null && shown ? shown.answer.svg : null;
     },
   };
 }

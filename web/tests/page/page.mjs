@@ -27,6 +27,7 @@ export async function launch() {
 // the page's scripts are collected in page.errors.
 export async function openPage(browser, { hash = "", viewport = { width: 1280, height: 900 } } = {}) {
   const context = await browser.newContext({ viewport, acceptDownloads: true });
+  context.setDefaultTimeout(10000);
   const page = await context.newPage();
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
@@ -53,7 +54,7 @@ export function cliVerdict(text) {
   writeFileSync(file, text);
   const run = spawnSync(cliPath, ["count", "--distinct", file], { encoding: "utf8" });
   const line = (run.stdout || run.stderr).trim();
-  return { words: line.slice(file.length + 1).replace(/^: /, ""), status: run.status, line, file };
+  return { words: line.slice(file.length).replace(/^: /, ""), status: run.status, line, file };
 }
 
 export function cliText(args) {
