@@ -12,8 +12,8 @@
 // colours are exactly the pictures' and no lighting is computed per frame.
 // A cube of a piece carries its letter, so the view reads without colour.
 //
-// The scene is drawn on demand (a turn, a zoom, a change) and by an animation
-// loop only while a building step comes down.
+// The scene is drawn on demand (a turn, a zoom, a change), at most once a
+// frame, and by an animation loop only while a building step comes down.
 
 import * as THREE from "three";
 import { OrbitControls } from "three/examples/jsm/controls/OrbitControls.js";
@@ -23,9 +23,14 @@ const explodedGap = 0.9;
 const dropHeight = 3;
 const dropMilliseconds = 550;
 const clickSlop = 6; // pixels a pointer may move and still click
+const keyTurn = Math.PI / 12;
+const keyZoom = 1.15;
 
 export function createScene(canvas, { palette, onPick, onPoint }) {
-  const renderer = new THREE.WebGLRenderer({ canvas, antialias: true });
+  // No multisampling: in a software renderer it costs a third of every
+  // frame, and the cubes' edges are drawn into their faces' textures, where
+  // filtering smooths them.
+  const renderer = new THREE.WebGLRenderer({ canvas, antialias: false });
   renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
   const scene = new THREE.Scene();
   scene.background = new THREE.Color("#fbfbf8");
@@ -33,7 +38,7 @@ export function createScene(canvas, { palette, onPick, onPoint }) {
   const controls = new OrbitControls(camera, canvas);
   controls.enablePan = false;
   controls.touches = { ONE: THREE.TOUCH.ROTATE, TWO: THREE.TOUCH.DOLLY_ROTATE };
-  controls.addEventListener("change", render);
+  controls.addEventListener("change", requestRender);
 
   const figure = new THREE.Group();
   scene.add(figure);
@@ -41,8 +46,6 @@ export function createScene(canvas, { palette, onPick, onPoint }) {
   scene.add(ground);
   const materials = new Map();
   const cubeGeometry = new THREE.BoxGeometry(1, 1, 1);
-  const edgeGeometry = new THREE.EdgesGeometry(cubeGeometry);
-  const edgeMaterial = new THREE.LineBasicMaterial({ color: "#444444" });
   const raycaster = new THREE.Raycaster();
   let shown = { cubes: [], framedSize: -1 };
   let drop = null;
@@ -61,7 +64,7 @@ export function createScene(canvas, { palette, onPick, onPoint }) {
 
   // cubes: [{ cell: [x, y, z], paint, letter, lift }]; `letter` names the
   // piece a pointer finds there (null for a plain cube).
-  function draw(cubes, bounds) {
+  function draw(cubes, bounds, lifted = 0) {
     figure.clear();
     for (const cube of cubes) {
       const [x, y, z] = cube.cell;
@@ -69,26 +72,25 @@ export function createScene(canvas, { palette, onPick, onPoint }) {
       mesh.position.set(z + 0.5, x + 0.5 + (cube.lift || 0), y + 0.5);
       mesh.userData = { cell: cube.cell, letter: cube.letter };
       mesh.visible = cube.visible !== false;
-      const edges = new THREE.LineSegments(edgeGeometry, edgeMaterial);
-      mesh.add(edges);
       figure.add(mesh);
     }
     shown.cubes = cubes;
-    frame(bounds);
+    frame(bounds, lifted);
     render();
   }
 
   // Centres the figure over the ground and moves the camera back when the
-  // figure grew, so that a click that adds a cube does not throw the view.
-  function frame(bounds) {
+  // figure grew, so that a click that adds a cube does not throw the view;
+  // `lifted` is how much taller the exploded view stands.
+  function frame(bounds, lifted) {
     const min = bounds ? bounds.min : [0, 0, 0];
     const max = bounds ? bounds.max : [0, 0, 0];
     const centre = new THREE.Vector3((min[2] + max[2] + 1) / 2, 0, (min[1] + max[1] + 1) / 2);
-    const height = max[0] - min[0] + 1;
+    const height = max[0] - min[0] + 1 + lifted;
     figure.position.set(-centre.x, -min[0], -centre.z);
     ground.position.set(0, 0, 0);
     ground.userData.offset = { x: centre.x, z: centre.z, layer: min[0] };
-    const size = Math.max(3, max[0] - min[0] + 1, max[1] - min[1] + 1, max[2] - min[2] + 1);
+    const size = Math.max(3, height, max[1] - min[1] + 1, max[2] - min[2] + 1);
     controls.target.set(0, height / 2, 0);
     if (size !== shown.framedSize) {
       const distance = size * 3.2;
@@ -114,6 +116,18 @@ export function createScene(canvas, { palette, onPick, onPoint }) {
 
   function render() {
     renderer.render(scene, camera);
+  }
+
+  // A drag moves the pointer many times a frame: the view is drawn once per
+  // frame, with the latest turn.
+  let renderPending = false;
+  function requestRender() {
+    if (renderPending) return;
+    renderPending = true;
+    requestAnimationFrame(() => {
+      renderPending = false;
+      render();
+    });
   }
 
   function hit(event) {
@@ -168,8 +182,48 @@ export function createScene(canvas, { palette, onPick, onPoint }) {
     onPoint(found && found.kind === "cube" ? found.mesh.userData.letter : null);
   });
   canvas.addEventListener("pointerleave", () => onPoint(null));
+  // With the view focused, the arrow keys turn it and + and - zoom.
+  canvas.addEventListener("keydown", (event) => {
+    const turns = { ArrowLeft: -keyTurn, ArrowRight: keyTurn };
+    const zooms = { "+": 1 / keyZoom, "=": 1 / keyZoom, "-": keyZoom };
+    if (event.key in turns) turn(turns[event.key]);
+    else if (event.key in zooms) zoom(zooms[event.key]);
+    else return;
+    event.preventDefault();
+    event.stopPropagation();
+  });
   new ResizeObserver(resize).observe(canvas);
   resize();
+
+  // The pieces' faces carry their letters as textures, and the first frame
+  // that uses them draws the letters, uploads them and compiles their
+  // shader: some 60 ms of software rendering. Done once while the page is
+  // idle, so that the first solution shown does not stall the page.
+  const whenIdle = window.requestIdleCallback || ((work) => setTimeout(work, 200));
+  whenIdle(() => {
+    const warm = new THREE.Scene();
+    for (const paint of Object.keys(palette)) {
+      for (const material of materialsOf(paint)) {
+        if (material.map) renderer.initTexture(material.map);
+        warm.add(new THREE.Mesh(cubeGeometry, material));
+      }
+    }
+    renderer.compile(warm, camera);
+  });
+
+  // Turns the camera by `radians` about the vertical axis.
+  function turn(radians) {
+    const offset = camera.position.clone().sub(controls.target);
+    offset.applyAxisAngle(new THREE.Vector3(0, 1, 0), radians);
+    camera.position.copy(controls.target).add(offset);
+    controls.update();
+  }
+
+  function zoom(factor) {
+    const offset = camera.position.clone().sub(controls.target).multiplyScalar(factor);
+    camera.position.copy(controls.target).add(offset);
+    controls.update();
+  }
 
   function animate(now) {
     if (!drop) return;
@@ -213,7 +267,7 @@ export function createScene(canvas, { palette, onPick, onPoint }) {
           });
         }
       }
-      draw(cubes, bounds);
+      draw(cubes, bounds, exploded ? (bounds.max[0] - bounds.min[0]) * explodedGap : 0);
       drop = null;
       if (dropLast && placed && placed.length) {
         const letter = placed[placed.length - 1];
@@ -222,14 +276,6 @@ export function createScene(canvas, { palette, onPick, onPoint }) {
         drop = { meshes, start: performance.now() };
         requestAnimationFrame(animate);
       }
-    },
-    // Turns the view by `radians` about the vertical axis (for the keyboard
-    // and for measuring how fast a turn is drawn).
-    turn(radians) {
-      const offset = camera.position.clone().sub(controls.target);
-      offset.applyAxisAngle(new THREE.Vector3(0, 1, 0), radians);
-      camera.position.copy(controls.target).add(offset);
-      controls.update();
     },
     png() {
       render();
@@ -251,21 +297,27 @@ function makeGround() {
   return ground;
 }
 
-// An unlit face in one shade, with the piece's letter drawn on it.
+// An unlit face in one shade, framed by the pictures' thin dark edge, with
+// the piece's letter on it.
 function faceMaterial(colour, letter) {
-  if (!letter) return new THREE.MeshBasicMaterial({ color: colour });
   const size = 64;
+  const edge = 2;
   const canvas = document.createElement("canvas");
   canvas.width = canvas.height = size;
   const context = canvas.getContext("2d");
-  context.fillStyle = colour;
+  context.fillStyle = "#444444";
   context.fillRect(0, 0, size, size);
-  context.fillStyle = "rgba(0, 0, 0, 0.6)";
-  context.font = "bold 26px system-ui, sans-serif";
-  context.textAlign = "center";
-  context.textBaseline = "middle";
-  context.fillText(letter, size / 2, size / 2 + 2);
+  context.fillStyle = colour;
+  context.fillRect(edge, edge, size - 2 * edge, size - 2 * edge);
+  if (letter) {
+    context.fillStyle = "rgba(0, 0, 0, 0.6)";
+    context.font = "bold 26px system-ui, sans-serif";
+    context.textAlign = "center";
+    context.textBaseline = "middle";
+    context.fillText(letter, size / 2, size / 2 + 2);
+  }
   const texture = new THREE.CanvasTexture(canvas);
   texture.colorSpace = THREE.SRGBColorSpace;
+  texture.anisotropy = 4;
   return new THREE.MeshBasicMaterial({ map: texture });
 }

@@ -177,8 +177,9 @@ export function createSolutionsPanel({ worker, scene, letters, palette, drawFigu
     ui.legend.disabled = !onSolution;
     for (const [letter, box] of checkboxes) box.checked = !state.hidden.includes(letter);
     const kind = state.list === "all" ? "solution" : "distinct solution";
+    const many = state.list === "all" ? "solutions" : "distinct solutions";
     ui.number.textContent = !onSolution
-      ? (solvable ? `${total} to see` : "No solution to show")
+      ? (solvable ? `${total} ${total === 1 ? kind : many} to see` : "No solution to show")
       : `${kind[0].toUpperCase()}${kind.slice(1)} ${state.solution} of ${total ?? "…"}`;
   }
 

@@ -54,7 +54,7 @@ export function cliVerdict(text) {
   writeFileSync(file, text);
   const run = spawnSync(cliPath, ["count", "--distinct", file], { encoding: "utf8" });
   const line = (run.stdout || run.stderr).trim();
-  return { words: line.slice(file.length).replace(/^: /, ""), status: run.status, line, file };
+  return { words: line.slice(file.length).replace(/^: ?/, ""), status: run.status, line, file };
 }
 
 export function cliText(args) {
