@@ -31,9 +31,10 @@ import { connectWorker } from "./worker-client.js";
 import { startWorker } from "./worker-start.js";
 
 const storageKey = "soma-figure";
-// Far more than any figure file: a picture of 27 cubes in a 27-cube box
-// fits in a few kilobytes. A longer text is refused before it is sent.
-const longestText = 64 * 1024;
+// A paste longer than this is not put in the text box, where megabytes
+// would stall the page, but read at once: the C++ reader takes it or says
+// why not (its own limit on a file's size included).
+const longestPaste = 64 * 1024;
 const countingDelay = 150;
 
 const byId = (id) => document.getElementById(id);
@@ -49,6 +50,7 @@ const ui = {
   redo: byId("redo"),
   pieceLetter: byId("piece-letter"),
   verdict: byId("verdict"),
+  marksNote: byId("marks-note"),
   canvas: byId("scene"),
   pointed: byId("pointed"),
   layerGrid: byId("layer-grid"),
@@ -137,6 +139,11 @@ function showVerdict(answer, key) {
   if (key !== known.figureKey) return;
   known.verdict = answer;
   ui.verdict.textContent = answer.verdict ?? answer.error;
+  // While a figure is short of its 27 cubes the verdict is the count, so
+  // pieces placed by hand get their shape check beside it.
+  const placing = answer.status === "building" && answer.marksProblem;
+  ui.marksNote.hidden = !placing;
+  ui.marksNote.textContent = placing ? answer.marksProblem : "";
   solutions.show(history.present, answer);
 }
 
@@ -189,10 +196,6 @@ function restored() {
 // and column, when the text is not a figure.
 async function openText(text, { solution = null, list = "distinct", source = "text" } = {}) {
   ui.readError.hidden = true;
-  if (text.length > longestText) {
-    showReadError(`The ${source} is ${text.length} characters long: a figure file is at most ${longestText}.`);
-    return false;
-  }
   const answer = await worker.ask("read", { text });
   if (!answer) return false;
   if (answer.error !== undefined) {
@@ -243,19 +246,15 @@ function bindControls() {
   ui.openText.addEventListener("click", () => openText(ui.figureText.value));
   ui.figureText.addEventListener("paste", (event) => {
     const pasted = event.clipboardData ? event.clipboardData.getData("text") : "";
-    if (pasted.length > longestText) {
+    if (pasted.length > longestPaste) {
       event.preventDefault();
-      showReadError(`The pasted text is ${pasted.length} characters long: a figure file is at most ${longestText}.`);
+      openText(pasted, { source: "pasted text" });
     }
   });
   ui.openFile.addEventListener("change", async () => {
     const file = ui.openFile.files[0];
     if (!file) return;
-    if (file.size > longestText) {
-      showReadError(`${file.name}: ${file.size} bytes: a figure file is at most ${longestText}.`);
-    } else {
-      await openText(await file.text(), { source: file.name });
-    }
+    await openText(await file.text(), { source: file.name });
     ui.openFile.value = "";
   });
   document.addEventListener("keydown", (event) => {
@@ -299,6 +298,13 @@ function bindControls() {
   ui.downloadPng.addEventListener("click", async () => {
     download(history.present.solution ? `solution-${history.present.solution}.png` : "figure.png", await scene.png());
   });
+}
+
+// On a narrow screen the library is below the figure: bring the figure
+// into view once it is opened.
+function bringFigureIntoView() {
+  const heading = byId("build-title");
+  if (heading.getBoundingClientRect().top < 0) heading.scrollIntoView({ block: "start" });
 }
 
 async function openAddress() {
@@ -353,7 +359,9 @@ async function start() {
     const saved = restored();
     if (!(await openAddress()) && saved) commit(saved, false);
     else refresh();
-    drawLibrary(ui.library, await worker.ask("library"), (entry) => openText(entry.text, { source: entry.name }));
+    drawLibrary(ui.library, await worker.ask("library"), async (entry) => {
+      if (await openText(entry.text, { source: entry.name })) bringFigureIntoView();
+    });
   } catch (error) {
     problem(`The solver could not start: ${error.message}`);
   }

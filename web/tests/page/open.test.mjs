@@ -59,7 +59,10 @@ describe("bad input", () => {
     });
   }
 
-  test("a 10 MB paste is refused at once, and the page goes on", async () => {
+  test("a 10 MB paste is refused at once, in the reader's words, and the page goes on", async () => {
+    const huge = "#".repeat(10 * 1024 * 1024);
+    const cli = cliVerdict(huge);
+    assert.equal(cli.status, 1, cli.line);
     const page = await openPage(browser);
     await ready(page);
     await page.getByText("Paste or open a file").click();
@@ -71,7 +74,7 @@ describe("bad input", () => {
       data.setData("text/plain", "#".repeat(10 * 1024 * 1024));
       document.activeElement.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
     });
-    await page.getByRole("alert").filter({ hasText: "10485760 characters" }).waitFor();
+    await page.getByRole("alert").filter({ hasText: `pasted text:${cli.words}` }).waitFor();
     assert.ok(Date.now() - started < 2000, "refused at once");
     assert.equal(await box.inputValue(), "");
     await page.getByRole("button", { name: /^camel\b/ }).click();
