@@ -200,7 +200,8 @@ export function createScene(canvas, { palette, onPick, onPoint }) {
   // shader: some 60 ms of software rendering. Done once while the page is
   // idle, so that the first solution shown does not stall the page.
   const whenIdle = window.requestIdleCallback || ((work) => setTimeout(work, 200));
-  whenIdle(() => {
+  whenIdle(warmUp, { timeout: 500 });
+  function warmUp() {
     const warm = new THREE.Scene();
     for (const paint of Object.keys(palette)) {
       for (const material of materialsOf(paint)) {
@@ -209,7 +210,7 @@ export function createScene(canvas, { palette, onPick, onPoint }) {
       }
     }
     renderer.compile(warm, camera);
-  });
+  }
 
   // Turns the camera by `radians` about the vertical axis.
   function turn(radians) {

@@ -68,36 +68,33 @@ describe("stepping through solutions", () => {
 
 describe("the worker", () => {
   // Every solution of the cube is searched and sorted into classes in the
-  // worker when its solutions are first shown. Were the search on the main
-  // thread, one task there would last about as long as the wait from the
-  // click to the solution; in the worker, the main thread's tasks stay short
-  // (long tasks are the browser's own record of tasks over 50 ms).
+  // worker when its solutions are first shown, some 0.1 s of work. Were the
+  // search on the main thread, that would be one task there of as long; in
+  // the worker, the main thread runs no long task (the browser's own record
+  // of a task over 50 ms) from the click until the solution is drawn.
   test("the main thread keeps answering while the worker searches", async () => {
     const page = await openPage(browser);
     await ready(page);
     await page.getByRole("button", { name: /^cube\b/ }).click();
     await verdict(page).filter({ hasText: "11520 solutions, 240 distinct" }).waitFor();
+    await page.getByText("Layered text of this solution").click();
     const show = page.getByRole("button", { name: "Show solutions" });
     await show.evaluate((button) => {
       window.longTasks = [];
       new PerformanceObserver((list) => {
-        for (const entry of list.getEntries()) window.longTasks.push(entry.duration);
+        for (const entry of list.getEntries()) window.longTasks.push(Math.round(entry.duration));
       }).observe({ type: "longtask" });
       button.addEventListener("click", () => {
         window.clicked = performance.now();
       }, { capture: true });
     });
     await show.click();
-    await page.getByText("Distinct solution 1 of 240").waitFor();
-    const { waited, longest } = await page.evaluate(() => ({
-      waited: performance.now() - window.clicked,
-      longest: Math.max(0, ...window.longTasks),
+    await layeredText(page).filter({ hasText: "Couche" }).waitFor();
+    const { waited, longTasks } = await page.evaluate(() => ({
+      waited: Math.round(performance.now() - window.clicked),
+      longTasks: window.longTasks,
     }));
-    assert.ok(longest < waited / 2, `longest main-thread task ${longest} ms of a ${waited} ms wait`);
-    // And the page answered meanwhile: the list of all solutions comes at once.
-    await page.getByLabel("Which").selectOption("all");
-    await page.locator("body").press("ArrowLeft");
-    await page.getByText("Solution 11520 of 11520").waitFor();
+    assert.deepEqual(longTasks, [], `long tasks on the main thread in the ${waited} ms to the solution`);
   });
 });
 
