@@ -94,15 +94,23 @@ function commit(next, record = true) {
   refresh();
 }
 
+// The grid drawn last, by what it was drawn from: browsing solutions
+// changes neither, and rebuilding the grid's buttons is most of the work of
+// a click.
+let gridDrawn = { cubes: null, extraLayers: null };
+
 function refresh() {
   const state = history.present;
   ui.undo.disabled = history.past.length === 0;
   ui.redo.disabled = history.future.length === 0;
-  drawLayerGrid(ui.layerGrid, state, {
-    onCell: (cell, event) => commit(clickCell(history.present, cell, toolOptions(event))),
-    onDrop: (layer) => commit(dropLayer(history.present, layer)),
-    palette,
-  });
+  if (gridDrawn.cubes !== state.cubes || gridDrawn.extraLayers !== state.extraLayers) {
+    drawLayerGrid(ui.layerGrid, state, {
+      onCell: (cell, event) => commit(clickCell(history.present, cell, toolOptions(event))),
+      onDrop: (layer) => commit(dropLayer(history.present, layer)),
+      palette,
+    });
+    gridDrawn = { cubes: state.cubes, extraLayers: state.extraLayers };
+  }
   const key = figureKeyOf(state);
   if (key !== known.figureKey) {
     known = { figureKey: key, verdict: null, picture: null };
