@@ -125,6 +125,14 @@ std::string walkStart(const std::string& path) {
   return start;
 }
 
+// `start` followed by the parts still to walk (the next one last).
+std::string joined(std::string start, const std::vector<std::string>& pending) {
+  for (auto part = pending.rbegin(); part != pending.rend(); ++part) {
+    start += "/" + *part;
+  }
+  return start;
+}
+
 // Follows OUT one part at a time. A part that does not exist ends the walk:
 // the rest is kept as written, for the creation to fail (or succeed) on.
 Target resolve(const std::string& shownPath) {
@@ -152,11 +160,7 @@ Target resolve(const std::string& shownPath) {
     const std::string candidate = current + "/" + part;
     struct stat entry {};
     if (::lstat(candidate.c_str(), &entry) != 0) {
-      std::string rest = candidate;
-      for (auto left = pending.rbegin(); left != pending.rend(); ++left) {
-        rest += "/" + *left;
-      }
-      return {rest};
+      return {joined(candidate, pending)};
     }
     if (!S_ISLNK(entry.st_mode)) {
       current = candidate;
@@ -169,8 +173,11 @@ Target resolve(const std::string& shownPath) {
       cannotWrite(shownPath, ELOOP);
     }
     const std::string target = readLink(candidate);
-    if (!target.empty() && target.front() == '/') {
-      current = "";
+    if (target.empty()) {
+      return {joined(candidate, pending)};  // gone meanwhile: let the system say
+    }
+    if (target.front() == '/') {
+      current.clear();
     }
     push(target);
   }
