@@ -18,7 +18,18 @@
 import * as THREE from "three";
 import { OrbitControls } from "three/examples/jsm/controls/OrbitControls.js";
 
-const materialOrder = ["right", "right", "top", "right", "left", "left"]; // +x -x +y -y +z -z
+const shades = ["top", "left", "right"];
+// The six faces of a unit cube in three.js axes: the outward normal, the
+// face's shade, and the directions that are right and up on its letter for
+// a viewer facing it (upright on the sides, readable from the front on top).
+const faces = [
+  { normal: [1, 0, 0], shade: 2, right: [0, 0, -1], up: [0, 1, 0] },
+  { normal: [-1, 0, 0], shade: 2, right: [0, 0, 1], up: [0, 1, 0] },
+  { normal: [0, 1, 0], shade: 0, right: [1, 0, 0], up: [0, 0, -1] },
+  { normal: [0, -1, 0], shade: 2, right: [1, 0, 0], up: [0, 0, 1] },
+  { normal: [0, 0, 1], shade: 1, right: [1, 0, 0], up: [0, 1, 0] },
+  { normal: [0, 0, -1], shade: 1, right: [-1, 0, 0], up: [0, 1, 0] },
+];
 const explodedGap = 0.9;
 const dropHeight = 3;
 const dropMilliseconds = 550;
@@ -45,33 +56,38 @@ export function createScene(canvas, { palette, onPick, onPoint }) {
   const ground = makeGround();
   scene.add(ground);
   const materials = new Map();
-  const cubeGeometry = new THREE.BoxGeometry(1, 1, 1);
+  const warmGeometry = new THREE.BoxGeometry(1, 1, 1);
   const raycaster = new THREE.Raycaster();
   let shown = { cubes: [], framedSize: -1 };
   let drop = null;
 
   function materialsOf(paint) {
     if (!materials.has(paint)) {
-      const shades = palette[paint];
       const letter = paint === "N" || paint === "#" ? "" : paint;
       materials.set(
         paint,
-        materialOrder.map((shade) => faceMaterial(shades[shade], letter)),
+        shades.map((shade) => faceMaterial(palette[paint][shade], letter)),
       );
     }
     return materials.get(paint);
   }
 
-  // cubes: [{ cell: [x, y, z], paint, letter, lift }]; `letter` names the
-  // piece a pointer finds there (null for a plain cube).
+  // cubes: [{ cell: [x, y, z], paint, letter, lift, visible }]; `letter`
+  // names the piece a pointer finds there (null for a plain cube). The cubes
+  // of one paint make one mesh, three draws (one per shade) instead of six
+  // per cube, without the faces where two of its cubes touch: a software
+  // renderer draws a turning solution at a steady frame rate that way.
   function draw(cubes, bounds, lifted = 0) {
     figure.clear();
+    const byPaint = new Map();
     for (const cube of cubes) {
-      const [x, y, z] = cube.cell;
-      const mesh = new THREE.Mesh(cubeGeometry, materialsOf(cube.paint));
-      mesh.position.set(z + 0.5, x + 0.5 + (cube.lift || 0), y + 0.5);
-      mesh.userData = { cell: cube.cell, letter: cube.letter };
-      mesh.visible = cube.visible !== false;
+      if (!byPaint.has(cube.paint)) byPaint.set(cube.paint, []);
+      byPaint.get(cube.paint).push(cube);
+    }
+    for (const [paint, members] of byPaint) {
+      const mesh = new THREE.Mesh(paintGeometry(members), materialsOf(paint));
+      mesh.userData = { letter: members[0].letter, cells: mesh.geometry.userData.cells };
+      mesh.visible = members[0].visible !== false;
       figure.add(mesh);
     }
     shown.cubes = cubes;
@@ -139,7 +155,10 @@ export function createScene(canvas, { palette, onPick, onPoint }) {
     raycaster.setFromCamera(pointer, camera);
     const visible = figure.children.filter((mesh) => mesh.visible);
     const [onCube] = raycaster.intersectObjects(visible, false);
-    if (onCube) return { kind: "cube", mesh: onCube.object, normal: onCube.face.normal };
+    if (onCube) {
+      const { letter, cells } = onCube.object.userData;
+      return { kind: "cube", letter, cell: cells[onCube.faceIndex >> 1], normal: onCube.face.normal };
+    }
     const [onGround] = raycaster.intersectObject(ground.userData.plane, false);
     if (onGround) {
       const { x, z, layer } = ground.userData.offset;
@@ -160,7 +179,7 @@ export function createScene(canvas, { palette, onPick, onPoint }) {
       onPick({ cell: found.cell, against: found.cell, event });
       return;
     }
-    const [x, y, z] = found.mesh.userData.cell;
+    const [x, y, z] = found.cell;
     const n = found.normal;
     const against = [x + Math.round(n.y), y + Math.round(n.z), z + Math.round(n.x)];
     onPick({ cell: [x, y, z], against, event });
@@ -179,7 +198,7 @@ export function createScene(canvas, { palette, onPick, onPoint }) {
   canvas.addEventListener("pointermove", (event) => {
     if (event.buttons) return;
     const found = hit(event);
-    onPoint(found && found.kind === "cube" ? found.mesh.userData.letter : null);
+    onPoint(found && found.kind === "cube" ? found.letter : null);
   });
   canvas.addEventListener("pointerleave", () => onPoint(null));
   // With the view focused, the arrow keys turn it and + and - zoom.
@@ -206,7 +225,7 @@ export function createScene(canvas, { palette, onPick, onPoint }) {
     for (const paint of Object.keys(palette)) {
       for (const material of materialsOf(paint)) {
         if (material.map) renderer.initTexture(material.map);
-        warm.add(new THREE.Mesh(cubeGeometry, material));
+        warm.add(new THREE.Mesh(warmGeometry, material));
       }
     }
     renderer.compile(warm, camera);
@@ -296,6 +315,49 @@ function makeGround() {
   ground.add(plane);
   ground.userData.plane = plane;
   return ground;
+}
+
+// One mesh's geometry for cubes of one paint: each face that no other of
+// these cubes covers, grouped by shade (the materials' order), and for each
+// pair of triangles the cell it belongs to, for picking.
+function paintGeometry(cubes) {
+  const taken = new Set(cubes.map((cube) => `${cube.cell}|${cube.lift || 0}`));
+  const positions = [];
+  const uvs = [];
+  const byShade = [[], [], []];
+  const cellsByShade = [[], [], []];
+  for (const cube of cubes) {
+    const [x, y, z] = cube.cell;
+    const corner = [z, x + (cube.lift || 0), y];
+    for (const face of faces) {
+      // The neighbour beyond this face, in the figure's axes (x, y, z).
+      const [nx, ny, nz] = face.normal;
+      const beyond = `${[x + ny, y + nz, z + nx]}|${cube.lift || 0}`;
+      if (taken.has(beyond)) continue;
+      const first = positions.length / 3;
+      for (const [a, b] of [[0, 0], [1, 0], [1, 1], [0, 1]]) {
+        const point = [0, 1, 2].map((axis) => {
+          const centre = 0.5 + face.normal[axis] * 0.5;
+          return corner[axis] + centre + (a - 0.5) * face.right[axis] + (b - 0.5) * face.up[axis];
+        });
+        positions.push(...point);
+        uvs.push(a, b);
+      }
+      byShade[face.shade].push(first, first + 1, first + 2, first, first + 2, first + 3);
+      cellsByShade[face.shade].push(cube.cell, cube.cell);
+    }
+  }
+  const geometry = new THREE.BufferGeometry();
+  geometry.setAttribute("position", new THREE.Float32BufferAttribute(positions, 3));
+  geometry.setAttribute("uv", new THREE.Float32BufferAttribute(uvs, 2));
+  geometry.setIndex(byShade.flat());
+  let start = 0;
+  byShade.forEach((indices, shade) => {
+    geometry.addGroup(start, indices.length, shade);
+    start += indices.length;
+  });
+  geometry.userData.cells = cellsByShade.flat();
+  return geometry;
 }
 
 // An unlit face in one shade, framed by the pictures' thin dark edge, with
