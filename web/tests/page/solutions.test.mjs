@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { cliText, figuresDir, launch, openPage, ready, verdict } from "./page.mjs";
+import { cliText, figuresDir, launch, openPage, pageUrl, ready, verdict } from "./page.mjs";
 
 let browser;
 before(async () => {
@@ -67,13 +67,31 @@ describe("stepping through solutions", () => {
 });
 
 describe("the worker", () => {
-  // Every solution of the cube is searched and sorted into classes in the
-  // worker when its solutions are first shown, some 0.1 s of work. Were the
-  // search on the main thread, that would be one task there of as long; in
-  // the worker, the main thread runs no long task (the browser's own record
-  // of a task over 50 ms) from the click until the solution is drawn.
+  // The solver runs only in the worker: the main thread never compiles or
+  // starts a WebAssembly module (every way of doing so is counted there),
+  // yet it gets the verdict and the solutions of the cube; and from the
+  // click until the solution is drawn it runs no long task (the browser's
+  // own record of a task over 50 ms).
   test("the main thread keeps answering while the worker searches", async () => {
-    const page = await openPage(browser);
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    context.setDefaultTimeout(10000);
+    await context.addInitScript(() => {
+      window.modulesStarted = 0;
+      for (const name of ["compile", "compileStreaming", "instantiate", "instantiateStreaming"]) {
+        const original = WebAssembly[name];
+        WebAssembly[name] = (...args) => {
+          window.modulesStarted++;
+          return original.apply(WebAssembly, args);
+        };
+      }
+      const OriginalModule = WebAssembly.Module;
+      WebAssembly.Module = function (...args) {
+        window.modulesStarted++;
+        return new OriginalModule(...args);
+      };
+    });
+    const page = await context.newPage();
+    await page.goto(pageUrl);
     await ready(page);
     await page.getByRole("button", { name: /^cube\b/ }).click();
     await verdict(page).filter({ hasText: "11520 solutions, 240 distinct" }).waitFor();
@@ -90,11 +108,14 @@ describe("the worker", () => {
     });
     await show.click();
     await layeredText(page).filter({ hasText: "Couche" }).waitFor();
-    const { waited, longTasks } = await page.evaluate(() => ({
+    const { waited, longTasks, modulesStarted } = await page.evaluate(() => ({
       waited: Math.round(performance.now() - window.clicked),
       longTasks: window.longTasks,
+      modulesStarted: window.modulesStarted,
     }));
+    assert.equal(modulesStarted, 0, "the main thread started no WebAssembly module");
     assert.deepEqual(longTasks, [], `long tasks on the main thread in the ${waited} ms to the solution`);
+    await context.close();
   });
 });
 
