@@ -115,8 +115,9 @@ void searchFigureCount(FigureCount& figure, const SearchRequest& request) {
   figure.solutionCount = figure.solutions.size();
 }
 
-FigureCount countFigure(Structure figure, PrePlacement fixed, const SearchRequest& request) {
-  FigureCount count = prepareFigureCount(std::move(figure), std::move(fixed));
+FigureCount countFigure(Structure figure, PrePlacement fixed, const SearchRequest& request,
+                        const PieceSet& pieces) {
+  FigureCount count = prepareFigureCount(std::move(figure), std::move(fixed), pieces);
   searchFigureCount(count, request);
   return count;
 }
