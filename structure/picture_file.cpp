@@ -94,7 +94,6 @@ class PictureReader {
     assert(std::none_of(markLetters.begin(), markLetters.end(), [](char letter) {
       return letter == 'C' || letter == 'O' || letter == 'X';
     }));
-    lineBytes_.reserve(kLongestLine + 1);
   }
 
   FigureDrawing read() {
@@ -153,7 +152,7 @@ class PictureReader {
       throw FigureError(line, 0, "more than " + most + " lines; a picture has at most " + most);
     }
     const bool begun = at_.begun();
-    lineBytes_.clear();
+    lineLength_ = 0;
     try {
       return readLine();
     } catch (const FigureError& error) {
@@ -161,7 +160,7 @@ class PictureReader {
         throw;
       }
       const bool more = finishLine();
-      if (!isSolutionHeader(lineBytes_)) {
+      if (!isSolutionHeader(std::string_view(lineBytes_.data(), lineLength_))) {
         throw;
       }
       if (begun) {
@@ -179,8 +178,8 @@ class PictureReader {
   // a header.
   int take() {
     const int c = input_.next();
-    if (c != EOF && c != '\n' && lineBytes_.size() <= kLongestLine) {
-      lineBytes_.push_back(static_cast<char>(c));
+    if (c != EOF && c != '\n' && lineLength_ < lineBytes_.size()) {
+      lineBytes_[lineLength_++] = static_cast<char>(c);
     }
     return c;
   }
@@ -192,7 +191,7 @@ class PictureReader {
       if (isLineEnd(c)) {
         return c != EOF;
       }
-      if (lineBytes_.size() > kLongestLine) {
+      if (lineLength_ > kLongestLine) {
         return true;  // too long for a header; the line's own fault stands
       }
     }
@@ -491,7 +490,9 @@ class PictureReader {
   std::array<DrawnCube, kCubeCount> cubes_{};
   Progress at_;
   bool headersSkipped_ = false;
-  std::string lineBytes_;  // the current line's bytes, without its LF
+  // The current line's bytes, without its LF, and one more to tell a line too long.
+  std::array<char, kLongestLine + 1> lineBytes_;
+  std::size_t lineLength_ = 0;
 };
 
 }  // namespace

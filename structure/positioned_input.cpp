@@ -33,28 +33,6 @@ PositionedInput::PositionedInput(std::FILE* file, ReadErrors readErrors, std::st
       readErrors_(readErrors),
       byteLimit_(byteLimit) {}
 
-int PositionedInput::next() {
-  int c = peeked_;
-  if (c == kNothingPeeked) {
-    c = fetch();
-  }
-  peeked_ = kNothingPeeked;
-  if (c == '\n') {
-    ++position_.line;
-    position_.column = 1;
-  } else if (c != EOF) {
-    ++position_.column;
-  }
-  return c;
-}
-
-int PositionedInput::peek() {
-  if (peeked_ == kNothingPeeked) {
-    peeked_ = fetch();
-  }
-  return peeked_;
-}
-
 // The byte fetched is the one at position_: peek() and next() both fetch the
 // byte that stands there.
 // Once past the limit the input stays there, so that a reader that goes on
@@ -67,6 +45,11 @@ int PositionedInput::fetch() {
     }
     overLimit_ = true;
   }
+  throwPastLimit();
+}
+
+// Apart from fetch(), so that building the message costs nothing per byte.
+void PositionedInput::throwPastLimit() const {
   throw FigureError(position_.line, position_.column,
                     "more than " + sizeText(byteLimit_) +
                         ", which no figure file needs; this is not a figure file");

@@ -43,10 +43,29 @@ class PositionedInput {
   PositionedInput(const PositionedInput&) = delete;
   PositionedInput& operator=(const PositionedInput&) = delete;
 
-  // The next byte as an unsigned char value, or EOF at the end.
-  int next();
+  // The next byte as an unsigned char value, or EOF at the end. Inline, as
+  // the readers call it for every byte.
+  int next() {
+    int c = peeked_;
+    if (c == kNothingPeeked) {
+      c = fetch();
+    }
+    peeked_ = kNothingPeeked;
+    if (c == '\n') {
+      ++position_.line;
+      position_.column = 1;
+    } else if (c != EOF) {
+      ++position_.column;
+    }
+    return c;
+  }
   // The byte next() will return, without taking it.
-  int peek();
+  int peek() {
+    if (peeked_ == kNothingPeeked) {
+      peeked_ = fetch();
+    }
+    return peeked_;
+  }
   // Where the byte that next() returns stands.
   FilePosition position() const { return position_; }
 
@@ -54,6 +73,7 @@ class PositionedInput {
   static constexpr int kNothingPeeked = -2;
 
   int fetch();
+  [[noreturn]] [[gnu::noinline]] void throwPastLimit() const;
   int fetchUnlimited();
 
   std::string owned_;
