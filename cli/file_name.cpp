@@ -3,43 +3,10 @@
 #include <array>
 #include <cstdint>
 
+#include "render/utf8.h"
+
 namespace soma::cli {
 namespace {
-
-// The length of the UTF-8 sequence at the start of `bytes`, or 0 when it is
-// not a well-formed one.
-std::size_t sequenceLength(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  if (lead < 0x80) {
-    return 1;
-  }
-  std::size_t length = 0;
-  unsigned char low = 0x80;   // the bounds of the second byte, which rule out
-  unsigned char high = 0xBF;  // overlong forms, surrogates and beyond U+10FFFF
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    low = lead == 0xE0 ? 0xA0 : 0x80;
-    high = lead == 0xED ? 0x9F : 0xBF;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    low = lead == 0xF0 ? 0x90 : 0x80;
-    high = lead == 0xF4 ? 0x8F : 0xBF;
-  } else {
-    return 0;
-  }
-  if (bytes.size() < length) {
-    return 0;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(bytes[i]);
-    if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) {
-      return 0;
-    }
-  }
-  return length;
-}
 
 bool isControl(unsigned char byte) {
   return byte < 0x20 || byte == 0x7F;
@@ -71,17 +38,6 @@ void appendEscaped(std::string& out, unsigned char byte) {
 
 }  // namespace
 
-bool isUtf8(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const std::size_t length = sequenceLength(bytes);
-    if (length == 0) {
-      return false;
-    }
-    bytes.remove_prefix(length);
-  }
-  return true;
-}
-
 std::string shownName(std::string_view name) {
   if (!needsQuotes(name)) {
     return std::string(name);
@@ -90,7 +46,7 @@ std::string shownName(std::string_view name) {
   while (!name.empty()) {
     const auto byte = static_cast<unsigned char>(name[0]);
     // A well-formed letter beyond ASCII stays as it is; a stray byte does not.
-    const std::size_t length = sequenceLength(name);
+    const std::size_t length = utf8Length(name);
     if (length > 1) {
       out.append(name.substr(0, length));
       name.remove_prefix(length);

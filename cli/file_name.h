@@ -31,10 +31,6 @@ std::string shownName(std::string_view name);
 // {"text": ...} or {"bytes": ...}.
 nlohmann::json nameJson(std::string_view name);
 
-// Whether `bytes` is well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF).
-bool isUtf8(std::string_view bytes);
-
 // RFC 4648 base64 with padding.
 std::string base64(std::string_view bytes);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "render/utf8.h"
+
 namespace soma {
 namespace {
 
@@ -13,51 +15,6 @@ constexpr std::int32_t charWidthPercent = 62;
 // What stands for a byte that begins no well-formed UTF-8 character, and for
 // the two noncharacters that XML forbids (U+FFFE, U+FFFF).
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
-
-bool isContinuation(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U;
-}
-
-// The length of the well-formed UTF-8 character that `bytes` starts with, or
-// 0 when it starts with none (a stray continuation byte, an overlong form, a
-// surrogate, a code point beyond U+10FFFF, a truncated sequence). The second
-// byte's range depends on the first, as the table of well-formed sequences
-// says; the later bytes are any continuation bytes.
-std::size_t utf8Length(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  if (lead < 0x80U) {
-    return 1;
-  }
-  std::size_t length = 0;
-  unsigned char secondLow = 0x80U;
-  unsigned char secondHigh = 0xBFU;
-  if (lead >= 0xC2U && lead <= 0xDFU) {
-    length = 2;
-  } else if (lead >= 0xE0U && lead <= 0xEFU) {
-    length = 3;
-    secondLow = lead == 0xE0U ? 0xA0U : 0x80U;
-    secondHigh = lead == 0xEDU ? 0x9FU : 0xBFU;
-  } else if (lead >= 0xF0U && lead <= 0xF4U) {
-    length = 4;
-    secondLow = lead == 0xF0U ? 0x90U : 0x80U;
-    secondHigh = lead == 0xF4U ? 0x8FU : 0xBFU;
-  } else {
-    return 0;
-  }
-  if (bytes.size() < length) {
-    return 0;
-  }
-  const auto second = static_cast<unsigned char>(bytes[1]);
-  if (second < secondLow || second > secondHigh) {
-    return 0;
-  }
-  for (std::size_t i = 2; i < length; ++i) {
-    if (!isContinuation(bytes[i])) {
-      return 0;
-    }
-  }
-  return length;
-}
 
 // One well-formed character as XML text. Control characters are shown by
 // their pictures (U+2400 to U+241F, U+2421 for delete): XML 1.0 forbids

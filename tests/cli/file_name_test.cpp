@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/file_name.h"
+#include "render/utf8.h"
 
 namespace soma::cli {
 namespace {
