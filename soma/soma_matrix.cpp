@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "soma/orientation_table.h"
-#include "soma/parity_test.h"
+#include "soma/parity.h"
 #include "soma/set_parity.h"
 
 namespace soma {

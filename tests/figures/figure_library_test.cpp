@@ -16,7 +16,7 @@
 
 #include "dlx/dlx_solver.h"
 #include "render/layered_text.h"
-#include "soma/parity_test.h"
+#include "soma/parity.h"
 #include "soma/soma_matrix.h"
 #include "structure/structure.h"
 #include "tests/cli/program_run.h"

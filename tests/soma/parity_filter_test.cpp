@@ -2,13 +2,16 @@
 
 #include <cstdint>
 #include <ostream>
+#include <random>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bitcover/bitcover_solver.h"
 #include "figures.h"
-#include "soma/parity_test.h"
+#include "soma/parity.h"
 
 namespace soma {
 namespace {
@@ -16,7 +19,7 @@ namespace {
 using testkit::Cube;
 using testkit::ParityCase;
 
-TEST(ParityTestTest, ColouringIsACheckerboardOfTheFiguresBox) {
+TEST(ParityColouringTest, ColouringIsACheckerboardOfTheFiguresBox) {
   Structure figure(3, 2, 5);
   figure.cell(2, 1, 4) = true;  // the figure's content plays no part
   const ParityTest parity(figure);
@@ -130,7 +133,73 @@ TEST_P(ParityFilterTest, LetsThroughExactlyTheDemandedBalances) {
 INSTANTIATE_TEST_SUITE_P(AdmittedFigures, ParityFilterTest, ::testing::ValuesIn(admittedCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ParityTestTest, EmptyCellsAreColouredButNotCounted) {
+// A solution as its placements, whatever the matrix that found it.
+using SolutionPieces = std::set<testkit::PlacedPiece>;
+
+// Every exact cover of the figure by one placement of each piece, from the given placements.
+std::set<SolutionPieces> solutionsFrom(const Structure& figure,
+                                       const std::vector<testkit::PlacedPiece>& placements) {
+  // Columns: the seven pieces, then one per filled cell.
+  std::vector<std::int32_t> columnOfCell(static_cast<std::size_t>(figure.cellCount()), -1);
+  std::int32_t columns = pieceCount;
+  for (std::int32_t cell = 0; cell < figure.cellCount(); ++cell) {
+    if (figure.isFilled(cell)) {
+      columnOfCell[static_cast<std::size_t>(cell)] = columns++;
+    }
+  }
+  std::vector<std::uint64_t> rows;
+  for (const testkit::PlacedPiece& placement : placements) {
+    std::uint64_t row = std::uint64_t{1} << placement.piece;
+    for (const std::int32_t cell : placement.cells) {
+      row |= std::uint64_t{1} << columnOfCell[static_cast<std::size_t>(cell)];
+    }
+    rows.push_back(row);
+  }
+  BitcoverSolver solver(std::move(rows), static_cast<std::uint32_t>(columns));
+  std::set<SolutionPieces> solutions;
+  solver.search(kAllSolutions, [&](std::span<const std::uint32_t> chosen) {
+    SolutionPieces pieces;
+    for (const std::uint32_t row : chosen) {
+      pieces.insert(placements[row]);
+    }
+    solutions.insert(pieces);
+  });
+  return solutions;
+}
+
+// Figures of every admitted parity that have solutions, grown at random: the seed picks the
+// figure, and the test checks its parity and that it has solutions.
+struct LossCase {
+  const char* name;
+  unsigned seed;
+  int figureParity;
+};
+
+class ParityFilterLossTest : public ::testing::TestWithParam<LossCase> {};
+
+TEST_P(ParityFilterLossTest, UnfilteredPlacementsGiveExactlyTheFilteredSolutions) {
+  std::mt19937 random(GetParam().seed);
+  const Structure figure = testkit::randomFigure(random, 0.5);
+  const SomaMatrix matrix(figure);
+  ASSERT_FALSE(matrix.parityRejected());
+  ASSERT_EQ(matrix.figureParity(), GetParam().figureParity);
+  const testkit::ReferenceMatrix reference = testkit::referenceMatrix(figure);
+  const std::vector<testkit::PlacedPiece> unfiltered(reference.unfiltered.begin(),
+                                                     reference.unfiltered.end());
+  const std::vector<testkit::PlacedPiece> filtered = testkit::decodeRows(matrix);
+  ASSERT_LT(filtered.size(), unfiltered.size()) << "the filter took nothing out";
+  const std::set<SolutionPieces> all = solutionsFrom(figure, unfiltered);
+  ASSERT_FALSE(all.empty()) << "a figure without solutions proves nothing";
+  EXPECT_EQ(solutionsFrom(figure, filtered), all);
+}
+
+INSTANTIATE_TEST_SUITE_P(SolvableFigures, ParityFilterLossTest,
+                         ::testing::Values(LossCase{"Minus5", 58, -5}, LossCase{"Minus3", 3, -3},
+                                           LossCase{"Minus1", 2, -1}, LossCase{"Plus1", 5, 1},
+                                           LossCase{"Plus3", 4, 3}, LossCase{"Plus5", 361, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParityColouringTest, EmptyCellsAreColouredButNotCounted) {
   // Two black filled cells in a box of 8 cells, 4 of them black.
   const Structure figure = testkit::figureOf({2, 2, 2}, {Cube{0, 0, 0}, Cube{1, 1, 0}});
   const ParityTest parity(figure);

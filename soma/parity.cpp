@@ -1,4 +1,4 @@
-#include "soma/parity_test.h"
+#include "soma/parity.h"
 
 namespace soma {
 namespace {
