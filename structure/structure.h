@@ -47,7 +47,9 @@ class Structure {
 
   // The empty box: all extents 0, no cells.
   Structure() = default;
-  // A box of dimX * dimY * dimZ cells, every one set to `fill`.
+  // A box of dimX * dimY * dimZ cells, every one set to `fill`. Throws
+  // std::invalid_argument for a negative extent, or extents whose cells a
+  // 32-bit cell index cannot number: cellIndex and cellCount trust them.
   Structure(std::int32_t dimX, std::int32_t dimY, std::int32_t dimZ, bool fill = false);
   // Reads a figure file in the dialogue's strict coordinate format
   // (coordinate_file.h). Throws std::runtime_error("File does not exist or

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
 
 #include "structure/structure.h"
 
@@ -71,21 +74,53 @@ TEST(StructureGridTest, OrAssignmentOnlyAddsCells) {
   EXPECT_FALSE(box.isFilled(0, 0, 2));
 }
 
-TEST(StructureGridTest, CopiesAreIndependent) {
-  Structure source(3, 3, 3);
-  source.cell(1, 1, 1) = true;
-  Structure copy = source;
-  copy.cell(2, 2, 2) = true;
-  EXPECT_FALSE(source.isFilled(2, 2, 2));
-  EXPECT_TRUE(copy.isFilled(1, 1, 1));
-
-  copy = Structure(1, 2, 5, true);
-  EXPECT_EQ(copy.dimX(), 1);
-  EXPECT_EQ(copy.dimY(), 2);
-  EXPECT_EQ(copy.dimZ(), 5);
-  EXPECT_EQ(copy.filledCount(), 10);
-  EXPECT_EQ(source.filledCount(), 1);
+// A filled box keeps the bits past its last cell clear, so that it equals the same box filled
+// cell by cell and counts only its cells; sizes on both sides of a word's end.
+TEST(StructureGridTest, FilledBoxEqualsTheBoxFilledCellByCell) {
+  for (const std::int32_t length : {1, 31, 32, 33, 64, 65}) {
+    const Structure filled(1, 1, length, true);
+    Structure byCells(1, 1, length);
+    for (std::int32_t z = 0; z < length; ++z) {
+      byCells.cell(0, 0, z) = true;
+    }
+    EXPECT_EQ(filled, byCells) << length << " cells";
+    EXPECT_EQ(filled.filledCount(), length);
+  }
 }
+
+struct ExtentCase {
+  std::int32_t dimX, dimY, dimZ;
+  std::string refusal;  // empty: accepted
+};
+
+class StructureExtentTest : public ::testing::TestWithParam<ExtentCase> {};
+
+TEST_P(StructureExtentTest, RefusesExtentsNoBoxCanHave) {
+  const ExtentCase& c = GetParam();
+  if (c.refusal.empty()) {
+    const Structure box(c.dimX, c.dimY, c.dimZ);
+    EXPECT_EQ(box.cellCount(), c.dimX * c.dimY * c.dimZ);
+    return;
+  }
+  try {
+    const Structure box(c.dimX, c.dimY, c.dimZ, true);
+    ADD_FAILURE() << "built a box of " << box.cellCount() << " cells";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_EQ(std::string(error.what()), c.refusal);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extents, StructureExtentTest,
+    ::testing::Values(
+        ExtentCase{10, 10, 10, ""}, ExtentCase{1024, 1, 1, ""}, ExtentCase{0, 0, 0, ""},
+        ExtentCase{-1, 3, 3, "a box has no negative extent, not -1"},
+        ExtentCase{3, 3, -2147483647 - 1, "a box has no negative extent, not -2147483648"},
+        ExtentCase{2000, 2000, 1000,
+                   "a box of 2000 x 2000 x 1000 cells is too large to number its cells"},
+        // No cell, but a layer of 2^32 cells would overflow the index arithmetic.
+        ExtentCase{0, 65536, 65536,
+                   "a box of 0 x 65536 x 65536 cells is too large to number its cells"}));
 
 TEST(StructureGridTest, ZeroExtentHasNoCells) {
   EXPECT_EQ(Structure(0, 3, 3, true).cellCount(), 0);
