@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bitcover/figure_solver.h"
 #include "figures.h"
 #include "soma/orientation_table.h"
-#include "soma/parity_test.h"
+#include "soma/parity.h"
 #include "soma/soma_matrix.h"
 
 namespace soma {
@@ -189,13 +191,34 @@ INSTANTIATE_TEST_SUITE_P(LongAxes, FarFaceTest,
                                            FarFaceCase{"AlongZInYZPlane", 80, {0, 0, 1}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SomaMatrixTest, OutlivesTheFigureItWasBuiltFrom) {
-  const SomaMatrix matrix{Structure(3, 3, 3, true)};
-  EXPECT_EQ(matrix.structure(), Structure(3, 3, 3, true));
-  EXPECT_EQ(matrix.rows().size(), 616U);
-  // The first row of the cube, decoded as every solver decodes.
-  const std::uint32_t first[] = {0};
-  EXPECT_EQ(matrix.decode(first), (PieceCells{{'A', {0, 1, 4, 9}}}));
+// decode() names each piece after the row it was given: a solution's rows decode to the seven
+// pieces, each on the cells of its own row, together covering every cube once; a row the
+// matrix does not have is refused rather than read.
+TEST(SomaMatrixTest, DecodesASolutionIntoSevenPiecesOnTheirRows) {
+  std::mt19937 random(5);
+  for (const Structure& figure : {Structure(3, 3, 3, true), testkit::randomFigure(random, 0.5)}) {
+    const SomaMatrix matrix(figure);
+    const std::vector<std::vector<std::uint32_t>> solutions = solveFigure(matrix, 3);
+    ASSERT_FALSE(solutions.empty());
+    for (const std::vector<std::uint32_t>& rows : solutions) {
+      const PieceCells pieces = matrix.decode(rows);
+      ASSERT_EQ(pieces.size(), pieceCount);
+      std::set<std::uint32_t> covered;
+      for (const std::uint32_t row : rows) {
+        const Placement& placement = matrix.placements()[row];
+        const std::vector<std::uint32_t>& cells = pieces.at(letterOfPiece(placement.piece));
+        EXPECT_EQ(std::set<std::uint32_t>(cells.begin(), cells.end()),
+                  std::set<std::uint32_t>(placement.cubes().begin(), placement.cubes().end()));
+        covered.insert(cells.begin(), cells.end());
+      }
+      EXPECT_EQ(covered.size(), static_cast<std::size_t>(figureCubeCount));
+      for (const std::uint32_t cell : covered) {
+        EXPECT_TRUE(figure.isFilled(static_cast<std::int32_t>(cell)));
+      }
+    }
+    const std::uint32_t missing[] = {static_cast<std::uint32_t>(matrix.placements().size())};
+    EXPECT_THROW(matrix.decode(missing), std::out_of_range);
+  }
 }
 
 TEST(SomaMatrixTest, SameFigureGivesSameRows) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "soma/pieces.h"
 #include "structure/coordinate_file.h"
@@ -26,26 +27,46 @@ void expectRefusal(const Structure& figure, const FigureMarks& marks, const std:
   }
 }
 
-TEST(FigureWriterTest, KnownOutput) {
-  const FigureDrawing drawing = readPicture("#T#######\n#########\n\nTTT######\n", pieceLetters);
-  ASSERT_EQ(drawing.marks, (FigureMarks{{'T', {1, 18, 19, 20}}}));
-  EXPECT_EQ(writePicture(drawing.figure, drawing.marks),
-            "Couche 1 :\n"
-            "#T#######\n"
-            "#########\n"
-            "\n"
-            "Couche 2 :\n"
-            "TTT######\n"
-            ".........\n");
-  const Structure cube(3, 3, 3, true);
-  std::string lines;
-  for (int i = 0; i < 27; ++i) {
-    if (i > 0) {
-      lines += '\n';
-    }
-    lines += std::to_string(i / 9) + ',' + std::to_string(i / 3 % 3) + ',' + std::to_string(i % 3);
+// A box whose three extents differ, so that a swapped axis shows, with empty space and marks on
+// both layers: the picture has one layer per x, one line per y and one character per z, and
+// reads back as the figure and marks it was written from; its coordinates read back as the
+// figure.
+TEST(FigureWriterTest, WrittenFiguresReadBackWithTheirAxesAndMarks) {
+  Structure figure(2, 3, 5, true);
+  for (const std::int32_t z : {2, 3, 4}) {
+    figure.cell(1, 2, z) = false;  // 27 cubes left
   }
-  EXPECT_EQ(writeCoordinates(cube), lines);
+  const FigureMarks marks{{'T', {0, 1, 2, 6}}, {'V', {15, 20, 21}}};
+  const std::string picture = writePicture(figure, marks);
+  const FigureDrawing drawing = readPicture(picture, pieceLetters);
+  EXPECT_EQ(drawing.figure, figure);
+  EXPECT_EQ(drawing.marks, marks);
+
+  std::vector<std::string> layers;
+  std::size_t start = 0;
+  while (start < picture.size()) {
+    const std::size_t end = picture.find('\n', start);
+    const std::string line = picture.substr(start, end - start);
+    start = end + 1;
+    if (line.rfind("Couche", 0) == 0) {
+      layers.emplace_back();
+    } else if (!line.empty()) {
+      ASSERT_FALSE(layers.empty()) << picture;
+      EXPECT_EQ(line.size(), 5U) << line;
+      layers.back() += line;
+    }
+  }
+  ASSERT_EQ(layers.size(), 2U) << picture;
+  EXPECT_EQ(layers[0],
+            "TTT##"
+            "#T###"
+            "#####");
+  EXPECT_EQ(layers[1],
+            "V####"
+            "VV###"
+            "##...");
+
+  EXPECT_EQ(readCoordinates(writeCoordinates(figure), Strictness::Lenient), figure);
 }
 
 TEST(FigureWriterTest, CoordinateFilesRefuseWhatTheyCannotHold) {
