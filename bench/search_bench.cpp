@@ -57,7 +57,7 @@ void BM_Search(benchmark::State& state, const std::function<Structure()>& figure
     DlxSolver solver(rows, cap);
     state.ResumeTiming();
     solver.search();
-    updates = solver.linkUpdates();
+    updates = solver.plainLinkUpdates();
     calls = solver.searchCalls();
     solutions = solver.solutionCount();
   }

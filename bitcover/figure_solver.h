@@ -4,7 +4,9 @@
 //   columns 0 to 6         the pieces (each must be placed, even one without any placement)
 //   columns 7, 8, ...      one per cell that some row covers, by increasing cell index
 // Cells that no row covers (empty space of the box, cells out of every piece's reach) get no
-// column, as the mesh gives them no header. A figure has 27 cells, so at most 34 columns.
+// column, as the mesh gives them no header. For a cube out of every piece's reach that is safe
+// only because the seven pieces have as many cubes as the figure (27): without that cube, no
+// solution can place them all. A figure has 27 cells, so at most 34 columns.
 // Rows keep their matrix numbers, so a solution's rows decode with SomaMatrix::decode.
 #pragma once
 

@@ -77,7 +77,7 @@ void DlxSolver::search() {
     next = vertical_[tried[depth]].down;
   }
   searchCalls_ += calls;
-  linkUpdates_ += updates;
+  plainLinkUpdates_ += updates;
 }
 
 // Enters one level: returns the header it covered, or the root when the level ends at once

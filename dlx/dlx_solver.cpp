@@ -119,6 +119,9 @@ std::vector<DlxLink> DlxSolver::linkHeaders(std::size_t width,
   for (std::size_t column = 0; column < kPieceCount; ++column) {
     used[column] = true;  // a piece must be placed even when it fits nowhere
   }
+  // A cell column without a 1 gets no header. That drops empty space, and also a cube of the
+  // figure no piece can cover, which is safe only because the pieces' 27 cubes are as many as
+  // the figure's: without that cube, no solution can place all seven (dlx_solver.h).
   for (const std::uint32_t column : ones) {
     used[column] = true;
   }

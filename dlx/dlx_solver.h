@@ -28,8 +28,12 @@
 //  - row ring: the row's nodes by increasing column, circular; a one-node row links to itself;
 //  - the seven piece columns always have headers 1 to 7, named A, B, L, P, T, V, Z with ids 0
 //    to 6, even when a piece has no placement at all: a solution must place every piece, so
-//    such a figure has no solution. Cell columns without a 1 get no header: they are empty
-//    space of the box and need no cover. The header of column 7 + k has id k.
+//    such a figure has no solution. Cell columns without a 1 get no header, and so need no
+//    cover. For empty space of the box that is right. A cube of the figure that no row covers
+//    is left uncovered too, and that is right only because the seven pieces have exactly as
+//    many cubes (27) as the figure admitted by the parity test: seven non-overlapping pieces
+//    on the other 26 cubes cannot be, so the search finds no solution without a header for
+//    it. The header of column 7 + k has id k.
 #pragma once
 
 #include <array>
@@ -98,7 +102,7 @@ class DlxSolver {
   // Headers taken out of the header ring plus nodes taken out of their column ring, by covers,
   // counted as the plain search does them: every row tried covers all its other columns anew.
   // (The search keeps covers that consecutive rows share, so it relinks fewer than it counts.)
-  std::uint64_t linkUpdates() const { return linkUpdates_; }
+  std::uint64_t plainLinkUpdates() const { return plainLinkUpdates_; }
 
   // Read-only views of the mesh, for tests and tools. They belong to this solver and its layout
   // tests; the solver-neutral checks of tests/support look only at the solutions.
@@ -186,7 +190,7 @@ class DlxSolver {
   std::vector<std::uint32_t> solutions_;
   std::uint32_t solutionCount_ = 0;
   std::uint64_t searchCalls_ = 0;
-  std::uint64_t linkUpdates_ = 0;
+  std::uint64_t plainLinkUpdates_ = 0;
 };
 
 }  // namespace soma

@@ -50,7 +50,7 @@ TEST(FullCube, FindsEverySolutionWithExactCounts) {
   solver.search();
   EXPECT_EQ(11520U, solver.solutionCount());
   EXPECT_EQ(144649U, solver.searchCalls());
-  EXPECT_EQ(15457602U, solver.linkUpdates());
+  EXPECT_EQ(15457602U, solver.plainLinkUpdates());
 }
 
 TEST(FullCube, DecodesEverySolutionIntoSevenPiecesFillingTheCube) {

@@ -78,7 +78,7 @@ TEST_P(KnownSolutions, MatchTheReferenceSearchAndItsCounts) {
   const ReferenceResult reference = referenceSearch(GetParam().rows);
   EXPECT_EQ(reference.solutions, storedSolutions(solver));
   EXPECT_EQ(reference.searchCalls, solver.searchCalls());
-  EXPECT_EQ(reference.linkUpdates, solver.linkUpdates());
+  EXPECT_EQ(reference.plainLinkUpdates, solver.plainLinkUpdates());
 }
 
 TEST_P(KnownSolutions, LeaveTheMeshAsBuilt) {
@@ -114,7 +114,7 @@ TEST(SearchCapZero, EntersOneLevelAndTouchesNothing) {
   solver.search();
   EXPECT_EQ(0U, solver.solutionCount());
   EXPECT_EQ(1U, solver.searchCalls());
-  EXPECT_EQ(0U, solver.linkUpdates());
+  EXPECT_EQ(0U, solver.plainLinkUpdates());
 }
 
 TEST(SearchCapReached, OpenLevelsStillTryTheirRemainingRows) {
@@ -125,9 +125,10 @@ TEST(SearchCapReached, OpenLevelsStillTryTheirRemainingRows) {
   // After the first solution the level holding rows 1 and 4 of piece A still covers and enters
   // each of them (two more calls that return at once), which costs updates as well.
   EXPECT_LT(capped.searchCalls(), all.searchCalls());
-  EXPECT_LT(capped.linkUpdates(), all.linkUpdates());
+  EXPECT_LT(capped.plainLinkUpdates(), all.plainLinkUpdates());
   EXPECT_EQ(8U + 2U, capped.searchCalls());
-  EXPECT_EQ(referenceSearch(threeSolutionRows(), true, 1).linkUpdates, capped.linkUpdates());
+  EXPECT_EQ(referenceSearch(threeSolutionRows(), true, 1).plainLinkUpdates,
+            capped.plainLinkUpdates());
 }
 
 // Random matrices beyond what figures give: a planted solution whose seven rows split a few

@@ -54,10 +54,11 @@ Solutions storedSolutions(const DlxSolver& solver) {
     return same;
   }
   if (solver.searchCalls() != reference.searchCalls ||
-      solver.linkUpdates() != reference.linkUpdates) {
+      solver.plainLinkUpdates() != reference.plainLinkUpdates) {
     return ::testing::AssertionFailure()
-           << "counters differ: " << solver.searchCalls() << " calls and " << solver.linkUpdates()
-           << " updates, expected " << reference.searchCalls << " and " << reference.linkUpdates;
+           << "counters differ: " << solver.searchCalls() << " calls and "
+           << solver.plainLinkUpdates() << " updates, expected " << reference.searchCalls << " and "
+           << reference.plainLinkUpdates;
   }
   if (snapshot(solver) != built) {
     return ::testing::AssertionFailure() << "the mesh is not restored";

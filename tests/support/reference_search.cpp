@@ -48,12 +48,12 @@ class ReferenceSearch {
   // Closes `column` and kills its live rows; returns them in increasing order.
   std::vector<std::size_t> close(std::size_t column) {
     columnOpen_[column] = 0;
-    ++result_.linkUpdates;
+    ++result_.plainLinkUpdates;
     std::vector<std::size_t> killed;
     for (const std::size_t row : rowsOfColumn_[column]) {
       if (rowLive_[row] != 0) {
         rowLive_[row] = 0;
-        result_.linkUpdates += columnsOfRow_[row].size() - 1;
+        result_.plainLinkUpdates += columnsOfRow_[row].size() - 1;
         killed.push_back(row);
       }
     }

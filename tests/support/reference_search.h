@@ -24,7 +24,7 @@ using Solutions = std::vector<std::vector<std::uint32_t>>;
 struct ReferenceResult {
   Solutions solutions;
   std::uint64_t searchCalls = 0;
-  std::uint64_t linkUpdates = 0;
+  std::uint64_t plainLinkUpdates = 0;
 };
 ReferenceResult referenceSearch(const Rows& rows, bool everyPieceRequired = true,
                                 std::uint32_t cap = kAllSolutions);
