@@ -252,7 +252,7 @@ template <bool kStored>
   below.liveCount = belowCount;
 }
 
-enum class Opened { kRows, kNoRows, kCapReached };
+enum class Opened { Rows, NoRows, CapReached };
 
 // Entering a level: stores a solution when no column is open, else chooses the level's column.
 [[gnu::always_inline]] inline Opened openLevel(const SearchState& state, Level& level,
@@ -264,14 +264,14 @@ enum class Opened { kRows, kNoRows, kCapReached };
   if (level.open == 0) {
     visit(callable, {state.rowsChosen, depth});
     ++found;
-    return found == maxSolutions ? Opened::kCapReached : Opened::kNoRows;
+    return found == maxSolutions ? Opened::CapReached : Opened::NoRows;
   }
   std::uint32_t column = 0;
   if (chooseColumn(state, level, base, column) == 0) {
-    return Opened::kNoRows;
+    return Opened::NoRows;
   }
   takeCandidates(state, level, base, column);
-  return Opened::kRows;
+  return Opened::Rows;
 }
 
 // The levels form an explicit stack, at most columnCount + 1 deep: the depth is bounded, so no
@@ -287,12 +287,12 @@ template <bool kStored>
   std::uint32_t depth = 0;
   Opened opened = openLevel(state, levels[0], 0, maxSolutions, found, visit, callable);
   for (;;) {
-    if (opened == Opened::kCapReached) {
+    if (opened == Opened::CapReached) {
       return found;
     }
     std::uint32_t row = 0;
     const std::size_t base = depth * state.words;
-    if (opened == Opened::kRows && takeRow(state, levels[depth], base, row)) {
+    if (opened == Opened::Rows && takeRow(state, levels[depth], base, row)) {
       state.rowsChosen[depth] = row;
       enterRow<kStored>(state, levels[depth], levels[depth + 1], base, row);
       ++depth;
@@ -304,7 +304,7 @@ template <bool kStored>
       return found;
     }
     --depth;
-    opened = Opened::kRows;
+    opened = Opened::Rows;
   }
 }
 

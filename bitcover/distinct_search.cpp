@@ -188,7 +188,7 @@ DistinctCount countDistinct(const SomaMatrix& matrix) {
 // and symmetry.
 SolutionClasses classifySolutions(const SomaMatrix& matrix,
                                   const std::vector<std::vector<std::uint32_t>>& solutions) {
-  const FigureSymmetries symmetries(matrix, FigureSymmetries::RowImages::kTabulated);
+  const FigureSymmetries symmetries(matrix, FigureSymmetries::RowImages::Tabulated);
   SolutionClasses classes;
   classes.symmetries = symmetries.count();
   std::unordered_map<SolutionKey, std::uint32_t, SolutionKeyHash> classOfMember;

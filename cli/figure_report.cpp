@@ -46,20 +46,20 @@ void addReason(nlohmann::json& object, const FigureRun& run) {
   }
   const Obstacle& obstacle = *run.obstacle;
   switch (obstacle.kind) {
-    case Obstacle::Kind::kPieceFitsNowhere:
+    case Obstacle::Kind::PieceFitsNowhere:
       object["fits_nowhere"] = std::string(1, obstacle.piece);
       break;
-    case Obstacle::Kind::kPlacedOffColour:
+    case Obstacle::Kind::PlacedOffColour:
       object["placed_on_wrong_colours"] = std::string(1, obstacle.piece);
       break;
-    case Obstacle::Kind::kCubeUncovered:
+    case Obstacle::Kind::CubeUncovered:
       object["uncovered_cube"] = verdict.userCube(obstacle.cube);
       break;
-    case Obstacle::Kind::kPartUnfillable:
+    case Obstacle::Kind::PartUnfillable:
       object["unfillable_part"] = {{"cubes", obstacle.partSizes.front()},
                                    {"from", verdict.userCube(obstacle.cube)}};
       break;
-    case Obstacle::Kind::kPartsShareTheV:
+    case Obstacle::Kind::PartsShareTheV:
       object["parts_needing_the_v"] = obstacle.partSizes;
       break;
   }

@@ -137,15 +137,15 @@ void drawFace(std::string& out, const PaintedCube& cube, std::size_t face, std::
   const std::int32_t y = originY + isoStepY * (cube.z + cube.y - 2 * cube.x);
   switch (face) {
     case 0:
-      openPath(out, cube.paint, Shade::top, x, y - 2 * isoStepY);
+      openPath(out, cube.paint, Shade::Top, x, y - 2 * isoStepY);
       out += "l26 15-26 15-26-15z\"/>";
       break;
     case 1:
-      openPath(out, cube.paint, Shade::left, x - isoStepX, y - isoStepY);
+      openPath(out, cube.paint, Shade::Left, x - isoStepX, y - isoStepY);
       out += "v30l26 15v-30z\"/>";
       break;
     default:
-      openPath(out, cube.paint, Shade::right, x, y);
+      openPath(out, cube.paint, Shade::Right, x, y);
       out += "v30l26-15v-30z\"/>";
       break;
   }

@@ -80,7 +80,7 @@ std::string styleSheet(std::string_view paints) {
       continue;
     }
     seen += paint;
-    for (const Shade shade : {Shade::top, Shade::left, Shade::right}) {
+    for (const Shade shade : {Shade::Top, Shade::Left, Shade::Right}) {
       style += '.' + shadeClass(paint, shade) + "{fill:" + fillColour(paint, shade) + '}';
     }
   }

@@ -21,7 +21,7 @@ namespace soma {
 using Paint = char;
 inline constexpr Paint neutralPaint = 'N';
 
-enum class Shade : std::uint8_t { top = 0, left = 1, right = 2 };
+enum class Shade : std::uint8_t { Top = 0, Left = 1, Right = 2 };
 
 // Whether `paint` names a colour: a piece letter or 'N'.
 bool isPaint(Paint paint);

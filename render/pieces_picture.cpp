@@ -77,7 +77,7 @@ std::string piecesPicture(const PictureOptions& options) {
     drawCubes(cubes, box, originX, originY, canvas);
     paints += letterOfPiece(piece);
     canvas.text(left + area.width() / 2, letterGap + letterSize / 2,
-                std::string(1, letterOfPiece(piece)), TextAnchor::middle, letterSize);
+                std::string(1, letterOfPiece(piece)), TextAnchor::Middle, letterSize);
     left += area.width() + pieceGap;
   }
   return canvas.document(options.title, options.embedStyle ? styleSheet(paints) : "", margin);

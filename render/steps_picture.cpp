@@ -85,12 +85,12 @@ std::string stepsPicture(const Structure& figure, const PieceCells& solution,
     const std::int32_t captionY = top + panel.height() + captionGap;
     const std::int32_t centre = left + panelWidth / 2;
     if (finished) {
-      canvas.text(centre, captionY, "Finished", TextAnchor::middle, 15);
+      canvas.text(centre, captionY, "Finished", TextAnchor::Middle, 15);
       continue;
     }
     canvas.text(centre, captionY, "Step " + std::to_string(i + 1) + ": " + steps[i].letter,
-                TextAnchor::middle, 15);
-    canvas.text(centre, captionY + lineHeight, supportText(steps[i]), TextAnchor::middle, 13);
+                TextAnchor::Middle, 15);
+    canvas.text(centre, captionY + lineHeight, supportText(steps[i]), TextAnchor::Middle, 13);
   }
   const std::string style = options.embedStyle ? styleSheet(paints) : std::string();
   return canvas.document(options.title, style, margin);

@@ -96,10 +96,10 @@ void SvgCanvas::text(std::int32_t x, std::int32_t y, std::string_view content, T
   body_ += "\" y=\"";
   appendNumber(body_, y);
   body_ += '"';
-  if (anchor == TextAnchor::middle) {
+  if (anchor == TextAnchor::Middle) {
     body_ += " text-anchor=\"middle\"";
     left -= width / 2;
-  } else if (anchor == TextAnchor::end) {
+  } else if (anchor == TextAnchor::End) {
     body_ += " text-anchor=\"end\"";
     left -= width;
   }

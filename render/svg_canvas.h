@@ -22,7 +22,7 @@ struct Bounds {
   std::int32_t height() const { return bottom - top; }
 };
 
-enum class TextAnchor : std::uint8_t { start, middle, end };
+enum class TextAnchor : std::uint8_t { Start, Middle, End };
 
 class SvgCanvas {
  public:

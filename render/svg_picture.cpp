@@ -89,16 +89,16 @@ void drawRulers(const BoxSize& box, std::int32_t originX, std::int32_t originY, 
   const std::int32_t lift = rulerSize / 3;  // from the middle of a digit to its baseline
   for (std::int32_t z = 0; z < box.dimZ; ++z) {
     const auto [x, y] = leftEdge(2 * z + 1, 1);
-    canvas.text(x, y + lift, std::to_string(z + 1), TextAnchor::middle, rulerSize);
+    canvas.text(x, y + lift, std::to_string(z + 1), TextAnchor::Middle, rulerSize);
   }
   for (std::int32_t y = 0; y < box.dimY; ++y) {
     const auto [x, at] = rightEdge(2 * y + 1, 1);
-    canvas.text(x, at + lift, std::to_string(y + 1), TextAnchor::middle, rulerSize);
+    canvas.text(x, at + lift, std::to_string(y + 1), TextAnchor::Middle, rulerSize);
   }
   const auto [cellX, cellY] = leftEdge(box.dimZ, 3);
-  canvas.text(cellX, cellY + lift, "cell", TextAnchor::middle, rulerSize);
+  canvas.text(cellX, cellY + lift, "cell", TextAnchor::Middle, rulerSize);
   const auto [lineX, lineY] = rightEdge(box.dimY, 3);
-  canvas.text(lineX, lineY + lift, "line", TextAnchor::middle, rulerSize);
+  canvas.text(lineX, lineY + lift, "line", TextAnchor::Middle, rulerSize);
 }
 
 // How far each layer is lifted, in lattice rows: each wholly above every
@@ -143,7 +143,7 @@ void drawExploded(std::span<const PaintedCube> cubes, const BoxSize& box, std::i
     const std::int32_t twiceMiddle = extent.top + extent.bottom;
     canvas.text(originX - isoStepX * box.dimY - layerCaptionGap,
                 layerY + isoStepY * twiceMiddle / 2 + 4, "layer " + std::to_string(layer + 1),
-                TextAnchor::end, captionSize);
+                TextAnchor::End, captionSize);
   }
 }
 
@@ -243,7 +243,7 @@ void drawLegend(const std::vector<LegendEntry>& entries, std::int32_t left, std:
     const std::int32_t width = shape.area.width() / 2;
     canvas.include({x, baseline - shape.area.height() / 2, x + width, baseline});
     canvas.text(x + width + 6, baseline - shape.area.height() / 4 + 5, entries[i].caption,
-                TextAnchor::start, 15);
+                TextAnchor::Start, 15);
     x += width + 6 + static_cast<std::int32_t>(entries[i].caption.size()) * 10 + 18;
   }
 }

@@ -26,22 +26,22 @@ std::string listText(const std::vector<std::int32_t>& sizes) {
 std::string obstacleText(const Obstacle& obstacle, const Verdict& verdict) {
   const std::string pieces = obstacle.afterPlacedPieces ? "the pieces not placed" : "pieces";
   switch (obstacle.kind) {
-    case Obstacle::Kind::kPieceFitsNowhere:
+    case Obstacle::Kind::PieceFitsNowhere:
       return std::string("piece ") + obstacle.piece + " fits nowhere";
-    case Obstacle::Kind::kPlacedOffColour:
+    case Obstacle::Kind::PlacedOffColour:
       return std::string("the ") + obstacle.piece +
              " placed in the file lies on the wrong colours for parity " +
              std::to_string(verdict.parity);
-    case Obstacle::Kind::kCubeUncovered:
+    case Obstacle::Kind::CubeUncovered:
       break;
-    case Obstacle::Kind::kPartUnfillable: {
+    case Obstacle::Kind::PartUnfillable: {
       const std::int32_t size = obstacle.partSizes.front();
       const std::string cube = cubeText(verdict.userCube(obstacle.cube));
       const std::string part =
           size == 1 ? "the cube " + cube : "the part of " + cubesText(size) + " from " + cube;
       return part + " stands apart, and no set of " + pieces + " has " + cubesText(size);
     }
-    case Obstacle::Kind::kPartsShareTheV:
+    case Obstacle::Kind::PartsShareTheV:
       return std::to_string(obstacle.partSizes.size()) + " parts, of " +
              listText(obstacle.partSizes) +
              " cubes, would each need the V, the only piece of 3 cubes";

@@ -16,8 +16,8 @@ std::optional<Obstacle> pieceWithoutPlacement(const SomaMatrix& matrix) {
   // A piece the file places had its one placement, unless the parity filter
   // took it out.
   Obstacle obstacle;
-  obstacle.kind = matrix.prePlacement().of(*piece) ? Obstacle::Kind::kPlacedOffColour
-                                                   : Obstacle::Kind::kPieceFitsNowhere;
+  obstacle.kind = matrix.prePlacement().of(*piece) ? Obstacle::Kind::PlacedOffColour
+                                                   : Obstacle::Kind::PieceFitsNowhere;
   obstacle.piece = letterOfPiece(*piece);
   return obstacle;
 }
@@ -31,7 +31,7 @@ std::optional<Obstacle> uncoveredCube(const SomaMatrix& matrix) {
   for (std::int32_t cell = 0; cell < box.cellCount(); ++cell) {
     if (box.isFilled(cell) && !covered[static_cast<std::size_t>(cell)]) {
       Obstacle obstacle;
-      obstacle.kind = Obstacle::Kind::kCubeUncovered;
+      obstacle.kind = Obstacle::Kind::CubeUncovered;
       obstacle.cube = box.cellCoordinates(cell);
       return obstacle;
     }
@@ -128,7 +128,7 @@ std::optional<Obstacle> partsThatCannotBeFilled(const SomaMatrix& matrix) {
     // The smallest such part is the one a user finds at once.
     if (!fillable(size, left) &&
         (obstacle.partSizes.empty() || size < obstacle.partSizes.front())) {
-      obstacle.kind = Obstacle::Kind::kPartUnfillable;
+      obstacle.kind = Obstacle::Kind::PartUnfillable;
       obstacle.cube = box.cellCoordinates(cell);
       obstacle.partSizes = {size};
     }
@@ -142,7 +142,7 @@ std::optional<Obstacle> partsThatCannotBeFilled(const SomaMatrix& matrix) {
     return obstacle;
   }
   if (veesNeeded > left.vees) {
-    obstacle.kind = Obstacle::Kind::kPartsShareTheV;
+    obstacle.kind = Obstacle::Kind::PartsShareTheV;
     std::sort(needingTheV.begin(), needingTheV.end(), std::greater<>());
     obstacle.partSizes = std::move(needingTheV);
     return obstacle;

@@ -29,16 +29,16 @@ namespace soma {
 
 struct Obstacle {
   enum class Kind {
-    kPieceFitsNowhere,  // piece: no placement at all
-    kPlacedOffColour,   // piece: the file placed it where the parity filter forbids
-    kCubeUncovered,     // cube: no placement covers it
-    kPartUnfillable,    // cube, partSizes {size}: no set of the pieces left has that size
-    kPartsShareTheV,    // partSizes: the parts that each need the one V, largest first
+    PieceFitsNowhere,  // piece: no placement at all
+    PlacedOffColour,   // piece: the file placed it where the parity filter forbids
+    CubeUncovered,     // cube: no placement covers it
+    PartUnfillable,    // cube, partSizes {size}: no set of the pieces left has that size
+    PartsShareTheV,    // partSizes: the parts that each need the one V, largest first
   };
 
-  Kind kind = Kind::kPieceFitsNowhere;
+  Kind kind = Kind::PieceFitsNowhere;
   char piece = 0;
-  // kCubeUncovered: that cube; kPartUnfillable: the first cube, in cell order
+  // CubeUncovered: that cube; PartUnfillable: the first cube, in cell order
   // (x, then y, then z, lowest first), of the smallest part that cannot be
   // filled.
   std::array<std::int32_t, 3> cube{};

@@ -142,7 +142,7 @@ FigureSymmetries::FigureSymmetries(const SomaMatrix& matrix, RowImages rowImages
     rows_ = matrix.placements();
     indexRows();
   }
-  if (rowImages == RowImages::kTabulated && count() > 1) {
+  if (rowImages == RowImages::Tabulated && count() > 1) {
     std::vector<std::uint32_t> images(count() * rows_.size());
     for (std::uint32_t symmetry = 0; symmetry < count(); ++symmetry) {
       for (std::uint32_t row = 0; row < rows_.size(); ++row) {

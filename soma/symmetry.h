@@ -77,10 +77,10 @@ class FigureSymmetries {
   // hash probe; a search needs the images of only a few rows under most symmetries), or read
   // from a table of every row under every symmetry, filled in at construction (for walking
   // the images of many solutions).
-  enum class RowImages { kOnDemand, kTabulated };
+  enum class RowImages { OnDemand, Tabulated };
 
   // The symmetries of the matrix's figure and of the pieces placed on it beforehand.
-  explicit FigureSymmetries(const SomaMatrix& matrix, RowImages rowImages = RowImages::kOnDemand);
+  explicit FigureSymmetries(const SomaMatrix& matrix, RowImages rowImages = RowImages::OnDemand);
 
   std::uint32_t count() const { return static_cast<std::uint32_t>(isometries_.size()); }
   const AxisIsometry& isometry(std::uint32_t symmetry) const { return isometries_[symmetry]; }

@@ -465,7 +465,7 @@ val paletteAnswer() {
   val answer = val::object();
   for (const Paint paint : allPaints()) {
     val shades = val::array();
-    for (const Shade shade : {Shade::top, Shade::left, Shade::right}) {
+    for (const Shade shade : {Shade::Top, Shade::Left, Shade::Right}) {
       shades.call<void>("push", fillColour(paint, shade));
     }
     answer.set(std::string(1, paint), shades);

@@ -239,7 +239,7 @@ TEST(DrawGallery, LoadsInABrowserWithEveryPictureShown) {
   EXPECT_LT(white, static_cast<std::int64_t>(shot.width()) * shot.height() * 95 / 100);
   // The first solution is on screen: every piece's colour shows.
   for (const char letter : pieceLetters) {
-    const std::string top = fillColour(letter, Shade::top);
+    const std::string top = fillColour(letter, Shade::Top);
     EXPECT_GT(counts.contains(top) ? counts.at(top) : 0, 300) << letter;
   }
 }

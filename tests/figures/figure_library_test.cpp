@@ -26,9 +26,9 @@ namespace soma {
 namespace {
 
 enum class Verdict {
-  kRefused,      // not 27 cubes, or a parity other than -5, -3, -1, 1, 3, 5
-  kNoPieceFits,  // admitted, but the matrix has no row: the solver refuses it
-  kSearched,     // admitted and searched
+  Refused,      // not 27 cubes, or a parity other than -5, -3, -1, 1, 3, 5
+  NoPieceFits,  // admitted, but the matrix has no row: the solver refuses it
+  Searched,     // admitted and searched
 };
 
 struct LibraryFigure {
@@ -61,25 +61,25 @@ constexpr std::string_view kCamel =
 // Counts measured with the program. The cube's agrees with the published 240
 // solutions up to symmetry, times its 48 symmetries.
 const LibraryFigure kLibrary[] = {
-    {"cube", 14, 13, Verdict::kSearched, 11520, {}},
-    {"staircase", 13, 14, Verdict::kSearched, 2346, {}},
-    {"podium", 14, 13, Verdict::kSearched, 2442, {}},
-    {"tower", 13, 14, Verdict::kSearched, 1520, {}},
-    {"lighthouse", 14, 13, Verdict::kSearched, 4, {}},
-    {"bathtub", 14, 13, Verdict::kSearched, 316, {}},
-    {"step-pyramid", 15, 12, Verdict::kSearched, 348, {}},
-    {"well", 13, 14, Verdict::kSearched, 156, {}},
-    {"sofa", 13, 14, Verdict::kSearched, 52, {}},
-    {"chair", 14, 13, Verdict::kSearched, 260, {}},
-    {"dog", 13, 14, Verdict::kSearched, 71, {}},
-    {"snake", 14, 13, Verdict::kSearched, 4, {}},
-    {"camel", 13, 14, Verdict::kSearched, 1, kCamel},
-    {"buttressed-wall", 14, 13, Verdict::kSearched, 1, kButtressedWall},
-    {"rampart", 14, 13, Verdict::kSearched, 1, kRampart},
-    {"flat-wall", 14, 13, Verdict::kSearched, 0, {}},
-    {"bridge", 14, 13, Verdict::kSearched, 0, {}},
-    {"pegboard", 18, 9, Verdict::kRefused, 0, {}},
-    {"exploded-cube", 14, 13, Verdict::kNoPieceFits, 0, {}},
+    {"cube", 14, 13, Verdict::Searched, 11520, {}},
+    {"staircase", 13, 14, Verdict::Searched, 2346, {}},
+    {"podium", 14, 13, Verdict::Searched, 2442, {}},
+    {"tower", 13, 14, Verdict::Searched, 1520, {}},
+    {"lighthouse", 14, 13, Verdict::Searched, 4, {}},
+    {"bathtub", 14, 13, Verdict::Searched, 316, {}},
+    {"step-pyramid", 15, 12, Verdict::Searched, 348, {}},
+    {"well", 13, 14, Verdict::Searched, 156, {}},
+    {"sofa", 13, 14, Verdict::Searched, 52, {}},
+    {"chair", 14, 13, Verdict::Searched, 260, {}},
+    {"dog", 13, 14, Verdict::Searched, 71, {}},
+    {"snake", 14, 13, Verdict::Searched, 4, {}},
+    {"camel", 13, 14, Verdict::Searched, 1, kCamel},
+    {"buttressed-wall", 14, 13, Verdict::Searched, 1, kButtressedWall},
+    {"rampart", 14, 13, Verdict::Searched, 1, kRampart},
+    {"flat-wall", 14, 13, Verdict::Searched, 0, {}},
+    {"bridge", 14, 13, Verdict::Searched, 0, {}},
+    {"pegboard", 18, 9, Verdict::Refused, 0, {}},
+    {"exploded-cube", 14, 13, Verdict::NoPieceFits, 0, {}},
 };
 
 // Names the figure in test output instead of dumping its bytes.
@@ -98,12 +98,12 @@ TEST_P(FigureLibraryTest, KnownAnswer) {
   EXPECT_EQ(colours.filledCells(), expected.blackCells + expected.whiteCells);
 
   const SomaMatrix matrix(figure);
-  EXPECT_EQ(matrix.parityRejected(), expected.verdict == Verdict::kRefused);
-  if (expected.verdict == Verdict::kRefused) {
+  EXPECT_EQ(matrix.parityRejected(), expected.verdict == Verdict::Refused);
+  if (expected.verdict == Verdict::Refused) {
     EXPECT_TRUE(matrix.rows().empty());
     return;
   }
-  if (expected.verdict == Verdict::kNoPieceFits) {
+  if (expected.verdict == Verdict::NoPieceFits) {
     EXPECT_TRUE(matrix.rows().empty());
     EXPECT_THROW(DlxSolver(matrix.rows(), kAllSolutions), std::invalid_argument);
     return;

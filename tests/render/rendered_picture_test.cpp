@@ -55,9 +55,9 @@ void expectWhiteCorners(const Image& image) {
 // each of the three shades shows somewhere.
 void expectEveryPieceColour(const Image& image) {
   for (const char letter : pieceLetters) {
-    EXPECT_GT(pixelsOf(image, fillColour(letter, Shade::top)), manyPixels) << letter;
+    EXPECT_GT(pixelsOf(image, fillColour(letter, Shade::Top)), manyPixels) << letter;
   }
-  for (const Shade shade : {Shade::left, Shade::right}) {
+  for (const Shade shade : {Shade::Left, Shade::Right}) {
     std::int64_t shaded = 0;
     for (const char letter : pieceLetters) {
       shaded += pixelsOf(image, fillColour(letter, shade));
@@ -70,7 +70,7 @@ TEST(RenderedPicture, ShowsTheSevenPieceColoursOfASolution) {
   const Structure cube = libraryFigure("cube");
   const Image image = renderSvg(solutionPicture(cube, solutionsOf(cube, 1).at(0), {}));
   expectEveryPieceColour(image);
-  EXPECT_EQ(pixelsOf(image, fillColour(neutralPaint, Shade::top)), 0);
+  EXPECT_EQ(pixelsOf(image, fillColour(neutralPaint, Shade::Top)), 0);
   // The pieces' outlines, drawn in the darkest colour of the picture.
   EXPECT_GT(pixelsOf(image, "#111111"), manyPixels);
   expectWhiteCorners(image);
@@ -78,9 +78,9 @@ TEST(RenderedPicture, ShowsTheSevenPieceColoursOfASolution) {
 
 TEST(RenderedPicture, ShowsABareFigureInTheNeutralColourOnly) {
   const Image image = renderSvg(figurePicture(libraryFigure("well"), {}));
-  EXPECT_GT(pixelsOf(image, fillColour(neutralPaint, Shade::top)), manyPixels);
+  EXPECT_GT(pixelsOf(image, fillColour(neutralPaint, Shade::Top)), manyPixels);
   for (const char letter : pieceLetters) {
-    EXPECT_EQ(pixelsOf(image, fillColour(letter, Shade::top)), 0) << letter;
+    EXPECT_EQ(pixelsOf(image, fillColour(letter, Shade::Top)), 0) << letter;
   }
   expectWhiteCorners(image);
 }
@@ -99,12 +99,12 @@ TEST(RenderedPicture, ShowsTheBackgroundWhereACellIsEmpty) {
   const std::int32_t top = std::stoi(svg.substr(svg.find(' ', box) + 1));
   const Image image = renderSvg(svg);
   // Lattice (x, y, z) lands at (26 (z - y), 15 (z + y - 2 x)).
-  EXPECT_EQ(hexColour(image.at(0 - left, -15 - top)), fillColour(neutralPaint, Shade::top));
+  EXPECT_EQ(hexColour(image.at(0 - left, -15 - top)), fillColour(neutralPaint, Shade::Top));
   // (1, 0.2, 1.8)
   EXPECT_EQ(hexColour(image.at(42 - left, 0 - top)), "#ffffff");
   // The side faces are shaded, each in its own shade.
-  EXPECT_EQ(hexColour(image.at(-13 - left, 8 - top)), fillColour(neutralPaint, Shade::left));
-  EXPECT_EQ(hexColour(image.at(13 - left, 8 - top)), fillColour(neutralPaint, Shade::right));
+  EXPECT_EQ(hexColour(image.at(-13 - left, 8 - top)), fillColour(neutralPaint, Shade::Left));
+  EXPECT_EQ(hexColour(image.at(13 - left, 8 - top)), fillColour(neutralPaint, Shade::Right));
 }
 
 TEST(RenderedPicture, ShowsEveryPieceInTheBuildingSteps) {
@@ -114,7 +114,7 @@ TEST(RenderedPicture, ShowsEveryPieceInTheBuildingSteps) {
       renderSvg(stepsPicture(figure, solution, buildingOrder(figure, solution), {}));
   expectEveryPieceColour(image);
   // The pieces placed before a step are shown in the neutral colour.
-  EXPECT_GT(pixelsOf(image, fillColour(neutralPaint, Shade::top)), manyPixels);
+  EXPECT_GT(pixelsOf(image, fillColour(neutralPaint, Shade::Top)), manyPixels);
   expectWhiteCorners(image);
 }
 
@@ -140,10 +140,10 @@ Rgb rgbOf(const std::string& hex) {
 // lets half of what is behind it show.
 std::vector<Rgb> shownColours(char letter) {
   std::vector<Rgb> colours;
-  for (const Shade shade : {Shade::top, Shade::left, Shade::right}) {
+  for (const Shade shade : {Shade::Top, Shade::Left, Shade::Right}) {
     const Rgb piece = rgbOf(fillColour(letter, shade));
     colours.push_back(piece);
-    for (const Shade glass : {Shade::top, Shade::left, Shade::right}) {
+    for (const Shade glass : {Shade::Top, Shade::Left, Shade::Right}) {
       const Rgb front = rgbOf(fillColour(neutralPaint, glass));
       colours.push_back({(piece.red + front.red) / 2, (piece.green + front.green) / 2,
                          (piece.blue + front.blue) / 2});

@@ -54,7 +54,7 @@ PictureOptions wholeOnly() {
 
 TEST(FigurePicture, DrawsOnlyTheOuterFacesOfTheCube) {
   const std::string svg = figurePicture(samples::fullCube(), wholeOnly());
-  for (const Shade shade : {Shade::top, Shade::left, Shade::right}) {
+  for (const Shade shade : {Shade::Top, Shade::Left, Shade::Right}) {
     EXPECT_EQ(facesOf(svg, neutralPaint, shade), 9U);
   }
   EXPECT_EQ(allFaces(svg), 27U);
@@ -77,7 +77,7 @@ TEST(FigurePicture, DrawsAFaceThatIsOnlyPartlyHidden) {
   figure.cell(0, 0, 0) = true;
   figure.cell(1, 1, 0) = true;
   const std::string svg = figurePicture(figure, wholeOnly());
-  EXPECT_EQ(facesOf(svg, neutralPaint, Shade::top), 2U);
+  EXPECT_EQ(facesOf(svg, neutralPaint, Shade::Top), 2U);
   EXPECT_EQ(allFaces(svg), 6U);
 }
 
@@ -94,8 +94,8 @@ TEST_P(ExplodedView, ShowsTheTopOfEveryCube) {
   std::size_t tops = 0;
   std::size_t wholeTops = 0;
   for (const char letter : pieceLetters) {
-    tops += facesOf(solutionPicture(figure, solutions[0], both), letter, Shade::top);
-    wholeTops += facesOf(solutionPicture(figure, solutions[0], wholeOnly()), letter, Shade::top);
+    tops += facesOf(solutionPicture(figure, solutions[0], both), letter, Shade::Top);
+    wholeTops += facesOf(solutionPicture(figure, solutions[0], wholeOnly()), letter, Shade::Top);
   }
   EXPECT_EQ(tops - wholeTops, static_cast<std::size_t>(figureCubeCount));
 }
@@ -131,14 +131,14 @@ TEST(SolutionPicture, PaintsEachPieceInItsColourWithALegend) {
   const std::vector<PieceCells> solutions = solutionsOf(cube, 2);
   for (const PieceCells& solution : solutions) {
     const std::string svg = solutionPicture(cube, solution, PictureOptions());
-    EXPECT_EQ(facesOf(svg, neutralPaint, Shade::top), 0U);
+    EXPECT_EQ(facesOf(svg, neutralPaint, Shade::Top), 0U);
     for (const char letter : pieceLetters) {
       // The same colour for a letter in every picture.
       std::string rule(1, '.');
-      rule += shadeClass(letter, Shade::top);
-      rule += "{fill:" + fillColour(letter, Shade::top) + "}";
+      rule += shadeClass(letter, Shade::Top);
+      rule += "{fill:" + fillColour(letter, Shade::Top) + "}";
       EXPECT_NE(svg.find(rule), std::string::npos) << letter;
-      EXPECT_GT(facesOf(svg, letter, Shade::top), 0U) << letter;
+      EXPECT_GT(facesOf(svg, letter, Shade::Top), 0U) << letter;
       EXPECT_EQ(occurrences(svg, textElement(std::string(1, letter))), 1U) << letter;
     }
   }
@@ -161,8 +161,8 @@ TEST(SolutionPicture, LeavesNeutralACellThatNoPieceHolds) {
   PictureOptions options = wholeOnly();
   options.legend = false;
   const std::string svg = solutionPicture(figure, half, options);
-  EXPECT_EQ(facesOf(svg, 'L', Shade::top), 1U);
-  EXPECT_EQ(facesOf(svg, neutralPaint, Shade::top), 1U);
+  EXPECT_EQ(facesOf(svg, 'L', Shade::Top), 1U);
+  EXPECT_EQ(facesOf(svg, neutralPaint, Shade::Top), 1U);
 }
 
 TEST(SolutionPicture, ShowsEachPieceInTheLegendInItsShape) {
@@ -175,7 +175,7 @@ TEST(SolutionPicture, ShowsEachPieceInTheLegendInItsShape) {
   for (std::size_t piece = 0; piece < pieceCount; ++piece) {
     const char letter = letterOfPiece(piece);
     std::size_t legendFaces = 0;
-    for (const Shade shade : {Shade::top, Shade::left, Shade::right}) {
+    for (const Shade shade : {Shade::Top, Shade::Left, Shade::Right}) {
       legendFaces += facesOf(with, letter, shade) - facesOf(without, letter, shade);
     }
     BoxSize box;
@@ -341,12 +341,12 @@ TEST(Palette, GivesSevenDistinctColoursLightestOnTop) {
       }
       return sum;
     };
-    EXPECT_GT(brightness(Shade::top), brightness(Shade::left)) << letter;
-    EXPECT_GT(brightness(Shade::left), brightness(Shade::right)) << letter;
+    EXPECT_GT(brightness(Shade::Top), brightness(Shade::Left)) << letter;
+    EXPECT_GT(brightness(Shade::Left), brightness(Shade::Right)) << letter;
     for (const std::string& other : tops) {
-      EXPECT_NE(fillColour(letter, Shade::top), other) << letter;
+      EXPECT_NE(fillColour(letter, Shade::Top), other) << letter;
     }
-    tops.push_back(fillColour(letter, Shade::top));
+    tops.push_back(fillColour(letter, Shade::Top));
   }
   EXPECT_EQ(tops.size(), pieceCount + 1);
 }

@@ -28,7 +28,7 @@ TEST(VerdictText, CountsAndReasons) {
   Verdict refused;
   refused.refused = true;
   refused.parity = -7;
-  Verdict offColour = blocked({Obstacle::Kind::kPlacedOffColour, 'T', {}, {}, false});
+  Verdict offColour = blocked({Obstacle::Kind::PlacedOffColour, 'T', {}, {}, false});
   offColour.parity = 3;
   const struct {
     Verdict verdict;
@@ -41,18 +41,18 @@ TEST(VerdictText, CountsAndReasons) {
       {counted(0, 0), "0 solutions, 0 distinct (no arrangement of the pieces fills it)"},
       {refused, "0 solutions (refused: parity -7, not -5, -3, -1, 1, 3 or 5)"},
       {offColour, "0 solutions (the T placed in the file lies on the wrong colours for parity 3)"},
-      {blocked({Obstacle::Kind::kPieceFitsNowhere, 'A', {}, {}, false}),
+      {blocked({Obstacle::Kind::PieceFitsNowhere, 'A', {}, {}, false}),
        "0 solutions (piece A fits nowhere)"},
       // The box starts at 2,0,5 in the file: the cube is named as the file has it.
-      {blocked({Obstacle::Kind::kCubeUncovered, 0, {7, 1, 0}, {}, false}, {2, 0, 5}),
+      {blocked({Obstacle::Kind::CubeUncovered, 0, {7, 1, 0}, {}, false}, {2, 0, 5}),
        "0 solutions (no piece can cover the cube 9,1,5)"},
-      {blocked({Obstacle::Kind::kPartUnfillable, 0, {0, 0, 4}, {6}, false}, {1, 1, 1}),
+      {blocked({Obstacle::Kind::PartUnfillable, 0, {0, 0, 4}, {6}, false}, {1, 1, 1}),
        "0 solutions (the part of 6 cubes from 1,1,5 stands apart, and no set of pieces has 6 "
        "cubes)"},
-      {blocked({Obstacle::Kind::kPartUnfillable, 0, {0, 2, 0}, {1}, true}),
+      {blocked({Obstacle::Kind::PartUnfillable, 0, {0, 2, 0}, {1}, true}),
        "0 solutions (the cube 0,2,0 stands apart, and no set of the pieces not placed has 1 "
        "cube)"},
-      {blocked({Obstacle::Kind::kPartsShareTheV, 0, {}, {15, 3, 3, 3, 3}, false}),
+      {blocked({Obstacle::Kind::PartsShareTheV, 0, {}, {15, 3, 3, 3, 3}, false}),
        "0 solutions (5 parts, of 15, 3, 3, 3 and 3 cubes, would each need the V, the only piece "
        "of 3 cubes)"},
   };

@@ -69,7 +69,7 @@ class FigureObstacle : public testing::TestWithParam<ObstacleCase> {};
 // The dialogue's solver refuses a matrix in which some piece has no row.
 bool solverTakes(const std::optional<Obstacle>& obstacle) {
   return !obstacle ||
-         (obstacle->kind != Kind::kPieceFitsNowhere && obstacle->kind != Kind::kPlacedOffColour);
+         (obstacle->kind != Kind::PieceFitsNowhere && obstacle->kind != Kind::PlacedOffColour);
 }
 
 TEST_P(FigureObstacle, IsTheFirstThatHolds) {
@@ -86,18 +86,18 @@ TEST_P(FigureObstacle, IsTheFirstThatHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Figures, FigureObstacle,
-    testing::Values(
-        ObstacleCase{"Cube", samples::cubeCoordinates(), std::nullopt},
-        ObstacleCase{"FarCube", farCube(),
-                     obstacleOf(Kind::kCubeUncovered, 0, {9, 9, 9}, {}, false)},
-        // A flat figure has no room for the pieces that need three dimensions.
-        ObstacleCase{"Flat", "Couche 1 :\n#########\n#########\n#########\n",
-                     obstacleOf(Kind::kPieceFitsNowhere, 'A', {}, {}, false)},
-        ObstacleCase{"MovedT", kMovedT, obstacleOf(Kind::kPlacedOffColour, 'T', {}, {}, false)},
-        ObstacleCase{"WalledIn", kWalledIn,
-                     obstacleOf(Kind::kPartUnfillable, 0, {0, 2, 0}, {1}, true)},
-        ObstacleCase{"FiveVParts", fiveVParts(),
-                     obstacleOf(Kind::kPartsShareTheV, 0, {}, {15, 3, 3, 3, 3}, false)}),
+    testing::Values(ObstacleCase{"Cube", samples::cubeCoordinates(), std::nullopt},
+                    ObstacleCase{"FarCube", farCube(),
+                                 obstacleOf(Kind::CubeUncovered, 0, {9, 9, 9}, {}, false)},
+                    // A flat figure has no room for the pieces that need three dimensions.
+                    ObstacleCase{"Flat", "Couche 1 :\n#########\n#########\n#########\n",
+                                 obstacleOf(Kind::PieceFitsNowhere, 'A', {}, {}, false)},
+                    ObstacleCase{"MovedT", kMovedT,
+                                 obstacleOf(Kind::PlacedOffColour, 'T', {}, {}, false)},
+                    ObstacleCase{"WalledIn", kWalledIn,
+                                 obstacleOf(Kind::PartUnfillable, 0, {0, 2, 0}, {1}, true)},
+                    ObstacleCase{"FiveVParts", fiveVParts(),
+                                 obstacleOf(Kind::PartsShareTheV, 0, {}, {15, 3, 3, 3, 3}, false)}),
     [](const testing::TestParamInfo<ObstacleCase>& info) { return info.param.name; });
 
 // An obstacle is a proof: a figure the dialogue's solver solves has none.

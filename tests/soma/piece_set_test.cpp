@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "figures.h"
-#include "soma/parity_test.h"
+#include "soma/parity.h"
 #include "soma/piece_set.h"
 #include "soma/set_parity.h"
 #include "soma/soma_matrix.h"

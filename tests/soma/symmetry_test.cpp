@@ -100,7 +100,7 @@ std::vector<FigureMotion> matchingMotions(const FigureSymmetries& symmetries,
 ::testing::AssertionResult rowsMoveLikeTheMotions(const Structure& figure) {
   const SomaMatrix matrix(figure);
   const FigureSymmetries symmetries(matrix);
-  const FigureSymmetries tabulated(matrix, FigureSymmetries::RowImages::kTabulated);
+  const FigureSymmetries tabulated(matrix, FigureSymmetries::RowImages::Tabulated);
   const std::vector<FigureMotion> motions = matchingMotions(symmetries, figure);
   const std::vector<Placement>& rows = matrix.placements();
   for (std::uint32_t s = 0; s < symmetries.count(); ++s) {
