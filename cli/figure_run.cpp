@@ -5,13 +5,16 @@
 #include <utility>
 #include <variant>
 
+#include "render/verdict_text.h"
+
 namespace soma::cli {
 
 std::optional<InputProblem> misfit(const FigureInput& input, const PieceSet& pieces) {
   const std::int32_t cubes = input.file.figure.filledCount();
   if (cubes != static_cast<std::int32_t>(pieces.cubeCount())) {
-    return InputProblem{"a figure of " + std::to_string(cubes) + " cubes; the pieces " +
-                        pieces.letters() + " have " + std::to_string(pieces.cubeCount())};
+    const auto wanted = static_cast<std::int64_t>(pieces.cubeCount());
+    return InputProblem{cubeCountText(cubes, wanted) + " for the pieces " + pieces.letters() +
+                        " (" + std::to_string(wanted) + " cubes)"};
   }
   for (const auto& [letter, cells] : input.file.marks) {
     const std::optional<std::uint8_t> piece = pieceOfLetter(letter);

@@ -127,8 +127,8 @@ std::string cubeText(std::array<std::int32_t, 3> cube) {
   return std::to_string(cube[0]) + "," + std::to_string(cube[1]) + "," + std::to_string(cube[2]);
 }
 
-std::string cubeCountText(std::int64_t cubes) {
-  const std::int64_t missing = figureCubeCount - cubes;
+std::string cubeCountText(std::int64_t cubes, std::int64_t wanted) {
+  const std::int64_t missing = wanted - cubes;
   if (missing > 0) {
     return cubesText(cubes) + ": " + std::to_string(missing) + " to add";
   }

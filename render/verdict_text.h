@@ -29,6 +29,7 @@
 #include "bitcover/figure_count.h"
 #include "soma/obstacle.h"
 #include "soma/soma_matrix.h"
+#include "structure/structure.h"
 
 namespace soma {
 
@@ -78,7 +79,8 @@ std::string zeroReasonText(const Verdict& verdict);
 // A cube as the figure files write it: "9,9,9".
 std::string cubeText(std::array<std::int32_t, 3> cube);
 
-// "27 cubes", "24 cubes: 3 to add", "1 cube: 26 to add", "30 cubes: 3 too many".
-std::string cubeCountText(std::int64_t cubes);
+// "27 cubes", "24 cubes: 3 to add", "1 cube: 26 to add", "30 cubes: 3 too many":
+// what a figure of `cubes` lacks for pieces of `wanted` cubes in all.
+std::string cubeCountText(std::int64_t cubes, std::int64_t wanted = figureCubeCount);
 
 }  // namespace soma

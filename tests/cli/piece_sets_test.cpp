@@ -44,16 +44,18 @@ TEST(PieceSets, OneFullSetNamedChangesNothing) {
 }
 
 TEST(PieceSets, FigureMustHaveThePiecesCubes) {
-  EXPECT_EQ(runProgram({"count", "--pieces", "VLTZ", kCube}),
-            (ProgramResult{"", kCube + ": a figure of 27 cubes; the pieces LTVZ have 15\n", 1}));
+  EXPECT_EQ(
+      runProgram({"count", "--pieces", "VLTZ", kCube}),
+      (ProgramResult{"", kCube + ": 27 cubes: 12 too many for the pieces LTVZ (15 cubes)\n", 1}));
   EXPECT_EQ(
       runProgram({"count", "--sets", "2", "--json", kCube}).out,
-      "{\"error\":\"a figure of 27 cubes; the pieces AABBLLPPTTVVZZ have 54\",\"file\":"
+      "{\"error\":\"27 cubes: 27 to add for the pieces AABBLLPPTTVVZZ (54 cubes)\",\"file\":"
       "{\"text\":\"figures/cube.txt\"},\"parity\":null,\"placements\":null,\"solutions\":null,"
       "\"status\":\"error\"}\n");
   EXPECT_EQ(runProgram({"solve", "--pieces", "VLT", kCube}).status, 1);
-  EXPECT_EQ(runProgram({"draw", "--pieces", "VLT", kCube}),
-            (ProgramResult{"", kCube + ": a figure of 27 cubes; the pieces LTV have 11\n", 1}));
+  EXPECT_EQ(
+      runProgram({"draw", "--pieces", "VLT", kCube}),
+      (ProgramResult{"", kCube + ": 27 cubes: 16 too many for the pieces LTV (11 cubes)\n", 1}));
 }
 
 TEST(PieceSets, RefusalNamesTheBalancesTheSetMakes) {

@@ -71,6 +71,9 @@ TEST(VerdictText, CubeCountSaysWhatIsMissing) {
   for (const auto& [cubes, text] : cases) {
     EXPECT_EQ(cubeCountText(cubes), text) << cubes;
   }
+  // Two sets of pieces have 54 cubes.
+  EXPECT_EQ(cubeCountText(27, 54), "27 cubes: 27 to add");
+  EXPECT_EQ(cubeCountText(55, 54), "55 cubes: 1 too many");
 }
 
 }  // namespace
