@@ -1,5 +1,7 @@
 #include "cli/number_option.h"
 
+#include "structure/figure_error.h"
+
 namespace soma::cli {
 
 WholeNumber readWholeNumber(std::string_view text, std::uint64_t least, std::uint64_t most) {
@@ -29,7 +31,9 @@ WholeNumber readWholeNumber(std::string_view text, std::uint64_t least, std::uin
 }
 
 std::string wholeNumberFault(const WholeNumber& reading, std::string_view text) {
-  const std::string shown = "'" + std::string(text) + "'";
+  // As a file's bytes are shown: a newline or a stray byte in a value must
+  // not break the one-line message.
+  const std::string shown = soma::quoted(text);
   switch (reading.outcome) {
     case WholeNumber::Outcome::kNumber:
       break;

@@ -4,6 +4,7 @@
 
 #include "cli/number_option.h"
 #include "soma/index_limits.h"
+#include "structure/figure_error.h"
 
 namespace soma::cli {
 namespace {
@@ -18,8 +19,8 @@ std::uint64_t parseNumber(const std::string& text, const std::string& item) {
     case WholeNumber::Outcome::kNumber:
       break;
     case WholeNumber::Outcome::kNotANumber:
-      throw std::invalid_argument("'" + item + "' is not a solution number, a range like 7-9, " +
-                                  "'all' or 'none'");
+      throw std::invalid_argument(soma::quoted(item) +
+                                  " is not a solution number, a range like 7-9, 'all' or 'none'");
     case WholeNumber::Outcome::kTooSmall:
     case WholeNumber::Outcome::kTooLarge:
       throw std::invalid_argument(wholeNumberFault(reading, text) +
@@ -49,7 +50,7 @@ SolutionList SolutionList::parse(const std::string& text) {
     range.first = parseNumber(item.substr(0, dash), item);
     range.last = dash == std::string::npos ? range.first : parseNumber(item.substr(dash + 1), item);
     if (range.last < range.first) {
-      throw std::invalid_argument("'" + item + "' runs backwards; write " +
+      throw std::invalid_argument(soma::quoted(item) + " runs backwards; write " +
                                   std::to_string(range.last) + "-" + std::to_string(range.first));
     }
     list.ranges_.push_back(range);

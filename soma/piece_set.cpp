@@ -3,6 +3,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "structure/figure_error.h"
+
 namespace soma {
 
 PieceSet PieceSet::fullSets(std::uint32_t sets) {
@@ -25,8 +27,8 @@ PieceSet PieceSet::fromLetters(std::string_view letters) {
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     const std::optional<std::uint8_t> piece = pieceOfLetter(upper);
     if (!piece) {
-      throw std::invalid_argument(std::string("'") + letter +
-                                  "' is not a piece; the pieces are A, B, L, P, T, V and Z");
+      throw std::invalid_argument(quoted(std::string_view(&letter, 1)) +
+                                  " is not a piece; the pieces are A, B, L, P, T, V and Z");
     }
     if (set.copies_[*piece] == kMaxCopies) {
       throw std::invalid_argument("more than " + std::to_string(kMaxCopies) + " copies of " +

@@ -166,7 +166,28 @@ INSTANTIATE_TEST_SUITE_P(
                       hint("soma solve")},
         UsageCase{{"convert", "--to", "svg", "figures/cube.txt"},
                   "soma convert: --to: 'svg' is not a format: give coordinates or picture" +
-                      hint("soma convert")}));
+                      hint("soma convert")},
+        // A value's bytes keep the message on one line and readable, as a file's do.
+        UsageCase{{"solve", "--max", "1\n\xff", "figures/cube.txt"},
+                  "soma solve: --max: '1\\x0A\\xFF' is not a number: give a whole number from 1 "
+                  "to 4294967295" +
+                      hint("soma solve")},
+        UsageCase{{"count", "--pieces", "V\nL", "figures/cube.txt"},
+                  "soma count: --pieces: '\\x0A' is not a piece; the pieces are A, B, L, P, T, V "
+                  "and Z" +
+                      hint("soma count")},
+        UsageCase{{"solve", "--show", "2,x\ty", "figures/cube.txt"},
+                  "soma solve: --show: 'x\\ty' is not a solution number, a range like 7-9, 'all' "
+                  "or 'none'" +
+                      hint("soma solve")},
+        UsageCase{{"solve", "--show", "9-7\r", "figures/cube.txt"},
+                  "soma solve: --show: '9-7\\r' is not a solution number, a range like 7-9, 'all' "
+                  "or 'none'" +
+                      hint("soma solve")},
+        UsageCase{{"solve", "--show", "9\x1b-7", "figures/cube.txt"},
+                  "soma solve: --show: '9\\x1B-7' is not a solution number, a range like 7-9, "
+                  "'all' or 'none'" +
+                      hint("soma solve")}));
 
 // Every whole number is read by one rule: a sign and leading zeros change
 // nothing, and a leading zero never means octal.
