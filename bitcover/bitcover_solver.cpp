@@ -31,7 +31,10 @@
 #include <stdexcept>
 #include <string>
 
-#if defined(__x86_64__) && !defined(__POPCNT__) && defined(__has_attribute)
+// A ThreadSanitizer build keeps one version: the loader runs the resolver that picks a clone
+// before the sanitizer's run time has started, and the instrumented resolver crashes there.
+#if defined(__x86_64__) && !defined(__POPCNT__) && !defined(__SANITIZE_THREAD__) && \
+    defined(__has_attribute)
 #if __has_attribute(target_clones)
 #define SOMA_BITCOVER_POPCNT_CLONES __attribute__((target_clones("popcnt", "default")))
 #endif
