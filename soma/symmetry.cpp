@@ -73,19 +73,28 @@ std::vector<std::uint32_t> filledCells(const Structure& figure) {
   return cells;
 }
 
+// The image of a placement under a motion of the box: the same piece (the other of A and B
+// under a mirror) on the images of its cells, ascending as every placement keeps them.
+// `cellImage` maps one cell; the two callers differ only in how they look that up.
+template <class CellImage>
+Placement mappedPlacement(const Placement& placement, bool mirror, CellImage cellImage) {
+  Placement image = placement;
+  if (mirror) {
+    image.piece = mirrorPiece(placement.piece);
+  }
+  for (std::size_t i = 0; i < placement.cubeCount; ++i) {
+    image.cells[i] = cellImage(placement.cells[i]);
+  }
+  sortCells(image);
+  return image;
+}
+
 }  // namespace
 
 Placement imageOfPlacement(const AxisIsometry& isometry, const Structure& box,
                            const Placement& placement) {
-  Placement image = placement;
-  if (isometry.isMirror()) {
-    image.piece = mirrorPiece(placement.piece);
-  }
-  for (std::size_t i = 0; i < placement.cubeCount; ++i) {
-    image.cells[i] = isometry.imageOfCell(box, placement.cells[i]);
-  }
-  sortCells(image);
-  return image;
+  return mappedPlacement(placement, isometry.isMirror(),
+                         [&](std::uint32_t cell) { return isometry.imageOfCell(box, cell); });
 }
 
 bool AxisIsometry::isMirror() const {
@@ -229,15 +238,8 @@ std::uint32_t FigureSymmetries::imageOfCell(std::uint32_t symmetry, std::uint32_
 }
 
 Placement FigureSymmetries::imageOf(std::uint32_t symmetry, const Placement& placement) const {
-  Placement image = placement;
-  if (mirrors_[symmetry] != 0) {
-    image.piece = mirrorPiece(placement.piece);
-  }
-  for (std::size_t i = 0; i < placement.cubeCount; ++i) {
-    image.cells[i] = imageOfCell(symmetry, placement.cells[i]);
-  }
-  sortCells(image);
-  return image;
+  return mappedPlacement(placement, mirrors_[symmetry] != 0,
+                         [&](std::uint32_t cell) { return imageOfCell(symmetry, cell); });
 }
 
 std::uint32_t FigureSymmetries::findImageOfRow(std::uint32_t symmetry, std::uint32_t row) const {
