@@ -55,7 +55,6 @@ struct PageFigure {
   Structure figure;
   FigureMarks marks;
   CubePosition origin;
-  bool fromText = false;
   FigureFormat format = FigureFormat::Picture;
 };
 
@@ -163,7 +162,6 @@ PageFigure figureOfText(const std::string& text) {
   PageFigure page;
   page.figure = std::move(file.figure);
   page.marks = std::move(file.marks);
-  page.fromText = true;
   page.format = file.format;
   return page;
 }
@@ -396,21 +394,12 @@ PictureOptions pictureOptions(const val& request, const std::string& title) {
   return options;
 }
 
-PieceCells markedPieces(const FigureMarks& marks) {
-  PieceCells pieces;
-  for (const auto& [letter, cells] : marks) {
-    pieces[letter].assign(cells.begin(), cells.end());
-  }
-  return pieces;
-}
-
 // A solution's picture (`index` given), its building steps (and `steps`
 // true), or the figure's, its pre-placed pieces in their colours.
 std::string svgOf(const PageFigure& page, const val& request) {
   if (!request["index"].isNumber()) {
     const PictureOptions options = pictureOptions(request, "SOMA figure");
-    return page.marks.empty() ? figurePicture(page.figure, options)
-                              : solutionPicture(page.figure, markedPieces(page.marks), options);
+    return markedFigurePicture(page.figure, page.marks, options);
   }
   const FigureCount& solved = solvedFigure(page);
   const ChosenSolution chosen = chosenSolution(solved, request);

@@ -226,6 +226,11 @@ describe("random figures", () => {
       files,
       requests.map((request) => core.verdict(request)),
     );
+    // The figure's picture shows the placed piece in its colour, as soma draw does.
+    requests.slice(0, 4).forEach((request, k) => {
+      const picture = core.svg({ ...request, title: `The figure ${files[k]}` }).svg;
+      assert.equal(picture, soma("draw", files[k]), files[k]);
+    });
   });
 
   test("solutions come back in the page's coordinates and cover the figure", () => {
