@@ -8,8 +8,9 @@
 // being built, {cells: [[x, y, z], ...], marks: {T: [[x, y, z], ...]}}, with
 // x the layer (0 at the bottom), y the row and z the column, as a picture
 // draws them. Cells may stand anywhere; the figure is its smallest box, and
-// every cell in an answer is given back in the page's own coordinates, so
-// the page never converts. A problem answers {error, line, column, problem}:
+// every cell in an answer is given back in the request's own coordinates
+// (the page's, or the file's as its reader gives them), so the page never
+// converts. A problem answers {error, line, column, problem}:
 // error the whole sentence ("line 5, column 3: ..."), problem the same
 // without its position, line and column 0 when it has none.
 //
@@ -163,6 +164,8 @@ PageFigure figureOfText(const std::string& text) {
   page.figure = std::move(file.figure);
   page.marks = std::move(file.marks);
   page.format = file.format;
+  // The file's own coordinates, as the command line names a cube in them.
+  page.origin = file.origin;
   return page;
 }
 

@@ -311,6 +311,16 @@ describe("a figure being built", () => {
     assert.equal(core.verdict({ cells: cube(27) }).verdict, "11520 solutions, 240 distinct");
   });
 
+  test("a file's cells and the cube its verdict names are in the file's coordinates", () => {
+    const cells = [];
+    for (let k = 0; k < 26; k++) cells.push([4 + Math.floor(k / 9), 2 + (Math.floor(k / 3) % 3), 5 + (k % 3)]);
+    cells.push([4, 2, 9]);
+    const text = cells.map((cell) => cell.join(",")).join("\n") + "\n";
+    assert.deepEqual(cellSet(core.read({ text }).cells), cellSet(cells));
+    assertSameVerdicts([scratchFile("far.txt", text)], [core.verdict({ text })]);
+    assert.match(core.verdict({ text }).verdict, /\bcube 4,2,9\b/);
+  });
+
   test("a cube the verdict names is named where the page put it", () => {
     const cells = [];
     for (let k = 0; k < 26; k++) cells.push([Math.floor(k / 9), Math.floor(k / 3) % 3, k % 3]);
