@@ -13,7 +13,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { answer } from "../../src/worker-answers.js";
+import { answer, libraryEntries } from "../../src/worker-answers.js";
 
 const { SOMA_CORE, SOMA_CLI, SOMA_FIGURES } = process.env;
 assert.ok(SOMA_CORE && SOMA_CLI && SOMA_FIGURES, "run these tests with ctest --preset web");
@@ -173,9 +173,9 @@ describe("the library", () => {
     }
   });
 
-  test("the worker's library answer carries each figure's verdict and small picture", () => {
+  test("the library's entries carry each figure's verdict and small picture", () => {
     const figures = library.map(({ file, name }) => ({ name, text: readFileSync(file, "utf8") }));
-    const answered = answer(core, figures, { kind: "library" }).figures;
+    const answered = libraryEntries(core, figures);
     assert.deepEqual(
       answered.map((entry) => entry.name),
       library.map(({ name }) => name),
