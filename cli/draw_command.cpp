@@ -41,18 +41,6 @@ struct DrawOptions {
   bool outputGiven = false;  // without -o: standard output, unless it is a terminal
 };
 
-// Pieces that a picture file places itself are drawn in their colours.
-PieceCells markedPieces(const FigureMarks& marks) {
-  PieceCells pieces;
-  for (const auto& [letter, cells] : marks) {
-    std::vector<std::uint32_t>& list = pieces[letter];
-    for (const std::int32_t cell : cells) {
-      list.push_back(static_cast<std::uint32_t>(cell));
-    }
-  }
-  return pieces;
-}
-
 // The counts as the count line gives them, without the line's "NAME: ".
 std::string countsText(const FigureRun& run) {
   return verdictText(fileVerdict(run));
@@ -64,7 +52,7 @@ void reportProblem(CommandIo& io, const std::string& message, ExitStatus status)
 }
 
 std::optional<std::string> drawFigure(const DrawOptions& options, CommandIo& io) {
-  InputResult input = readFigureInput(options.file);
+  InputResult input = readFigureInput(options.file, cubeLimitOf(options.set.pieces()));
   if (const auto* problem = std::get_if<InputProblem>(&input)) {
     reportProblem(io, problem->diagnostic(options.file), kBadInput);
     return std::nullopt;
@@ -77,10 +65,7 @@ std::optional<std::string> drawFigure(const DrawOptions& options, CommandIo& io)
   const FigureFile& file = std::get<FigureInput>(input).file;
   PictureOptions picture;
   picture.title = "The figure " + options.file;
-  if (file.marks.empty()) {
-    return figurePicture(file.figure, picture);
-  }
-  return solutionPicture(file.figure, markedPieces(file.marks), picture);
+  return markedFigurePicture(file.figure, file.marks, picture);
 }
 
 // The figure searched for at least `wanted` solutions (all of them for

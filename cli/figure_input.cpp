@@ -14,12 +14,12 @@ namespace {
 
 std::mutex standardInputInUse;
 
-FigureFile readNamedFigure(const std::string& name) {
+FigureFile readNamedFigure(const std::string& name, CubeLimit limit) {
   if (name == "-") {
     const std::lock_guard lock(standardInputInUse);
-    return readFigureFile(name, pieceLetters);
+    return readFigureFile(name, pieceLetters, limit);
   }
-  return readFigureFile(name, pieceLetters);
+  return readFigureFile(name, pieceLetters, limit);
 }
 
 }  // namespace
@@ -45,9 +45,9 @@ std::optional<InputProblem> repeatedStandardInput(std::span<const std::string> n
   return InputProblem{"standard input was named already; it is read once, by the first '-'"};
 }
 
-InputResult readFigureInput(const std::string& name) {
+InputResult readFigureInput(const std::string& name, CubeLimit limit) {
   try {
-    FigureFile file = readNamedFigure(name);
+    FigureFile file = readNamedFigure(name, limit);
     PrePlacement fixed = PrePlacement::fromMarks(file.figure, file.marks);
     return FigureInput{std::move(file), std::move(fixed)};
   } catch (const FigureError& error) {

@@ -43,7 +43,9 @@ using InputResult = std::variant<FigureInput, InputProblem>;
 // FILE arguments asks repeatedStandardInput first, so that only one of them
 // reads standard input; should two callers read it all the same, they take
 // turns rather than race.
-InputResult readFigureInput(const std::string& name);
+// `limit`: exactly 27 cubes by default; a set of pieces reads any number up to the files' bound
+// (anyFileCubes) and checks the figure's size itself.
+InputResult readFigureInput(const std::string& name, CubeLimit limit = {});
 
 // Standard input holds one figure, and files are read on several threads, so
 // which `-` got it would depend on timing. The first `-` in the order of the

@@ -9,6 +9,10 @@
 
 namespace soma::cli {
 
+CubeLimit cubeLimitOf(const PieceSet& pieces) {
+  return pieces.isOneFullSet() ? CubeLimit{} : anyFileCubes;
+}
+
 std::optional<InputProblem> misfit(const FigureInput& input, const PieceSet& pieces) {
   const std::int32_t cubes = input.file.figure.filledCount();
   if (cubes != static_cast<std::int32_t>(pieces.cubeCount())) {
@@ -29,7 +33,7 @@ std::optional<InputProblem> misfit(const FigureInput& input, const PieceSet& pie
 FigureRun prepareFigure(const std::string& name, const PieceSet& pieces) {
   FigureRun run;
   run.name = name;
-  InputResult input = readFigureInput(name);
+  InputResult input = readFigureInput(name, cubeLimitOf(pieces));
   if (auto* problem = std::get_if<InputProblem>(&input)) {
     run.problem = std::move(*problem);
     return run;

@@ -26,6 +26,10 @@ struct FigureRun : FigureCount {
 
 // Reads the file and builds its matrix; refuses or marks a piece without
 // place, but does not search.
+// How many cubes a figure file for these pieces is read with: exactly 27 for one full set, as
+// always; for any other set, any number up to the files' bound, which misfit() then checks.
+CubeLimit cubeLimitOf(const PieceSet& pieces);
+
 // Why the figure read cannot be built from the pieces, if it cannot: its size is not theirs
 // ("a figure of 40 cubes; the pieces VLTZ have 15"), or it places a piece the set lacks.
 std::optional<InputProblem> misfit(const FigureInput& input, const PieceSet& pieces);

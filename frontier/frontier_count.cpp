@@ -418,7 +418,7 @@ std::optional<FrontierCount> countByFrontier(const SomaMatrix& matrix,
   if (matrix.parityRejected() || matrix.placements().empty()) {
     return result;
   }
-  const CellOrder order = narrowestOrder(matrix);
+  const CellOrder order = limits.axes ? orderCells(matrix, *limits.axes) : narrowestOrder(matrix);
   const std::uint32_t frontierBits = order.width - 1;
   const PieceFields fields = pieceFields(matrix.pieces(), frontierBits);
   if (fields.bits > 63) {

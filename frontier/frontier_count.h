@@ -23,6 +23,7 @@
 //   std::optional<FrontierCount> count = countByFrontier(matrix, {});
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -43,6 +44,9 @@ struct FrontierLimits {
   // Bytes the two tables of states may take together. 1.5 GiB by default,
   // below the 2 GB a large two-set figure may use on a shared machine.
   std::size_t memoryBudget = std::size_t{3} << 29;
+  // The axes from slowest to fastest in the cell order, instead of the narrowest order: the
+  // same count by other states, which is how a count is checked a second way.
+  std::optional<std::array<int, 3>> axes;
 };
 
 struct FrontierCount {

@@ -273,4 +273,16 @@ std::string solutionPicture(const Structure& figure, const PieceCells& solution,
   return pictureOf(figure, paintCubes(figure, &solution), legend, options);
 }
 
+std::string markedFigurePicture(const Structure& figure, const FigureMarks& marks,
+                                const PictureOptions& options) {
+  if (marks.empty()) {
+    return figurePicture(figure, options);
+  }
+  PieceCells pieces;
+  for (const auto& [letter, cells] : marks) {
+    pieces[letter].assign(cells.begin(), cells.end());
+  }
+  return solutionPicture(figure, pieces, options);
+}
+
 }  // namespace soma

@@ -16,6 +16,7 @@
 #include "render/isometric_view.h"
 #include "render/svg_canvas.h"
 #include "soma/piece_cells.h"
+#include "structure/picture_file.h"
 #include "structure/structure.h"
 
 namespace soma {
@@ -35,6 +36,11 @@ std::string figurePicture(const Structure& figure, const PictureOptions& options
 // it (a cell that no piece holds stays neutral).
 std::string solutionPicture(const Structure& figure, const PieceCells& solution,
                             const PictureOptions& options);
+
+// A figure as its file gives it: neutral, but for the pieces the file places
+// itself, each in its colour (with their legend).
+std::string markedFigurePicture(const Structure& figure, const FigureMarks& marks,
+                                const PictureOptions& options);
 
 // The filled cells as cubes, painted after the solution (neutral for null).
 std::vector<PaintedCube> paintCubes(const Structure& figure, const PieceCells* solution);

@@ -1,6 +1,7 @@
 #include "render/verdict_text.h"
 
 #include <cstddef>
+#include <string_view>
 
 #include "structure/structure.h"
 
@@ -11,16 +12,20 @@ std::string cubesText(std::int64_t count) {
   return std::to_string(count) + (count == 1 ? " cube" : " cubes");
 }
 
-// "15, 3 and 3".
-std::string listText(const std::vector<std::int32_t>& sizes) {
+// "15, 3 and 3", "-3, -1, 1 or 3": `last` joins the last two.
+std::string listText(const std::vector<std::int32_t>& numbers, std::string_view last) {
   std::string text;
-  for (std::size_t i = 0; i < sizes.size(); ++i) {
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
     if (i > 0) {
-      text += i + 1 == sizes.size() ? " and " : ", ";
+      text += i + 1 == numbers.size() ? last : ", ";
     }
-    text += std::to_string(sizes[i]);
+    text += std::to_string(numbers[i]);
   }
   return text;
+}
+
+std::string veesText(std::int32_t count) {
+  return std::to_string(count) + (count == 1 ? " V" : " V's");
 }
 
 std::string obstacleText(const Obstacle& obstacle, const Verdict& verdict) {
@@ -42,23 +47,11 @@ std::string obstacleText(const Obstacle& obstacle, const Verdict& verdict) {
       return part + " stands apart, and no set of " + pieces + " has " + cubesText(size);
     }
     case Obstacle::Kind::PartsShareTheV:
-      return std::to_string(obstacle.partSizes.size()) + " parts, of " +
-             listText(obstacle.partSizes) +
-             " cubes, would each need the V, the only piece of 3 cubes";
+      return "the parts of " + listText(obstacle.partSizes, " and ") + " cubes need " +
+             veesText(obstacle.veesNeeded) + " (the pieces of 3 cubes) between them, and " +
+             (obstacle.vees == 1 ? "there is 1" : "there are " + std::to_string(obstacle.vees));
   }
   return "no piece can cover the cube " + cubeText(verdict.userCube(obstacle.cube));
-}
-
-// "-3, -1, 1 or 3", "0".
-std::string balancesText(const std::vector<std::int32_t>& balances) {
-  std::string text;
-  for (std::size_t i = 0; i < balances.size(); ++i) {
-    if (i > 0) {
-      text += i + 1 == balances.size() ? " or " : ", ";
-    }
-    text += std::to_string(balances[i]);
-  }
-  return text;
 }
 
 }  // namespace
@@ -101,7 +94,7 @@ std::string zeroReasonText(const Verdict& verdict) {
   if (verdict.refused) {
     return "refused: parity " + std::to_string(verdict.parity) + ", not " +
            (verdict.balances.empty() ? std::string("-5, -3, -1, 1, 3 or 5")
-                                     : balancesText(verdict.balances));
+                                     : listText(verdict.balances, " or "));
   }
   if (verdict.obstacle) {
     return obstacleText(*verdict.obstacle, verdict);

@@ -8,8 +8,9 @@
 //   0 solutions (the T placed in the file lies on the wrong colours for parity 3)
 //   0 solutions (no piece can cover the cube 9,9,9)
 //   0 solutions (the part of 6 cubes from 0,0,4 stands apart, and no set of pieces has 6 cubes)
-//   0 solutions (5 parts, of 15, 3, 3, 3 and 3 cubes, would each need the V, the only piece of 3
-//   cubes) 0 solutions (no arrangement of the pieces fills it)
+//   0 solutions (the parts of 15, 3, 3, 3 and 3 cubes need 5 V's (the pieces of 3 cubes)
+//                between them, and there is 1)
+//   0 solutions (no arrangement of the pieces fills it)
 // The count is always the first word, so that `cut` and `awk` read it; every
 // zero says why in parentheses. While a figure is built, before it has 27
 // cubes, its count of cubes says what is missing: "24 cubes: 3 to add",

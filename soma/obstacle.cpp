@@ -145,6 +145,8 @@ std::optional<Obstacle> partsThatCannotBeFilled(const SomaMatrix& matrix) {
     obstacle.kind = Obstacle::Kind::PartsShareTheV;
     std::sort(needingTheV.begin(), needingTheV.end(), std::greater<>());
     obstacle.partSizes = std::move(needingTheV);
+    obstacle.veesNeeded = veesNeeded;
+    obstacle.vees = left.vees;
     return obstacle;
   }
   return std::nullopt;

@@ -7,9 +7,10 @@
 //   2. a cube of the figure lies in no placement, so nothing can cover it;
 //   3. the cubes left to fill (the figure less the pieces the file places)
 //      fall into connected parts that the pieces left cannot share out: a
-//      part whose size is no sum of those pieces' sizes, or more parts than
-//      there are V pieces that need the three-cube V (a piece never spans
-//      two parts, as its cubes are joined face to face).
+//      part whose size is no sum of those pieces' sizes, or parts that
+//      between them need more three-cube V's than are left (a part of
+//      4a + 3b cubes takes at least b V's, b = 3 * size mod 4; a piece never
+//      spans two parts, as its cubes are joined face to face).
 // Each one is a proof: when findObstacle returns one, the figure has no
 // solution, and the search can be skipped. A figure without an obstacle
 // may still have none; only the search tells.
@@ -33,7 +34,7 @@ struct Obstacle {
     PlacedOffColour,   // piece: the file placed it where the parity filter forbids
     CubeUncovered,     // cube: no placement covers it
     PartUnfillable,    // cube, partSizes {size}: no set of the pieces left has that size
-    PartsShareTheV,    // partSizes: the parts that each need the one V, largest first
+    PartsShareTheV,    // partSizes: the parts that need V's, largest first; veesNeeded, vees
   };
 
   Kind kind = Kind::PieceFitsNowhere;
@@ -46,6 +47,10 @@ struct Obstacle {
   // The file places some pieces: the parts are what they leave, and only the
   // other pieces fill them.
   bool afterPlacedPieces = false;
+  // PartsShareTheV: the fewest V's those parts take between them, and the
+  // V's there are to place.
+  std::int32_t veesNeeded = 0;
+  std::int32_t vees = 0;
 
   friend bool operator==(const Obstacle&, const Obstacle&) = default;
 };

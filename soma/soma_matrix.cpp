@@ -20,6 +20,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -170,8 +171,11 @@ struct Candidate {
 // Only an admitted figure, of as many filled cells as its pieces have cubes,
 // is enumerated. An entry can put its first cube on a given filled cell from
 // one anchor only, so the figure has at most that many placements of each
-// entry: the storage is sized once from the cube count.
-using Candidates = std::vector<Candidate>;
+// entry. For a figure of one full set the bound is small enough for the stack,
+// which spares an allocation per figure;
+// a larger figure gets the room from the heap.
+using Candidates = std::span<Candidate>;
+using OneSetCandidates = std::array<Candidate, figureCubeCount * orientationCount>;
 
 struct Room {
   std::int32_t x;
@@ -184,7 +188,7 @@ struct Room {
 // both answer admits(piece, cells).
 template <class Parity>
 void placeAtAnchor(std::int32_t anchor, const Room& room, BlockMask filled,
-                   const CellDistances& distances, const Parity& parity, Candidates& placements,
+                   const CellDistances& distances, const Parity& parity, Candidates placements,
                    std::size_t& found) {
   EntryCells cells{};
   for (const EntryRun& run : entryRuns) {
@@ -215,7 +219,7 @@ void placeAtAnchor(std::int32_t anchor, const Room& room, BlockMask filled,
 // at one anchor by table order; returns how many there are.
 template <class Parity>
 std::size_t findPlacements(const Structure& box, const Parity& parity,
-                           const CellDistances& distances, Candidates& placements) {
+                           const CellDistances& distances, Candidates placements) {
   const std::vector<BlockMask> blocks = filledBlocks(box);
   std::size_t found = 0;
   for (std::int32_t x = 0; x < box.dimX(); ++x) {
@@ -282,7 +286,10 @@ bool SomaMatrix::keepsRow(const Placement& placement) const {
 template <class Parity>
 void SomaMatrix::enumeratePlacements(const Parity& parity) {
   const CellDistances distances = cellDistances(structure_);
-  Candidates placements(static_cast<std::size_t>(structure_.filledCount()) * orientationCount);
+  const auto bound = static_cast<std::size_t>(structure_.filledCount()) * orientationCount;
+  OneSetCandidates onStack;
+  std::vector<Candidate> onHeap(bound > onStack.size() ? bound : 0);
+  const Candidates placements = onHeap.empty() ? Candidates(onStack) : Candidates(onHeap);
   const std::size_t found = findPlacements(structure_, parity, distances, placements);
 
   placements_.reserve(found);

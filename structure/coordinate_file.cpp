@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,7 +26,8 @@ constexpr std::int32_t kLargestCoordinate = 9;
 // takes; the arrays hold the larger of the two.
 constexpr auto kDialogueCubes = static_cast<std::size_t>(figureCubeCount);
 constexpr auto kFileCubes = static_cast<std::size_t>(fileCubeCount);
-constexpr std::size_t kMostCubes = std::max(kDialogueCubes, kFileCubes);
+constexpr std::size_t kMostCubes =
+    std::max({kDialogueCubes, kFileCubes, static_cast<std::size_t>(fileMostCubes)});
 // Sign and one digit is the longest form a valid field can be brought to.
 constexpr std::size_t kValueCapacity = 2;
 constexpr std::size_t kShownCapacity = 16;
@@ -79,10 +81,13 @@ struct Field {
 
 class CoordinateReader {
  public:
-  CoordinateReader(PositionedInput& input, Strictness strictness)
+  CoordinateReader(PositionedInput& input, Strictness strictness, CubeLimit limit)
       : input_(input),
         strictness_(strictness),
-        cubeCount_(strictness == Strictness::Strict ? kDialogueCubes : kFileCubes) {}
+        cubeCount_(strictness == Strictness::Strict ? kDialogueCubes : limit.cubes),
+        exact_(strictness == Strictness::Strict || limit.exact) {
+    assert(cubeCount_ <= kMostCubes);
+  }
 
   CoordinateFigure read() {
     std::array<CubePosition, kMostCubes> cubes{};
@@ -91,6 +96,9 @@ class CoordinateReader {
       const FilePosition at = input_.position();
       const int first = input_.next();
       if (first == EOF) {
+        if (!exact_ && count > 0) {
+          return figureOf({cubes.data(), count});
+        }
         throw endsEarly(at.line, count);
       }
       if (endsLine(first)) {
@@ -115,8 +123,7 @@ class CoordinateReader {
         finish(closer, closerAt);
       }
     }
-    const std::span<const CubePosition> listed(cubes.data(), cubeCount_);
-    return {boxAround(listed), lowCorner(listed)};
+    return figureOf({cubes.data(), cubeCount_});
   }
 
  private:
@@ -362,7 +369,11 @@ class CoordinateReader {
         line, 0, "the file ends after " + cubesText(count) + "; a figure has exactly " + exactly());
   }
 
-  std::string exactly() const { return std::to_string(cubeCount_); }
+  std::string exactly() const { return (exact_ ? "" : "1 to ") + std::to_string(cubeCount_); }
+
+  static CoordinateFigure figureOf(std::span<const CubePosition> listed) {
+    return {boxAround(listed), lowCorner(listed)};
+  }
 
   static void refuseRepeat(const std::array<CubePosition, kMostCubes>& cubes,
                            const std::array<std::size_t, kMostCubes>& lines, std::size_t last) {
@@ -412,8 +423,9 @@ class CoordinateReader {
         continue;
       }
       if (isDigit(c) || c == '+' || c == '-' || c == ',') {
-        throw FigureError(
-            line, 0, "a " + ordinal(cubeCount_ + 1) + " cube; a figure has exactly " + exactly());
+        throw FigureError(line, 0,
+                          "a " + ordinal(cubeCount_ + 1) + " cube; a figure has " +
+                              (exact_ ? "exactly " : "at most ") + std::to_string(cubeCount_));
       }
       throw FigureError(line, at.column,
                         showRestOfLine(c) + " after the " + ordinal(cubeCount_) +
@@ -435,12 +447,14 @@ class CoordinateReader {
   PositionedInput& input_;
   Strictness strictness_;
   std::size_t cubeCount_;
+  bool exact_;
 };
 
 }  // namespace
 
-CoordinateFigure readCoordinateFigure(PositionedInput& input, Strictness strictness) {
-  return CoordinateReader(input, strictness).read();
+CoordinateFigure readCoordinateFigure(PositionedInput& input, Strictness strictness,
+                                      CubeLimit limit) {
+  return CoordinateReader(input, strictness, limit).read();
 }
 
 Structure readCoordinates(PositionedInput& input, Strictness strictness) {

@@ -32,6 +32,7 @@
 #include <string_view>
 
 #include "structure/cube_box.h"
+#include "structure/file_limits.h"
 #include "structure/positioned_input.h"
 #include "structure/structure.h"
 
@@ -52,6 +53,8 @@ struct CoordinateFigure {
   Structure figure;
   CubePosition origin;
 };
-CoordinateFigure readCoordinateFigure(PositionedInput& input, Strictness strictness);
+// `limit` (file_limits.h) for the lenient reader; the strict one always takes the dialogue's 27.
+CoordinateFigure readCoordinateFigure(PositionedInput& input, Strictness strictness,
+                                      CubeLimit limit = {});
 
 }  // namespace soma

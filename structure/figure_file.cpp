@@ -47,12 +47,13 @@ std::optional<FigureFormat> formatOfLine(std::string_view line) {
 // (a file of '#' rows is a picture).
 constexpr FigureFormat kUndecided = FigureFormat::Picture;
 
-FigureFile readAs(FigureFormat format, PositionedInput& input, std::span<const char> markLetters) {
+FigureFile readAs(FigureFormat format, PositionedInput& input, std::span<const char> markLetters,
+                  CubeLimit limit) {
   if (format == FigureFormat::Coordinates) {
-    CoordinateFigure read = readCoordinateFigure(input, Strictness::Lenient);
+    CoordinateFigure read = readCoordinateFigure(input, Strictness::Lenient, limit);
     return {std::move(read.figure), {}, format, read.origin};
   }
-  FigureDrawing drawing = readPicture(input, markLetters);
+  FigureDrawing drawing = readPicture(input, markLetters, limit);
   return {std::move(drawing.figure), std::move(drawing.marks), format, drawing.origin};
 }
 
@@ -72,12 +73,12 @@ FigureFormat sniff(std::string_view text) {
 
 }  // namespace
 
-FigureFile readFigure(std::string_view text, std::span<const char> markLetters) {
+FigureFile readFigure(std::string_view text, std::span<const char> markLetters, CubeLimit limit) {
   PositionedInput input(text, fileByteLimit);
-  return readAs(sniff(text), input, markLetters);
+  return readAs(sniff(text), input, markLetters, limit);
 }
 
-FigureFile readFigure(std::FILE* file, std::span<const char> markLetters) {
+FigureFile readFigure(std::FILE* file, std::span<const char> markLetters, CubeLimit limit) {
   // The bytes looked at are handed to the reader, so that a pipe works too.
   std::string start;
   std::size_t lineStart = 0;
@@ -100,15 +101,16 @@ FigureFile readFigure(std::FILE* file, std::span<const char> markLetters) {
     }
   }
   PositionedInput input(file, PositionedInput::ReadErrors::Throw, std::move(start), fileByteLimit);
-  return readAs(*format, input, markLetters);
+  return readAs(*format, input, markLetters, limit);
 }
 
-FigureFile readFigureFile(const std::string& name, std::span<const char> markLetters) {
+FigureFile readFigureFile(const std::string& name, std::span<const char> markLetters,
+                          CubeLimit limit) {
   if (name == "-") {
-    return readFigure(stdin, markLetters);
+    return readFigure(stdin, markLetters, limit);
   }
   const FileHandle file = openFigureFile(name);
-  return readFigure(file.get(), markLetters);
+  return readFigure(file.get(), markLetters, limit);
 }
 
 }  // namespace soma

@@ -47,8 +47,11 @@ struct FigureFile {
 };
 
 // `markLetters` as for readPicture: the letters a picture may pre-place.
-FigureFile readFigureFile(const std::string& name, std::span<const char> markLetters);
-FigureFile readFigure(std::FILE* file, std::span<const char> markLetters);
-FigureFile readFigure(std::string_view text, std::span<const char> markLetters);
+// `limit`: how many cubes (file_limits.h); exactly 27 unless said otherwise.
+FigureFile readFigureFile(const std::string& name, std::span<const char> markLetters,
+                          CubeLimit limit = {});
+FigureFile readFigure(std::FILE* file, std::span<const char> markLetters, CubeLimit limit = {});
+FigureFile readFigure(std::string_view text, std::span<const char> markLetters,
+                      CubeLimit limit = {});
 
 }  // namespace soma

@@ -18,8 +18,7 @@
 namespace soma {
 namespace {
 
-constexpr auto kCubeCount = static_cast<std::size_t>(fileCubeCount);
-constexpr auto kMostExtent = static_cast<std::size_t>(pictureMaxExtent);
+constexpr auto kMostCubes = static_cast<std::size_t>(std::max(fileCubeCount, fileMostCubes));
 constexpr std::size_t kLongestLine = 1024;
 constexpr std::size_t kMostLines = 4096;
 // The dialogue's word for a layer, and the pictures' (in either case: the
@@ -89,8 +88,13 @@ std::string countOf(std::size_t count, std::string_view one) {
 
 class PictureReader {
  public:
-  PictureReader(PositionedInput& input, std::span<const char> markLetters)
-      : input_(input), markLetters_(markLetters) {
+  PictureReader(PositionedInput& input, std::span<const char> markLetters, CubeLimit limit)
+      : input_(input),
+        markLetters_(markLetters),
+        cubeLimit_(limit.cubes),
+        extentLimit_(limit.cubes),
+        exact_(limit.exact) {
+    assert(limit.cubes <= kMostCubes);
     assert(std::none_of(markLetters.begin(), markLetters.end(), [](char letter) {
       return letter == 'C' || letter == 'O' || letter == 'X';
     }));
@@ -104,7 +108,7 @@ class PictureReader {
     if (at_.headerPending) {
       throw emptyLayer();
     }
-    if (at_.cubeCount < kCubeCount) {
+    if (at_.cubeCount < cubeLimit_ && (exact_ || at_.cubeCount == 0)) {
       throw FigureError(line, 0, missingCubes());
     }
     return drawing();
@@ -128,7 +132,8 @@ class PictureReader {
   };
 
   std::string missingCubes() const {
-    const std::string exactly = "; a figure has exactly " + std::to_string(kCubeCount);
+    const std::string exactly =
+        (exact_ ? "; a figure has exactly " : "; a figure has 1 to ") + std::to_string(cubeLimit_);
     if (at_.cubeCount > 0) {
       return "the file ends after " + countOf(at_.cubeCount, "cube") + exactly;
     }
@@ -369,7 +374,7 @@ class PictureReader {
                             std::to_string(expected) +
                             " comes; number the layers 1, 2, 3... from the bottom up");
     }
-    if (expected > kMostExtent) {
+    if (expected > extentLimit_) {
       throw tooManyLayers(numberAt.line);
     }
     at_.headerPending = true;
@@ -380,11 +385,11 @@ class PictureReader {
     if (!at_.rowOpen) {
       openRow(at.line);
     }
-    if (at_.cellsInRow == kMostExtent) {
+    if (at_.cellsInRow == extentLimit_) {
       throw FigureError(at.line, at.column,
-                        "a " + ordinal(kMostExtent + 1) +
+                        "a " + ordinal(extentLimit_ + 1) +
                             " cell in this line; a line has at most " +
-                            std::to_string(kMostExtent));
+                            std::to_string(extentLimit_));
     }
     const std::size_t z = at_.cellsInRow++;
     if (c == '.' || c == '-') {
@@ -394,10 +399,10 @@ class PictureReader {
     if (mark == 0 && c != '#' && c != 'o' && c != 'x' && c != '*') {
       throw unknownCell(c, at);
     }
-    if (at_.cubeCount == kCubeCount) {
+    if (at_.cubeCount == cubeLimit_) {
       throw FigureError(at.line, at.column,
-                        "a " + ordinal(kCubeCount + 1) + " cube; a figure has exactly " +
-                            std::to_string(kCubeCount));
+                        "a " + ordinal(cubeLimit_ + 1) + " cube; a figure has " +
+                            (exact_ ? "exactly " : "at most ") + std::to_string(cubeLimit_));
     }
     cubes_[at_.cubeCount++] = {
         {static_cast<std::int32_t>(at_.layersDone), static_cast<std::int32_t>(at_.rowsInLayer - 1),
@@ -407,17 +412,17 @@ class PictureReader {
 
   void openRow(std::size_t line) {
     if (!at_.layerOpen) {
-      if (at_.layersDone == kMostExtent) {
+      if (at_.layersDone == extentLimit_) {
         throw tooManyLayers(line);
       }
       at_.layerOpen = true;
       at_.headerPending = false;
     }
-    if (at_.rowsInLayer == kMostExtent) {
+    if (at_.rowsInLayer == extentLimit_) {
       throw FigureError(line, 0,
-                        "a " + ordinal(kMostExtent + 1) + " line in layer " +
+                        "a " + ordinal(extentLimit_ + 1) + " line in layer " +
                             std::to_string(at_.layersDone + 1) + "; a layer has at most " +
-                            std::to_string(kMostExtent) + " (an empty line ends a layer)");
+                            std::to_string(extentLimit_) + " (an empty line ends a layer)");
     }
     ++at_.rowsInLayer;
     at_.rowOpen = true;
@@ -458,10 +463,10 @@ class PictureReader {
     return FigureError(at.line, at.column, std::string(kLayerLine));
   }
 
-  static FigureError tooManyLayers(std::size_t line) {
+  FigureError tooManyLayers(std::size_t line) const {
     return FigureError(line, 0,
-                       "a " + ordinal(kMostExtent + 1) + " layer; a picture has at most " +
-                           std::to_string(kMostExtent));
+                       "a " + ordinal(extentLimit_ + 1) + " layer; a picture has at most " +
+                           std::to_string(extentLimit_));
   }
 
   FigureError emptyLayer() const {
@@ -471,13 +476,14 @@ class PictureReader {
   }
 
   FigureDrawing drawing() const {
-    std::array<CubePosition, kCubeCount> positions{};
-    for (std::size_t i = 0; i < kCubeCount; ++i) {
+    std::array<CubePosition, kMostCubes> positions{};
+    for (std::size_t i = 0; i < at_.cubeCount; ++i) {
       positions[i] = cubes_[i].position;
     }
-    const CubePosition low = lowCorner(positions);
-    FigureDrawing result{boxAround(positions), {}, low};
-    for (const DrawnCube& cube : cubes_) {
+    const std::span<const CubePosition> drawn(positions.data(), at_.cubeCount);
+    const CubePosition low = lowCorner(drawn);
+    FigureDrawing result{boxAround(drawn), {}, low};
+    for (const DrawnCube& cube : std::span<const DrawnCube>(cubes_.data(), at_.cubeCount)) {
       if (cube.mark != 0) {
         result.marks[cube.mark].push_back(shiftedIndex(result.figure, low, cube.position));
       }
@@ -487,7 +493,12 @@ class PictureReader {
 
   PositionedInput& input_;
   std::span<const char> markLetters_;
-  std::array<DrawnCube, kCubeCount> cubes_{};
+  // The cubes the reader takes, and so the cells a line, lines a layer and layers a picture
+  // may hold.
+  std::size_t cubeLimit_;
+  std::size_t extentLimit_;
+  bool exact_;
+  std::array<DrawnCube, kMostCubes> cubes_{};
   Progress at_;
   bool headersSkipped_ = false;
   // The current line's bytes, without its LF, and one more to tell a line too long.
@@ -497,18 +508,20 @@ class PictureReader {
 
 }  // namespace
 
-FigureDrawing readPicture(PositionedInput& input, std::span<const char> markLetters) {
-  return PictureReader(input, markLetters).read();
+FigureDrawing readPicture(PositionedInput& input, std::span<const char> markLetters,
+                          CubeLimit limit) {
+  return PictureReader(input, markLetters, limit).read();
 }
 
-FigureDrawing readPicture(std::FILE* file, std::span<const char> markLetters) {
+FigureDrawing readPicture(std::FILE* file, std::span<const char> markLetters, CubeLimit limit) {
   PositionedInput input(file, PositionedInput::ReadErrors::Throw, {}, fileByteLimit);
-  return readPicture(input, markLetters);
+  return readPicture(input, markLetters, limit);
 }
 
-FigureDrawing readPicture(std::string_view text, std::span<const char> markLetters) {
+FigureDrawing readPicture(std::string_view text, std::span<const char> markLetters,
+                          CubeLimit limit) {
   PositionedInput input(text, fileByteLimit);
-  return readPicture(input, markLetters);
+  return readPicture(input, markLetters, limit);
 }
 
 bool isSolutionHeader(std::string_view line) {

@@ -82,9 +82,12 @@ inline constexpr std::int32_t pictureMaxExtent = fileCubeCount;
 // O and X (whose lower case are plain cubes); L may be one, "La" then being
 // two cells unless "Layer" follows. Read errors of `file` throw
 // FileAccessError.
-FigureDrawing readPicture(std::FILE* file, std::span<const char> markLetters);
-FigureDrawing readPicture(std::string_view text, std::span<const char> markLetters);
-FigureDrawing readPicture(PositionedInput& input, std::span<const char> markLetters);
+// `limit`: how many cubes (file_limits.h); exactly 27 unless said otherwise.
+FigureDrawing readPicture(std::FILE* file, std::span<const char> markLetters, CubeLimit limit = {});
+FigureDrawing readPicture(std::string_view text, std::span<const char> markLetters,
+                          CubeLimit limit = {});
+FigureDrawing readPicture(PositionedInput& input, std::span<const char> markLetters,
+                          CubeLimit limit = {});
 
 // Whether `line` (without its LF) is one of the command line's own lines
 // about a solution: "Solution K" or "Distinct solution K ..." (blanks before

@@ -8,8 +8,9 @@
 // being built, {cells: [[x, y, z], ...], marks: {T: [[x, y, z], ...]}}, with
 // x the layer (0 at the bottom), y the row and z the column, as a picture
 // draws them. Cells may stand anywhere; the figure is its smallest box, and
-// every cell in an answer is given back in the page's own coordinates, so
-// the page never converts. A problem answers {error, line, column, problem}:
+// every cell in an answer is given back in the request's own coordinates
+// (the page's, or the file's as its reader gives them), so the page never
+// converts. A problem answers {error, line, column, problem}:
 // error the whole sentence ("line 5, column 3: ..."), problem the same
 // without its position, line and column 0 when it has none.
 //
@@ -55,7 +56,6 @@ struct PageFigure {
   Structure figure;
   FigureMarks marks;
   CubePosition origin;
-  bool fromText = false;
   FigureFormat format = FigureFormat::Picture;
 };
 
@@ -163,8 +163,9 @@ PageFigure figureOfText(const std::string& text) {
   PageFigure page;
   page.figure = std::move(file.figure);
   page.marks = std::move(file.marks);
-  page.fromText = true;
   page.format = file.format;
+  // The file's own coordinates, as the command line names a cube in them.
+  page.origin = file.origin;
   return page;
 }
 
@@ -396,21 +397,12 @@ PictureOptions pictureOptions(const val& request, const std::string& title) {
   return options;
 }
 
-PieceCells markedPieces(const FigureMarks& marks) {
-  PieceCells pieces;
-  for (const auto& [letter, cells] : marks) {
-    pieces[letter].assign(cells.begin(), cells.end());
-  }
-  return pieces;
-}
-
 // A solution's picture (`index` given), its building steps (and `steps`
 // true), or the figure's, its pre-placed pieces in their colours.
 std::string svgOf(const PageFigure& page, const val& request) {
   if (!request["index"].isNumber()) {
     const PictureOptions options = pictureOptions(request, "SOMA figure");
-    return page.marks.empty() ? figurePicture(page.figure, options)
-                              : solutionPicture(page.figure, markedPieces(page.marks), options);
+    return markedFigurePicture(page.figure, page.marks, options);
   }
   const FigureCount& solved = solvedFigure(page);
   const ChosenSolution chosen = chosenSolution(solved, request);

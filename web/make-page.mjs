@@ -1,7 +1,8 @@
 // Makes the one self-contained soma.html: the page's template (index.html)
 // with its style sheet and its script inlined, the script carrying the
 // worker's source, and the worker carrying the WebAssembly module (inlined
-// in soma_core.js) and the figure library.
+// in soma_core.js) and the figure library, each figure with its verdict and
+// small picture made by that module here.
 //
 // A page opened from disk may not load a module script, a worker or a
 // WebAssembly file from a neighbouring file, but it may start a worker from
@@ -11,9 +12,12 @@
 //   node make-page.mjs --core soma_core.js --page web/ --figures figures/ \
 //                      --out soma.html [--depfile soma.html.d] [--worker-out worker.js]
 import { readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
+
+import { libraryEntries } from "./src/worker-answers.js";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { build, transform } = await import(join(here, "node_modules", "esbuild", "lib", "main.js"));
@@ -85,14 +89,18 @@ async function bundle(entry, format, modules) {
   return result.outputFiles[0].text;
 }
 
+// The library's entries are made here, by the module the page carries, so
+// the worker answers `library` without counting anything.
 const figures = libraryFigures(options.figures);
+const createSomaCore = createRequire(import.meta.url)(resolve(options.core));
+const library = libraryEntries(await createSomaCore(), figures);
 const workerSource = await bundle("src/worker.js", "iife", {
   "soma-core": () => ({
     contents: readFileSync(options.core, "utf8"),
     loader: "js",
     resolveDir: dirname(resolve(options.core)),
   }),
-  "soma-library": () => ({ contents: JSON.stringify(figures), loader: "json" }),
+  "soma-library": () => ({ contents: JSON.stringify(library), loader: "json" }),
 });
 if (options["worker-out"]) writeFileSync(options["worker-out"], workerSource);
 const pageScript = await bundle("src/main.js", "esm", {

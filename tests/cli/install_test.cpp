@@ -38,9 +38,12 @@ TEST_F(InstalledTree, HoldsTheProgramTheFiguresAndTheManPage) {
   EXPECT_TRUE(fs::is_regular_file(under("bin/soma")));
   const auto permissions = fs::status(under("bin/soma")).permissions();
   EXPECT_NE(permissions & fs::perms::owner_exec, fs::perms::none);
-  for (const auto& entry : fs::directory_iterator(sourceDir() / "figures")) {
-    EXPECT_TRUE(fs::is_regular_file(under("share/soma/figures") / entry.path().filename()))
-        << entry.path().filename();
+  const fs::path figures = sourceDir() / "figures";
+  for (const auto& entry : fs::recursive_directory_iterator(figures)) {
+    if (entry.is_regular_file()) {
+      const fs::path relative = fs::relative(entry.path(), figures);
+      EXPECT_TRUE(fs::is_regular_file(under("share/soma/figures") / relative)) << relative;
+    }
   }
   EXPECT_TRUE(fs::is_regular_file(under("share/man/man1/soma.1")));
 }

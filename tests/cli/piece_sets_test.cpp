@@ -84,6 +84,51 @@ TEST(PieceSets, SolveShowsLettersOfTypesInTheSearchsOrder) {
                                    "", 0}));
 }
 
+TEST(PieceSets, LibraryOfSetsCountsAlikeByBothMethods) {
+  const std::vector<std::vector<std::string>> figures = {
+      {"figures/sets/bar-1x3x5.txt", "VLTZ", "16"},
+      {"figures/sets/block-2x2x4.txt", "AABB", "72"},
+      {"figures/sets/box-2x3x6.txt", "AABBLLPTZ", "81504"},
+  };
+  for (const auto& figure : figures) {
+    const ProgramResult frontier = runProgram({"count", "--pieces", figure[1], figure[0]});
+    EXPECT_EQ(frontier, (ProgramResult{figure[0] + ": " + figure[2] + " solutions\n", "", 0}));
+    EXPECT_EQ(runProgram({"count", "--method", "search", "--pieces", figure[1], figure[0]}),
+              frontier);
+  }
+}
+
+// A picture of `layers` layers of `rows` rows of `cells` cubes each.
+std::string boxPicture(int layers, int rows, int cells) {
+  std::string picture;
+  for (int layer = 0; layer < layers; ++layer) {
+    picture += "Couche " + std::to_string(layer + 1) + " :\n";
+    for (int row = 0; row < rows; ++row) {
+      picture += std::string(static_cast<std::size_t>(cells), '#') + "\n";
+    }
+    picture += "\n";
+  }
+  return picture;
+}
+
+TEST(PieceSets, ReadersTakeFiguresUpToSixtyFourCubes) {
+  ScratchDirectory scratch;
+  // The 54-long bar is read (no piece lies in a line); one full set still reads 27.
+  EXPECT_EQ(runProgram({"count", "--sets", "2", "figures/sets/bar-54.txt"}).out,
+            "figures/sets/bar-54.txt: 0 solutions (piece A fits nowhere)\n");
+  EXPECT_EQ(runProgram({"count", "figures/sets/bar-54.txt"}).err,
+            "figures/sets/bar-54.txt:3:28: a 28th cell in this line; a line has at most 27\n");
+  // A 6 x 6 x 6 box: a 3 x 3 x 6 block with one corner cube moved to the far corner.
+  std::string spread = boxPicture(6, 3, 3);
+  spread[spread.find('#')] = '.';
+  spread += "Couche 7 :\n......\n......\n......\n......\n......\n.....#\n";
+  const auto wide = scratch.write("wide.txt", spread);
+  EXPECT_EQ(runProgram({"count", "--sets", "2", wide.string()}).status, 0);
+  const auto tooMany = scratch.write("too-many.txt", boxPicture(5, 13, 1));
+  EXPECT_EQ(runProgram({"count", "--sets", "2", tooMany.string()}).err,
+            tooMany.string() + ":74:1: a 65th cube; a figure has at most 64\n");
+}
+
 struct UsageCase {
   std::vector<std::string> arguments;
   std::string firstLine;

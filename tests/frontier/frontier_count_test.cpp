@@ -43,9 +43,7 @@ INSTANTIATE_TEST_SUITE_P(SmallSets, FrontierSmallTest,
 TEST(FrontierCountTest, OneFullSetCountsWhatTheRowBitsetSolverCounts) {
   for (const std::string& name : samples::libraryFigureNames()) {
     const SomaMatrix matrix(samples::libraryFigure(name));
-    EXPECT_EQ(frontierCount(matrix),
-              Count128{figureSolver(matrix).search(kAllSolutions)})
-        << name;
+    EXPECT_EQ(frontierCount(matrix), Count128{figureSolver(matrix).search(kAllSolutions)}) << name;
   }
 }
 
@@ -70,13 +68,34 @@ TEST(FrontierCountTest, LargerSetsCountWhatTheSetSearchCounts) {
   }
 }
 
+// The two-set 2 x 3 x 9 box: billions of solutions, too many to search here, counted in
+// two orders of the axes: the long axis slowest, then the short one (a frontier of 15 cells)
+// or the middle one (16). Each order has its own states, so agreeing counts check each other.
+TEST(FrontierCountTest, EveryCellOrderCountsTheSameTwoSetBox) {
+  const SomaMatrix box(Structure(2, 3, 9, true), PrePlacement(), PieceSet::fullSets(2));
+  const std::optional<FrontierCount> narrowest = countByFrontier(box, {});
+  ASSERT_TRUE(narrowest.has_value());
+  EXPECT_EQ(narrowest->width, 15U);
+  EXPECT_GT(narrowest->solutions, Count128{1} << 32);
+  for (const std::array<int, 3> axes : {std::array<int, 3>{2, 0, 1}}) {
+    FrontierLimits limits;
+    limits.axes = axes;
+    const std::optional<FrontierCount> other = countByFrontier(box, limits);
+    ASSERT_TRUE(other.has_value());
+    EXPECT_NE(other->width, narrowest->width);
+    EXPECT_EQ(other->solutions, narrowest->solutions);
+  }
+}
+
 TEST(FrontierCountTest, GivesUpBeyondItsMemoryBudget) {
   const SomaMatrix cube(samples::fullCube());
   const std::optional<FrontierCount> roomy = countByFrontier(cube, {});
   ASSERT_TRUE(roomy.has_value());
   EXPECT_GT(roomy->peakStates, 1000U);
   EXPECT_LE(roomy->peakBytes, FrontierLimits{}.memoryBudget);
-  EXPECT_FALSE(countByFrontier(cube, {std::size_t{64} << 10}).has_value());
+  FrontierLimits tight;
+  tight.memoryBudget = std::size_t{64} << 10;
+  EXPECT_FALSE(countByFrontier(cube, tight).has_value());
 }
 
 TEST(FrontierCountTest, WritesCountsBeyondSixtyFourBits) {

@@ -52,9 +52,13 @@ TEST(VerdictText, CountsAndReasons) {
       {blocked({Obstacle::Kind::PartUnfillable, 0, {0, 2, 0}, {1}, true}),
        "0 solutions (the cube 0,2,0 stands apart, and no set of the pieces not placed has 1 "
        "cube)"},
-      {blocked({Obstacle::Kind::PartsShareTheV, 0, {}, {15, 3, 3, 3, 3}, false}),
-       "0 solutions (5 parts, of 15, 3, 3, 3 and 3 cubes, would each need the V, the only piece "
-       "of 3 cubes)"},
+      {blocked({Obstacle::Kind::PartsShareTheV, 0, {}, {15, 3, 3, 3, 3}, false, 5, 1}),
+       "0 solutions (the parts of 15, 3, 3, 3 and 3 cubes need 5 V's (the pieces of 3 cubes) "
+       "between them, and there is 1)"},
+      // Two sets of pieces: two V's for parts that need three.
+      {blocked({Obstacle::Kind::PartsShareTheV, 0, {}, {7, 6}, false, 3, 2}),
+       "0 solutions (the parts of 7 and 6 cubes need 3 V's (the pieces of 3 cubes) between "
+       "them, and there are 2)"},
   };
   for (const auto& [verdict, text] : cases) {
     EXPECT_EQ(verdictText(verdict), text);

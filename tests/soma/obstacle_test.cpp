@@ -28,8 +28,17 @@ struct ObstacleCase {
 };
 
 Obstacle obstacleOf(Kind kind, char piece, std::array<std::int32_t, 3> cube,
-                    std::vector<std::int32_t> sizes, bool afterPlaced) {
-  return {kind, piece, cube, std::move(sizes), afterPlaced};
+                    std::vector<std::int32_t> sizes, bool afterPlaced, std::int32_t veesNeeded = 0,
+                    std::int32_t vees = 0) {
+  Obstacle obstacle;
+  obstacle.kind = kind;
+  obstacle.piece = piece;
+  obstacle.cube = cube;
+  obstacle.partSizes = std::move(sizes);
+  obstacle.veesNeeded = veesNeeded;
+  obstacle.vees = vees;
+  obstacle.afterPlacedPieces = afterPlaced;
+  return obstacle;
 }
 
 // The cube with its first cube moved to the far corner of the 10 x 10 x 10
@@ -86,18 +95,18 @@ TEST_P(FigureObstacle, IsTheFirstThatHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Figures, FigureObstacle,
-    testing::Values(ObstacleCase{"Cube", samples::cubeCoordinates(), std::nullopt},
-                    ObstacleCase{"FarCube", farCube(),
-                                 obstacleOf(Kind::CubeUncovered, 0, {9, 9, 9}, {}, false)},
-                    // A flat figure has no room for the pieces that need three dimensions.
-                    ObstacleCase{"Flat", "Couche 1 :\n#########\n#########\n#########\n",
-                                 obstacleOf(Kind::PieceFitsNowhere, 'A', {}, {}, false)},
-                    ObstacleCase{"MovedT", kMovedT,
-                                 obstacleOf(Kind::PlacedOffColour, 'T', {}, {}, false)},
-                    ObstacleCase{"WalledIn", kWalledIn,
-                                 obstacleOf(Kind::PartUnfillable, 0, {0, 2, 0}, {1}, true)},
-                    ObstacleCase{"FiveVParts", fiveVParts(),
-                                 obstacleOf(Kind::PartsShareTheV, 0, {}, {15, 3, 3, 3, 3}, false)}),
+    testing::Values(
+        ObstacleCase{"Cube", samples::cubeCoordinates(), std::nullopt},
+        ObstacleCase{"FarCube", farCube(),
+                     obstacleOf(Kind::CubeUncovered, 0, {9, 9, 9}, {}, false)},
+        // A flat figure has no room for the pieces that need three dimensions.
+        ObstacleCase{"Flat", "Couche 1 :\n#########\n#########\n#########\n",
+                     obstacleOf(Kind::PieceFitsNowhere, 'A', {}, {}, false)},
+        ObstacleCase{"MovedT", kMovedT, obstacleOf(Kind::PlacedOffColour, 'T', {}, {}, false)},
+        ObstacleCase{"WalledIn", kWalledIn,
+                     obstacleOf(Kind::PartUnfillable, 0, {0, 2, 0}, {1}, true)},
+        ObstacleCase{"FiveVParts", fiveVParts(),
+                     obstacleOf(Kind::PartsShareTheV, 0, {}, {15, 3, 3, 3, 3}, false, 5, 1)}),
     [](const testing::TestParamInfo<ObstacleCase>& info) { return info.param.name; });
 
 // An obstacle is a proof: a figure the dialogue's solver solves has none.

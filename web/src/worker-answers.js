@@ -1,9 +1,10 @@
 // What the page's worker answers to each kind of request (PROTOCOL.md), as a
 // plain function of the compiled module, so that node's tests run exactly
 // what the worker runs. Every figure question goes to the C++: this file
-// only routes requests and puts the library's answers together.
+// only routes requests and puts the library's entries together.
 
-// The library's small pictures: the figure alone, without its exploded view.
+// A library figure's entry: its verdict and its small picture (the figure
+// alone, without its exploded view).
 function libraryEntry(core, { name, text }) {
   const entry = { name, file: `${name}.txt`, text };
   const verdict = core.verdict({ text });
@@ -12,8 +13,15 @@ function libraryEntry(core, { name, text }) {
   return { ...entry, ...verdict, svg };
 }
 
+// The entries of the library's figures ({name, text} each), in their order.
+// The page is built with them made already (make-page.mjs runs this with
+// the same module), so that opening it costs no count of the library.
+export function libraryEntries(core, figures) {
+  return figures.map((figure) => libraryEntry(core, figure));
+}
+
 const answers = {
-  library: (core, library) => ({ figures: library.map((figure) => libraryEntry(core, figure)) }),
+  library: (core, library) => ({ figures: library }),
   read: (core, library, request) => core.read(request),
   verdict: (core, library, request) => core.verdict(request),
   solution: (core, library, request) => core.solution(request),
@@ -22,7 +30,8 @@ const answers = {
   palette: (core) => ({ paints: core.palette(), letters: core.pieceLetters() }),
 };
 
-// The answer's fields, without the id and kind the worker adds.
+// The answer's fields, without the id and kind the worker adds; `library`
+// holds the library's entries.
 export function answer(core, library, request) {
   const kind = request && request.kind;
   if (!Object.hasOwn(answers, kind)) {

@@ -13,7 +13,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { answer } from "../../src/worker-answers.js";
+import { answer, libraryEntries } from "../../src/worker-answers.js";
 
 const { SOMA_CORE, SOMA_CLI, SOMA_FIGURES } = process.env;
 assert.ok(SOMA_CORE && SOMA_CLI && SOMA_FIGURES, "run these tests with ctest --preset web");
@@ -173,9 +173,9 @@ describe("the library", () => {
     }
   });
 
-  test("the worker's library answer carries each figure's verdict and small picture", () => {
+  test("the library's entries carry each figure's verdict and small picture", () => {
     const figures = library.map(({ file, name }) => ({ name, text: readFileSync(file, "utf8") }));
-    const answered = answer(core, figures, { kind: "library" }).figures;
+    const answered = libraryEntries(core, figures);
     assert.deepEqual(
       answered.map((entry) => entry.name),
       library.map(({ name }) => name),
@@ -226,6 +226,11 @@ describe("random figures", () => {
       files,
       requests.map((request) => core.verdict(request)),
     );
+    // The figure's picture shows the placed piece in its colour, as soma draw does.
+    requests.slice(0, 4).forEach((request, k) => {
+      const picture = core.svg({ ...request, title: `The figure ${files[k]}` }).svg;
+      assert.equal(picture, soma("draw", files[k]), files[k]);
+    });
   });
 
   test("solutions come back in the page's coordinates and cover the figure", () => {
@@ -304,6 +309,16 @@ describe("a figure being built", () => {
     assert.equal(core.verdict({ cells: cube(24) }).verdict, "24 cubes: 3 to add");
     assert.equal(core.verdict({ cells: wide }).verdict, "30 cubes: 3 too many");
     assert.equal(core.verdict({ cells: cube(27) }).verdict, "11520 solutions, 240 distinct");
+  });
+
+  test("a file's cells and the cube its verdict names are in the file's coordinates", () => {
+    const cells = [];
+    for (let k = 0; k < 26; k++) cells.push([4 + Math.floor(k / 9), 2 + (Math.floor(k / 3) % 3), 5 + (k % 3)]);
+    cells.push([4, 2, 9]);
+    const text = cells.map((cell) => cell.join(",")).join("\n") + "\n";
+    assert.deepEqual(cellSet(core.read({ text }).cells), cellSet(cells));
+    assertSameVerdicts([scratchFile("far.txt", text)], [core.verdict({ text })]);
+    assert.match(core.verdict({ text }).verdict, /\bcube 4,2,9\b/);
   });
 
   test("a cube the verdict names is named where the page put it", () => {

@@ -5,20 +5,12 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createServer } from "node:http";
-import path from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
 import { after, before, test } from "node:test";
-import { chromium } from "playwright-core";
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../..");
-const pagePath = process.env.SOMA_PAGE || path.join(root, "build/web/soma.html");
+import { launch, pagePath, pageUrl } from "./page.mjs";
 
 let browser;
 before(async () => {
-  browser = await chromium.launch({
-    executablePath: "/usr/bin/chromium",
-    args: ["--enable-unsafe-swiftshader"],
-  });
+  browser = await launch();
 });
 after(() => browser.close());
 
@@ -55,10 +47,9 @@ function assertNoOtherRequest(page, url) {
 }
 
 test("opened from disk, the page lists the library and asks for nothing else", async () => {
-  const url = pathToFileURL(pagePath).href;
-  const page = await open(url);
+  const page = await open(pageUrl);
   assert.ok((await libraryListed(page)) >= 19);
-  assertNoOtherRequest(page, url);
+  assertNoOtherRequest(page, pageUrl);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
@@ -82,7 +73,7 @@ test("served by a static server, the page works the same", async () => {
 });
 
 test("a browser without WebAssembly is told that the page needs it", async () => {
-  const page = await open(pathToFileURL(pagePath).href, { withoutWebAssembly: true });
+  const page = await open(pageUrl, { withoutWebAssembly: true });
   const alert = page.getByRole("alert").filter({ hasText: "WebAssembly" });
   await alert.waitFor();
   assert.match(await alert.textContent(), /cannot run WebAssembly/);
