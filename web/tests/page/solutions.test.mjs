@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { cliText, figuresDir, launch, openPage, pageUrl, ready, verdict } from "./page.mjs";
+import { cliText, downloaded, figuresDir, launch, openPage, pageUrl, ready, verdict } from "./page.mjs";
 
 let browser;
 before(async () => {
@@ -116,6 +116,25 @@ describe("the worker", () => {
     assert.equal(modulesStarted, 0, "the main thread started no WebAssembly module");
     assert.deepEqual(longTasks, [], `long tasks on the main thread in the ${waited} ms to the solution`);
     await context.close();
+  });
+});
+
+describe("downloads", () => {
+  test("the solution as SVG is the C++ picture soma draw makes, the 3D view a PNG", async () => {
+    const page = await openPage(browser);
+    await openSolutions(page, "dog");
+    await page.getByLabel("Which").selectOption("all");
+    for (let i = 0; i < 4; ++i) await page.getByRole("button", { name: "Next solution" }).click();
+    await page.getByText("Solution 5 of 71").waitFor();
+    const untitled = (svg) => svg.replace(/<title>[^<]*<\/title>/, "");
+    const svg = (await downloaded(page, "Download the solution as SVG")).toString("utf8");
+    const cli = cliText(["draw", "--solution", "5", "-o", "-", path.join(figuresDir, "dog.txt")]);
+    assert.equal(untitled(svg), untitled(cli));
+    const png = await downloaded(page, "Download the 3D view as PNG");
+    assert.equal(png.subarray(1, 4).toString("latin1"), "PNG");
+    const box = await page.getByRole("img", { name: /3D view/ }).boundingBox();
+    // The drawing's size, less the view's border.
+    assert.ok(Math.abs(png.readUInt32BE(16) - box.width) <= 4, `${png.readUInt32BE(16)} wide, the view ${box.width}`);
   });
 });
 
