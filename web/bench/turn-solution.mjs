@@ -11,7 +11,8 @@
 //
 //   node web/bench/turn-solution.mjs [build/web/soma.html] [seconds]
 //
-// Prints frames per second at a desktop and at a phone's size.
+// Prints frames per second at a desktop and at a phone's size, and the
+// main thread's long tasks while the worker searches the cube's solutions.
 
 import path from "node:path";
 import { pathToFileURL } from "node:url";
@@ -20,18 +21,33 @@ import { chromium } from "playwright-core";
 const pagePath = path.resolve(process.argv[2] || "build/web/soma.html");
 const seconds = Number(process.argv[3] || 4);
 
+// The cube's first solution shown; the page keeps, in `longTasks`, the
+// main thread's tasks over 50 ms from the click until the solution is drawn
+// (the worker searches every solution meanwhile).
 async function solutionPage(browser, viewport, exploded) {
   const page = await browser.newPage({ viewport });
   await page.goto(pathToFileURL(pagePath).href);
   await page.getByRole("button", { name: /^cube\b/ }).click();
+  await page.getByRole("status").filter({ hasText: "240 distinct" }).waitFor();
+  await page.evaluate(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longTasks.push(Math.round(entry.duration));
+    }).observe({ type: "longtask" });
+  });
+  await page.getByText("Layered text of this solution").click();
   await page.getByRole("button", { name: "Show solutions" }).click();
-  await page.getByText("Distinct solution 1 of 240").waitFor();
+  await page.getByLabel("Layered text of the solution").filter({ hasText: "Couche" }).waitFor();
+  page.longTasks = await page.evaluate(() => window.longTasks.splice(0));
   if (exploded) await page.getByLabel("Exploded view").check();
   return page;
 }
 
+let longTasksSeen = [];
+
 async function byKeys(browser, viewport, { exploded }) {
   const page = await solutionPage(browser, viewport, exploded);
+  longTasksSeen = page.longTasks;
   await page.getByRole("img", { name: /3D view/ }).focus();
   const times = await page.evaluate(
     (milliseconds) =>
@@ -100,6 +116,7 @@ for (const [name, viewport] of [
   for (const exploded of [false, true]) {
     const what = `${name}${exploded ? ", exploded" : ""}`;
     const keys = await byKeys(browser, viewport, { exploded });
+    if (!exploded) console.log(`${what}, main-thread tasks over 50 ms while the first solution comes: [${longTasksSeen}]`);
     console.log(
       `${what}, arrow key every frame: ${keys.fps.toFixed(1)} turns drawn/s ` +
         `(95% of frames within ${keys.p95.toFixed(1)} ms, slowest ${keys.slowest.toFixed(1)} ms)`,

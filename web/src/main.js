@@ -54,6 +54,7 @@ const ui = {
   canvas: byId("scene"),
   pointed: byId("pointed"),
   layerGrid: byId("layer-grid"),
+  layers: document.querySelector(".layers"),
   addLayer: byId("add-layer"),
   copyLink: byId("copy-link"),
   downloadFigure: byId("download-figure"),
@@ -117,9 +118,24 @@ function refresh() {
     askVerdict(state, key);
     askPicture(state, key);
   }
+  foldLayers(state.solution !== null);
   keep(state);
   writeAddress(state);
   solutions.show(state, known.verdict);
+}
+
+// The layer grid edits the figure, not a solution: it folds away while a
+// solution is shown (on a phone the solution's controls then come right
+// under the view) and opens again, as it was, with the figure.
+let layersOpenBefore = null;
+function foldLayers(onSolution) {
+  if (onSolution && layersOpenBefore === null) {
+    layersOpenBefore = ui.layers.open;
+    ui.layers.open = false;
+  } else if (!onSolution && layersOpenBefore !== null) {
+    ui.layers.open = layersOpenBefore;
+    layersOpenBefore = null;
+  }
 }
 
 function dropLayer(state, layer) {
