@@ -49,6 +49,24 @@ std::uint64_t countSolutions(const SomaMatrix& matrix, std::uint32_t maxSolution
   return figureSolver(matrix).search(maxSolutions);
 }
 
+// The split search of any set, on the request's threads, for its share of the parts.
+void splitSearch(FigureCount& figure, const SearchRequest& request) {
+  const SplitSearch split(figureSetSearch(*figure.matrix));
+  SplitRequest run;
+  run.jobs = request.jobs;
+  run.share = request.share.value_or(PartShare{});
+  run.keepSolutions = request.keepSolutions;
+  run.maxSolutions = request.maxSolutions;
+  run.hooks = request.hooks;
+  SplitOutcome outcome = split.run(run);
+  figure.solutionCount = outcome.solutions;
+  figure.solutions = std::move(outcome.kept);
+  outcome.kept.clear();
+  figure.split = std::move(outcome);
+  figure.share = request.share;
+  figure.method = CountMethod::Search;
+}
+
 // A set other than one full set: its solutions from the set search, in its order; their
 // number by the method asked for.
 void searchSet(FigureCount& figure, const SearchRequest& request) {
@@ -57,7 +75,7 @@ void searchSet(FigureCount& figure, const SearchRequest& request) {
   }
   const SomaMatrix& matrix = *figure.matrix;
   if (!request.keepSolutions && request.maxSolutions == kAllSolutions &&
-      request.method != CountMethod::Search) {
+      request.method != CountMethod::Search && !request.share) {
     if (const std::optional<FrontierCount> count = countByFrontier(matrix, {})) {
       if (count->solutions > std::numeric_limits<std::uint64_t>::max()) {
         throw std::overflow_error("the count passes 64 bits");
@@ -67,15 +85,7 @@ void searchSet(FigureCount& figure, const SearchRequest& request) {
       return;
     }
   }
-  SetSearch search = figureSetSearch(matrix);
-  if (!request.keepSolutions) {
-    figure.solutionCount = search.search(request.maxSolutions, {});
-    return;
-  }
-  figure.solutionCount =
-      search.search(request.maxSolutions, [&figure](std::span<const std::uint32_t> rows) {
-        figure.solutions.emplace_back(rows.begin(), rows.end());
-      });
+  splitSearch(figure, request);
 }
 
 }  // namespace
@@ -93,7 +103,7 @@ FigureCount prepareFigureCount(Structure figure, PrePlacement fixed, const Piece
 }
 
 void searchFigureCount(FigureCount& figure, const SearchRequest& request) {
-  if (figure.matrix && !figure.matrix->pieces().isOneFullSet()) {
+  if (figure.matrix && (!figure.matrix->pieces().isOneFullSet() || request.share)) {
     if (request.distinct) {
       throw std::invalid_argument("essentially different solutions are counted for one full set");
     }

@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "bitcover/split_search.h"
 #include "soma/index_limits.h"
 #include "soma/obstacle.h"
 #include "soma/piece_set.h"
@@ -54,6 +55,13 @@ struct SearchRequest {
   // Also count the solutions up to the figure's symmetries.
   bool distinct = false;
   CountMethod method = CountMethod::Auto;
+  // Threads for a search split into parts (split_search.h). One full set is split only for a
+  // share; its whole search takes milliseconds on one thread.
+  unsigned jobs = 1;
+  // Only this share of the split search's parts: a count by the search, whatever the set.
+  std::optional<PartShare> share = std::nullopt;
+  // Progress, stopping and checkpoints of a split search; none when null.
+  SplitHooks* hooks = nullptr;
 };
 
 // The essentially different solutions of a figure.
@@ -75,6 +83,9 @@ struct FigureCount {
   CountMethod method = CountMethod::Search;
   std::vector<SolutionRows> solutions;        // when kept
   std::optional<DistinctSolutions> distinct;  // when asked for, unless Error
+  // When the split search ran: its parts, nodes and whether it finished (kept empty).
+  std::optional<SplitOutcome> split;
+  std::optional<PartShare> share;  // the share it ran, when asked for one
 
   // Whether the search stopped at the cap rather than at the last solution.
   bool capped(const SearchRequest& request) const {

@@ -182,6 +182,11 @@ std::uint64_t SetSearch::walk(std::uint32_t fromDepth, std::uint32_t stopDepth,
           word * 64 + static_cast<std::size_t>(std::countr_zero(candidates[word])));
       candidates[word] &= candidates[word] - 1;
       enter(depth, row);
+      // Polled once every 16384 nodes, so that the flag costs the walk nothing measurable.
+      if (stop_ != nullptr && (nodes_ & 0x3FFF) == 0 && stop_->load(std::memory_order_relaxed)) {
+        stopped_ = true;
+        return found;
+      }
       ++depth;
       rows = open(depth);
       continue;
@@ -209,6 +214,7 @@ std::vector<std::vector<std::uint32_t>> SetSearch::parts(std::uint32_t depth) {
 
 std::uint64_t SetSearch::searchPart(std::span<const std::uint32_t> path, std::uint64_t maxSolutions,
                                     const Visit& visit) {
+  stopped_ = false;
   std::fill(live_.begin(), live_.end(), 0);
   nodes_ = 1;
   openRoot();

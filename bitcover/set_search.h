@@ -29,6 +29,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -69,6 +70,12 @@ class SetSearch {
   // Nodes entered by the last search (or part), its root included.
   std::uint64_t nodes() const { return nodes_; }
   std::uint32_t rowCount() const { return static_cast<std::uint32_t>(problem_.rowCells.size()); }
+  const SetProblem& problem() const { return problem_; }
+
+  // Makes every later search end early, within some thousands of nodes, once `flag` turns true
+  // (another thread sets it); stopped() then says that the last search was cut short.
+  void stopWhen(const std::atomic<bool>* flag) { stop_ = flag; }
+  bool stopped() const { return stopped_; }
 
  private:
   bool enter(std::uint32_t depth, std::uint32_t row);
@@ -90,6 +97,8 @@ class SetSearch {
   std::vector<std::array<std::uint8_t, pieceCount>> left_;
   std::vector<std::uint32_t> chosen_;
   std::uint64_t nodes_ = 0;
+  const std::atomic<bool>* stop_ = nullptr;
+  bool stopped_ = false;
 };
 
 }  // namespace soma

@@ -1,16 +1,20 @@
 #include "cli/count_command.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cli/figure_input.h"
 #include "cli/figure_report.h"
 #include "cli/figure_run.h"
+#include "cli/interrupt.h"
 #include "cli/number_option.h"
 #include "cli/ordered_work.h"
 #include "cli/piece_set_option.h"
+#include "cli/split_control.h"
 
 namespace soma::cli {
 namespace {
@@ -22,6 +26,7 @@ struct CountOptions {
   bool distinct = false;
   PieceSetChoice pieces;
   CountMethod method = CountMethod::Auto;
+  SplitOptions split;
 };
 
 void runCount(const CountOptions& options, CommandIo& io) {
@@ -30,10 +35,27 @@ void runCount(const CountOptions& options, CommandIo& io) {
     throw CLI::ValidationError("--distinct",
                                "counts essentially different solutions of one full set only");
   }
+  if (!options.split.checkpoint.empty() && options.files.size() != 1) {
+    throw CLI::ValidationError("--checkpoint", "keeps the parts of one FILE");
+  }
+  if (options.distinct && options.split.share) {
+    throw CLI::ValidationError("--part", "shares a count of all solutions, not --distinct");
+  }
+  // The jobs go to the files first; what is left over splits each figure's search.
+  const std::size_t files =
+      std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, options.files.size()));
+  const auto searchJobs = static_cast<unsigned>(std::max<std::size_t>(1, options.jobs / files));
+  const DeferredInterrupt interruptible;
+  SplitControl control(options.split, io);
   std::vector<FigureRun> runs(options.files.size());
+  std::vector<char> skipped(options.files.size(), 0);
   runInOrder(
       options.files.size(), options.jobs,
       [&](std::size_t item) {
+        if (interruptNoted()) {
+          skipped[item] = 1;
+          return;
+        }
         if (auto repeated = repeatedStandardInput(options.files, item)) {
           runs[item].name = options.files[item];
           runs[item].problem = std::move(*repeated);  // an error run: status kError
@@ -41,12 +63,23 @@ void runCount(const CountOptions& options, CommandIo& io) {
         }
         SearchRequest request{kAllSolutions, false, options.distinct};
         request.method = options.method;
+        request.jobs = searchJobs;
+        request.share = options.split.share;
+        request.hooks = control.hooks();
         runs[item] = runFigure(options.files[item], request, pieces);
       },
       [&](std::size_t item) {
+        if (skipped[item] != 0) {
+          return;
+        }
         reportFigure(io, runs[item], options.json);
         runs[item] = {};  // a long list does not keep every matrix alive
       });
+  if (interruptNoted()) {
+    io.err << std::flush;
+    io.out << std::flush;
+    endAsInterrupted();
+  }
 }
 
 }  // namespace
@@ -60,10 +93,14 @@ void addCountCommand(CLI::App& soma, CommandIo& io) {
   count->add_flag("--json", options->json, "One JSON object per file and line");
   count->add_flag("--distinct", options->distinct,
                   "Also count the solutions up to the figure's symmetries");
-  count->add_option("-j,--jobs", options->jobs, "Files solved at once (default: every core)")
+  count
+      ->add_option(
+          "-j,--jobs", options->jobs,
+          "Threads: files solved at once, and what is left splits a search (default: every core)")
       ->type_name("N")
       ->transform(wholeNumber(1, 1024));
   addPieceSetOptions(*count, options->pieces);
+  addSplitOptions(*count, options->split);
   count
       ->add_option("--method", options->method,
                    "How to count: auto (the default), search or frontier")
@@ -118,7 +155,16 @@ void addCountCommand(CLI::App& soma, CommandIo& io) {
       "  soma count figures/cube.txt figures/camel.txt figures/pegboard.txt\n"
       "  soma count --jobs 1 --json figures/cube.txt figures/camel.txt\n"
       "  soma count --distinct figures/cube.txt");
-  count->callback([options, &io] { runCount(*options, io); });
+  count->callback([options, &io] {
+    try {
+      runCount(*options, io);
+    } catch (const CLI::Error&) {
+      throw;  // a usage error, reported by the parser's rules
+    } catch (const std::runtime_error& failure) {
+      io.err << "soma: " << failure.what() << '\n' << std::flush;
+      io.raise(kBadInput);
+    }
+  });
 }
 
 }  // namespace soma::cli

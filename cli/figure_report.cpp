@@ -71,8 +71,28 @@ Verdict fileVerdict(const FigureRun& run) {
   return verdictOf(run, {run.origin.x, run.origin.y, run.origin.z});
 }
 
+// What a split search adds to the count: the share it was, and how far it got when stopped.
+std::string splitText(const FigureRun& run) {
+  std::string text;
+  if (run.share) {
+    text +=
+        " (part " + std::to_string(run.share->index + 1) + "/" + std::to_string(run.share->count);
+    if (run.split) {
+      text += ": " + std::to_string(run.split->partsInShare) + " of " +
+              std::to_string(run.split->partCount) + " parts, " + std::to_string(run.split->nodes) +
+              " nodes";
+    }
+    text += ")";
+  }
+  if (run.split && !run.split->complete) {
+    text += " (partial: " + std::to_string(run.split->partsDone) + " of " +
+            std::to_string(run.split->partsInShare) + " parts done)";
+  }
+  return text;
+}
+
 std::string countLine(const FigureRun& run) {
-  return shownName(run.name) + ": " + verdictText(fileVerdict(run));
+  return shownName(run.name) + ": " + verdictText(fileVerdict(run)) + splitText(run);
 }
 
 nlohmann::json figureJson(const FigureRun& run) {
@@ -90,6 +110,16 @@ nlohmann::json figureJson(const FigureRun& run) {
   }
   if (!run.matrix->pieces().isOneFullSet()) {
     object["pieces"] = run.matrix->pieces().letters();
+  }
+  if (run.share) {
+    object["part"] = std::to_string(run.share->index + 1) + "/" + std::to_string(run.share->count);
+    object["parts"] = run.split ? run.split->partsInShare : 0;
+    object["nodes"] = run.split ? run.split->nodes : 0;
+  }
+  if (run.split && !run.split->complete) {
+    object["partial"] = true;
+    object["parts"] = run.split->partsInShare;
+    object["parts_done"] = run.split->partsDone;
   }
   if (run.distinct) {
     object["distinct"] = run.distinct->count;

@@ -10,6 +10,7 @@
 #include "cli/figure_run.h"
 #include "cli/file_name.h"
 #include "cli/number_option.h"
+#include "cli/ordered_work.h"
 #include "cli/piece_set_option.h"
 #include "cli/solution_list.h"
 #include "render/layered_text.h"
@@ -20,6 +21,7 @@ namespace {
 struct SolveOptions {
   std::string file;
   std::uint32_t maxSolutions = kAllSolutions;
+  unsigned jobs = defaultJobs();
   SolutionList show = SolutionList::parse("1");
   bool showGiven = false;  // the default "1" asks for nothing that may be missing
   bool json = false;
@@ -95,8 +97,9 @@ void runSolve(const SolveOptions& options, CommandIo& io) {
     throw CLI::ValidationError("--distinct",
                                "counts essentially different solutions of one full set only");
   }
-  const FigureRun run =
-      runFigure(options.file, {options.maxSolutions, true, options.distinct}, pieces);
+  SearchRequest request{options.maxSolutions, true, options.distinct};
+  request.jobs = options.jobs;
+  const FigureRun run = runFigure(options.file, request, pieces);
   std::optional<std::vector<std::uint64_t>> shown;
   if (run.status != FigureStatus::Error) {
     shown = options.show.numbers(showableCount(run));
@@ -166,6 +169,11 @@ void addSolveCommand(CLI::App& soma, CommandIo& io) {
   solve->add_flag("--distinct", options->distinct,
                   "Count the solutions up to the figure's symmetries; --show numbers those");
   addPieceSetOptions(*solve, options->pieces);
+  solve
+      ->add_option("-j,--jobs", options->jobs,
+                   "Threads searching a set's parts (default: every core)")
+      ->type_name("N")
+      ->transform(wholeNumber(1, 1024));
   solve->footer(
       "Solves FILE and prints its count line, as 'soma count' does, then for each\n"
       "solution asked for a line 'Solution K' and the dialogue's display of solution K,\n"

@@ -1,0 +1,155 @@
+// The search split into parts: for every number of threads the same count and
+// the same solutions in the whole search's order; shares that add up to the
+// whole for any number of them; finished parts taken from an earlier run; a
+// stop that keeps only the parts it finished.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bitcover/figure_solver.h"
+#include "bitcover/split_search.h"
+#include "soma/piece_set.h"
+#include "soma/soma_matrix.h"
+#include "tests/support/sample_figures.h"
+
+namespace soma {
+namespace {
+
+using Rows = std::vector<std::uint32_t>;
+
+struct SplitCase {
+  const char* name;
+  Structure figure;
+  const char* letters;
+};
+
+std::vector<SplitCase> cases() {
+  return {{"CubeSixFourCubePiecesAndV", samples::fullCube(), "VLLPPTT"},
+          {"CubeOneFullSet", samples::fullCube(), "ABLPTVZ"},
+          {"StaircaseOneFullSet", samples::staircase(), "ABLPTVZ"},
+          {"CubeWithoutSolution", samples::fullCube(), "VAABBZZ"}};
+}
+
+SetSearch searchOf(const SplitCase& c) {
+  return figureSetSearch(SomaMatrix(c.figure, PrePlacement(), PieceSet::fromLetters(c.letters)));
+}
+
+std::vector<Rows> wholeSearch(SetSearch search) {
+  std::vector<Rows> solutions;
+  search.search(~std::uint64_t{0}, [&](std::span<const std::uint32_t> rows) {
+    solutions.emplace_back(rows.begin(), rows.end());
+  });
+  return solutions;
+}
+
+class SplitSearchTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitSearchTest, EveryNumberOfThreadsFindsTheWholeSearchInItsOrder) {
+  const std::vector<Rows> whole = wholeSearch(searchOf(GetParam()));
+  const SplitSearch split(searchOf(GetParam()));
+  for (const unsigned jobs : {1U, 2U, 7U}) {
+    SCOPED_TRACE(jobs);
+    const SplitOutcome counted = split.run({.jobs = jobs});
+    EXPECT_EQ(counted.solutions, whole.size());
+    EXPECT_TRUE(counted.complete);
+    EXPECT_EQ(counted.partsDone, split.partCount());
+    const SplitOutcome kept = split.run({.jobs = jobs, .keepSolutions = true});
+    EXPECT_EQ(kept.kept, whole);
+    // A cap keeps the first solutions of the whole search, not the first found.
+    const std::uint64_t cap = whole.size() / 3 + 1;
+    const SplitOutcome capped =
+        split.run({.jobs = jobs, .keepSolutions = true, .maxSolutions = cap});
+    EXPECT_EQ(
+        capped.kept,
+        std::vector<Rows>(whole.begin(), whole.begin() + std::min<std::size_t>(cap, whole.size())));
+  }
+}
+
+TEST_P(SplitSearchTest, SharesAddUpToTheWhole) {
+  const SplitSearch split(searchOf(GetParam()));
+  const SplitOutcome whole = split.run({.jobs = 3});
+  for (const std::uint32_t shares : {1U, 2U, 3U, 7U, 5000U}) {
+    SCOPED_TRACE(shares);
+    std::uint64_t solutions = 0;
+    std::uint64_t nodes = 0;
+    std::size_t parts = 0;
+    for (std::uint32_t share = 0; share < shares; ++share) {
+      const SplitOutcome one = split.run({.jobs = 1, .share = {share, shares}});
+      solutions += one.solutions;
+      nodes += one.nodes;
+      parts += one.partsInShare;
+    }
+    EXPECT_EQ(solutions, whole.solutions);
+    EXPECT_EQ(nodes, whole.nodes);
+    EXPECT_EQ(parts, split.partCount());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, SplitSearchTest, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SplitSearchTest, CutsIntoManyPartsTheSameWayEachTime) {
+  const SplitSearch first(searchOf(cases()[0]));
+  const SplitSearch again(searchOf(cases()[0]));
+  EXPECT_GE(first.partCount(), SplitSearch::kWantedParts);
+  ASSERT_EQ(first.partCount(), again.partCount());
+  for (std::size_t part = 0; part < first.partCount(); ++part) {
+    ASSERT_EQ(first.part(part), again.part(part));
+  }
+  EXPECT_EQ(first.fingerprint(), again.fingerprint());
+  EXPECT_NE(first.fingerprint(), SplitSearch(searchOf(cases()[1])).fingerprint());
+}
+
+TEST(SplitSearchTest, PartsFinishedEarlierAreTakenAsTheyWereAndNotSearchedAgain) {
+  const SplitSearch split(searchOf(cases()[0]));
+  const SplitOutcome whole = split.run({.jobs = 2});
+  std::map<std::uint32_t, PartCount> saved;
+  SplitHooks hooks;
+  // Counts no search would give for parts 0 and 5: the total shows they were taken.
+  hooks.resume = [](const SplitSearch&) {
+    return std::map<std::uint32_t, PartCount>{{0, {1000000, 7}}, {5, {2000000, 9}}};
+  };
+  hooks.saveFinished = [&saved](const std::map<std::uint32_t, PartCount>& finished) {
+    saved = finished;
+  };
+  SplitRequest request{.jobs = 3};
+  request.hooks = &hooks;
+  const SplitOutcome resumed = split.run(request);
+  const SplitOutcome part0 =
+      split.run({.share = {0, static_cast<std::uint32_t>(split.partCount())}});
+  const SplitOutcome part5 =
+      split.run({.share = {5, static_cast<std::uint32_t>(split.partCount())}});
+  EXPECT_EQ(resumed.solutions, whole.solutions - part0.solutions - part5.solutions + 3000000);
+  ASSERT_EQ(saved.size(), split.partCount());
+  EXPECT_EQ(saved.at(5), (PartCount{2000000, 9}));
+  EXPECT_EQ(saved.at(1).solutions,
+            split.run({.share = {1, static_cast<std::uint32_t>(split.partCount())}}).solutions);
+}
+
+TEST(SplitSearchTest, AStopKeepsOnlyThePartsFinished) {
+  const SplitSearch split(searchOf(cases()[0]));
+  SplitHooks hooks;
+  hooks.stopRequested = [] { return true; };
+  std::map<std::uint32_t, PartCount> saved;
+  hooks.saveFinished = [&saved](const std::map<std::uint32_t, PartCount>& finished) {
+    saved = finished;
+  };
+  SplitRequest request{.jobs = 2};
+  request.hooks = &hooks;
+  const SplitOutcome stopped = split.run(request);
+  EXPECT_LE(stopped.partsDone, split.partCount());
+  std::uint64_t solutions = 0;
+  for (const auto& [index, part] : saved) {
+    solutions += part.solutions;
+  }
+  EXPECT_EQ(saved.size(), stopped.partsDone);
+  EXPECT_EQ(solutions, stopped.solutions);
+  EXPECT_EQ(stopped.complete, stopped.partsDone == split.partCount());
+}
+
+}  // namespace
+}  // namespace soma

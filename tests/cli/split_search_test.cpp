@@ -1,0 +1,96 @@
+// A search split into parts, as a user meets it: the same count and the same
+// solutions in the same order for every --jobs; `count --part K/N` shares run
+// by GNU parallel adding up to the whole; --part values refused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/cli/program_run.h"
+
+namespace soma::cli_testing {
+namespace {
+
+const std::string kCube = "figures/cube.txt";
+
+std::vector<std::string> with(std::vector<std::string> arguments, const std::string& jobs) {
+  arguments.insert(arguments.begin() + 1, {"--jobs", jobs});
+  return arguments;
+}
+
+TEST(SplitSearch, EveryNumberOfJobsPrintsTheSameBytes) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"count", "--method", "search", "--pieces", "VLLPPTT", kCube, "figures/tower.txt"},
+      {"count", "--json", "--part", "2/3", kCube},
+      {"solve", "--pieces", "VLLPPTT", "--show", "all", kCube},
+      {"solve", "--pieces", "VLPTZZZ", "--max", "40", "--show", "1,17,40", kCube},
+  };
+  for (const auto& command : commands) {
+    const ProgramResult one = runProgram(with(command, "1"));
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.err, "");
+    for (const std::string jobs : {"2", "7"}) {
+      EXPECT_EQ(runProgram(with(command, jobs)), one) << command.front() << " --jobs " << jobs;
+    }
+  }
+  EXPECT_EQ(
+      runProgram({"count", "--jobs", "7", "--method", "search", "--pieces", "VLLPPTT", kCube}).out,
+      kCube + ": 3216 solutions\n");
+}
+
+TEST(SplitSearch, PartsRunByGnuParallelAddUpToTheWhole) {
+  for (const std::string pieces : {"ABLPTVZ", "VLLPPTT"}) {
+    const ProgramResult whole =
+        runProgram({"count", "--json", "--method", "search", "--pieces", pieces, kCube});
+    ASSERT_EQ(whole.status, 0);
+    const ProgramResult parts =
+        runProgramAt("/usr/bin/parallel",
+                     {"--will-cite", "--keep-order", programPath().string(), "count", "--json",
+                      "--pieces", pieces, "--part", "{}/5", kCube, ":::", "1", "2", "3", "4", "5"},
+                     "", sourceDir());
+    ASSERT_EQ(parts.status, 0) << parts.err;
+    const ProgramResult sum =
+        runProgramAt("/usr/bin/jq",
+                     {"-s", "-r",
+                      "[map(.solutions), map(.parts), map(.part)] | map(if .[0] | type == "
+                      "\"number\" then add else join(\" \") end) | join(\" \")"},
+                     parts.out, sourceDir());
+    const ProgramResult total =
+        runProgramAt("/usr/bin/jq", {"-r", ".solutions"}, whole.out, sourceDir());
+    const std::string solutions = total.out.substr(0, total.out.size() - 1);
+    ASSERT_EQ(sum.status, 0) << sum.err;
+    EXPECT_EQ(sum.out.substr(0, sum.out.find(' ')), solutions) << parts.out;
+    EXPECT_NE(sum.out.find(" 1/5 2/5 3/5 4/5 5/5\n"), std::string::npos) << sum.out;
+  }
+}
+
+TEST(SplitSearch, APartLineSaysWhichShareItIs) {
+  const ProgramResult part = runProgram({"count", "--part", "1/1", "--pieces", "VAABBZZ", kCube});
+  EXPECT_EQ(part.status, 0);
+  EXPECT_EQ(part.out.rfind(kCube + ": 0 solutions (no arrangement of the pieces fills it)", 0), 0U)
+      << part.out;
+  const ProgramResult json = runProgram({"count", "--json", "--part", "3/4", kCube});
+  EXPECT_NE(json.out.find("\"part\":\"3/4\""), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"nodes\":"), std::string::npos) << json.out;
+}
+
+TEST(SplitSearch, RefusesAPartThatIsNotKOfN) {
+  for (const std::string part : {"0/3", "4/3", "3", "a/b", "1/0", "/2", "2/"}) {
+    const ProgramResult result = runProgram({"count", "--part", part, kCube});
+    EXPECT_EQ(result.status, 2) << part;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(
+        result.err.rfind("soma count: --part: '" + part + "' is not K/N with K from 1 to N\n", 0),
+        0U)
+        << result.err;
+  }
+  const ProgramResult distinct = runProgram({"count", "--distinct", "--part", "1/2", kCube});
+  EXPECT_EQ(distinct.status, 2);
+  const ProgramResult two =
+      runProgram({"count", "--checkpoint", "/nonexistent/c", kCube, "figures/tower.txt"});
+  EXPECT_EQ(two.status, 2);
+  EXPECT_NE(two.err.find("--checkpoint"), std::string::npos) << two.err;
+}
+
+}  // namespace
+}  // namespace soma::cli_testing
