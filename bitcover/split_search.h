@@ -86,7 +86,7 @@ struct SplitOutcome {
 
 class SplitSearch {
  public:
-  static constexpr std::size_t kWantedParts = 4096;
+  static constexpr std::size_t kWantedParts = 16384;
 
   explicit SplitSearch(SetSearch search);
 

@@ -94,9 +94,8 @@ void addCountCommand(CLI::App& soma, CommandIo& io) {
   count->add_flag("--distinct", options->distinct,
                   "Also count the solutions up to the figure's symmetries");
   count
-      ->add_option(
-          "-j,--jobs", options->jobs,
-          "Threads: files solved at once, and what is left splits a search (default: every core)")
+      ->add_option("-j,--jobs", options->jobs,
+                   "Threads for the files and their searches (default: every core)")
       ->type_name("N")
       ->transform(wholeNumber(1, 1024));
   addPieceSetOptions(*count, options->pieces);
@@ -126,6 +125,15 @@ void addCountCommand(CLI::App& soma, CommandIo& io) {
       "cube is named as the file has it (in a picture, x is the layer, y the line in\n"
       "the layer and z the cell, all from 0). Files are solved in parallel on N\n"
       "threads; each line is printed as soon as it and the lines before it are done.\n"
+      "Threads left over split a figure's search into parts: with one FILE, all N.\n"
+      "\n"
+      "--part K/N counts only the K-th of N fixed shares of the search's parts, for\n"
+      "other machines; the N counts add up to the whole. The line adds (part K/N: P of\n"
+      "Q parts, X nodes); JSON adds part, parts and nodes. --progress shows the share\n"
+      "of a search done on standard error (always when that is a terminal). Ctrl-C\n"
+      "prints the count of the parts finished, marked (partial: D of P parts done).\n"
+      "--checkpoint FILE keeps the finished parts in FILE; the same command run again\n"
+      "goes on from there.\n"
       "\n"
       "A FILE holds 27 coordinate lines or a picture of the figure, layer by layer; the\n"
       "format is detected. A file that cannot be read is reported on standard error, as\n"

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       hint("soma count")},
         UsageCase{{"solve", "-o", "x", "figures/cube.txt"},
                   "soma solve: unknown option '-o'; the options of solve: --help, --max, --show, "
-                  "--json, --distinct, --pieces, --sets" +
+                  "--json, --distinct, --pieces, --sets, --jobs" +
                       hint("soma solve")},
         UsageCase{{"solve", "--show", "2", "--show", "3", "figures/cube.txt"},
                   "soma solve: --show is given 2 times; give it once (--show LIST: solutions to "
@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "soma count: --jobs: 'two' is not a number: give a whole number from 1 to 1024" +
                       hint("soma count")},
         UsageCase{{"count", "--jobs"},
-                  "soma count: --jobs needs N: files solved at once" + hint("soma count")},
+                  "soma count: --jobs needs N: threads for the files and their searches" +
+                      hint("soma count")},
         UsageCase{{"solve", "--max=4294967296", "figures/cube.txt"},
                   "soma solve: --max: '4294967296' is too large: give a whole number from 1 to "
                   "4294967295" +
