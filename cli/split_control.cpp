@@ -17,7 +17,10 @@ namespace {
 
 using Finished = std::map<std::uint32_t, PartCount>;
 constexpr auto kFirstShown = std::chrono::seconds(1);
+// A terminal's line is rewritten in place four times a second; lines written to a file
+// come once a second, so that a log of a long run stays short.
 constexpr auto kShownEvery = std::chrono::milliseconds(250);
+constexpr auto kWrittenEvery = std::chrono::seconds(1);
 
 std::string seconds(std::chrono::steady_clock::duration elapsed) {
   const auto whole = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
@@ -164,7 +167,9 @@ SplitControl::~SplitControl() {
 }
 
 void SplitControl::showProgress(const SplitProgress& progress) {
-  if (progress.elapsed < kFirstShown || (shown_ && progress.elapsed - lastShown < kShownEvery) ||
+  const auto every = terminal_ ? std::chrono::steady_clock::duration(kShownEvery)
+                               : std::chrono::steady_clock::duration(kWrittenEvery);
+  if (progress.elapsed < kFirstShown || (shown_ && progress.elapsed - lastShown < every) ||
       progress.partsInShare == 0) {
     return;
   }
