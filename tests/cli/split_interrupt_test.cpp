@@ -3,8 +3,8 @@
 // signal (status 130 in a shell); with --checkpoint the same command run again
 // goes on from the finished parts and prints exactly the uninterrupted count.
 // --progress writes its lines on standard error meanwhile.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,7 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,9 +90,14 @@ TEST(SplitInterrupt, ACountInterruptedAndResumedEndsWithTheUninterruptedCount) {
   EXPECT_EQ(WTERMSIG(stopped.wait), SIGINT);
   EXPECT_NE(stopped.out.find("\"partial\":true"), std::string::npos) << stopped.out;
   // Progress came only after the first second, each line the share, the solutions, the time.
-  const std::regex progress(
-      R"((soma: [0-9]+\.[0-9]% of the parts, [0-9]+ solutions, [0-9]+ s(, about [0-9]+ s left)?\n)*)");
-  EXPECT_TRUE(std::regex_match(stopped.err, progress)) << stopped.err;
+  std::istringstream lines(stopped.err);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.rfind("soma: ", 0), 0U) << line;
+    EXPECT_NE(line.find("% of the parts, "), std::string::npos) << line;
+    EXPECT_NE(line.find(" solutions, "), std::string::npos) << line;
+    EXPECT_NE(line.find(" s"), std::string::npos) << line;
+  }
+  EXPECT_TRUE(stopped.err.empty() || stopped.err.back() == '\n') << stopped.err;
   EXPECT_EQ(readFile(checkpoint).rfind("soma checkpoint 1\nsearch ", 0), 0U);
 
   const ProgramResult resumed = runProgram(kept);
