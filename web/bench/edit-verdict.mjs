@@ -52,12 +52,18 @@ try {
   console.log("figure                 take a cube away   put it back   verdict");
   let slowest = 0;
   for (const name of names) {
-    await library.getByRole("button", { name: new RegExp(`^${name}\\b`) }).click();
+    const entry = library.getByRole("button", { name: new RegExp(`^${name}\\b`) });
+    // The library lists each figure with its verdict: once the status says
+    // the same, the figure is open (the previous figure's words may match
+    // any pattern, so waiting for a pattern could time the wrong figure).
+    const listed = (await entry.locator(".figure-counts").textContent()).trim();
+    await entry.click();
     const status = page.getByRole("status");
     await page.waitForFunction(
-      () => /solution|cubes/.test(document.querySelector('[role="status"]').textContent),
+      (listed) => document.querySelector('[role="status"]').textContent.trim() === listed,
+      listed,
     );
-    const verdict = (await status.textContent()).trim();
+    const verdict = listed;
     if (!/solution/.test(verdict)) continue; // a file the reader refuses
     const label = await page
       .locator('[aria-label^="Layer"][aria-pressed="true"]')
