@@ -103,7 +103,11 @@ FigureCount prepareFigureCount(Structure figure, PrePlacement fixed, const Piece
 }
 
 void searchFigureCount(FigureCount& figure, const SearchRequest& request) {
-  if (figure.matrix && (!figure.matrix->pieces().isOneFullSet() || request.share)) {
+  // One full set keeps its own search, in the dialogue's order, unless the
+  // request asks for a share of the split search or for the programme's count.
+  const bool setPath = request.share || (request.method == CountMethod::Frontier &&
+                                         !request.distinct && !request.keepSolutions);
+  if (figure.matrix && (!figure.matrix->pieces().isOneFullSet() || setPath)) {
     if (request.distinct) {
       throw std::invalid_argument("essentially different solutions are counted for one full set");
     }

@@ -116,6 +116,15 @@ std::string usageMessage(const CLI::App& command, const std::string& name,
   if (std::optional<std::string> repeated = repeatedOption(command)) {
     return *repeated;
   }
+  if (dynamic_cast<const CLI::ExcludesError*>(&error) != nullptr) {
+    // CLI11 says "--pieces excludes --sets"; say what to do instead.
+    const std::string what = error.what();
+    const std::size_t cut = what.find(" excludes ");
+    if (cut != std::string::npos) {
+      return what.substr(0, cut) + " and " + what.substr(cut + 10) +
+             " cannot be given together; give one of them";
+    }
+  }
   if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
     return "no FILE given; name a figure file ('-' is standard input)";
   }

@@ -15,6 +15,7 @@
 #include "cli/ordered_work.h"
 #include "cli/piece_set_option.h"
 #include "cli/split_control.h"
+#include "structure/figure_error.h"
 
 namespace soma::cli {
 namespace {
@@ -104,11 +105,21 @@ void addCountCommand(CLI::App& soma, CommandIo& io) {
       ->add_option("--method", options->method,
                    "How to count: auto (the default), search or frontier")
       ->type_name("HOW")
+      // CLI11 runs each transform before those added earlier: the name is
+      // checked first, in the program's words, then mapped; the map's list
+      // stays out of the help.
       ->transform(CLI::CheckedTransformer(
-          std::map<std::string, CountMethod>{{"auto", CountMethod::Auto},
-                                             {"search", CountMethod::Search},
-                                             {"frontier", CountMethod::Frontier}},
-          CLI::ignore_case));
+                      std::map<std::string, CountMethod>{{"auto", CountMethod::Auto},
+                                                         {"search", CountMethod::Search},
+                                                         {"frontier", CountMethod::Frontier}})
+                      .description(""))
+      ->transform(CLI::Validator(
+          [](const std::string& how) {
+            return how == "auto" || how == "search" || how == "frontier"
+                       ? std::string()
+                       : soma::quoted(how) + " is not a method: give auto, search or frontier";
+          },
+          ""));
   count->footer(
       "Counts every solution of each FILE, as the dialogue does when all solutions are\n"
       "asked, and prints one line per file, in the order of the arguments:\n"

@@ -163,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
             "soma draw: --max requires --all or --distinct\nRun 'soma draw --help' for usage.\n"},
         DrawRefusal{{"draw", "--all", "--distinct", "figures/cube.txt"},
                     2,
-                    "soma draw: --all excludes --distinct\nRun 'soma draw --help' for usage.\n"}));
+                    "soma draw: --all and --distinct cannot be given together; give one of "
+                    "them\nRun 'soma draw --help' for usage.\n"}));
 
 TEST(DrawCommand, ReportsAnOutputItCannotWrite) {
   const ScratchDirectory dir;

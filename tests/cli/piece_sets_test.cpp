@@ -129,6 +129,27 @@ TEST(PieceSets, ReadersTakeFiguresUpToSixtyFourCubes) {
             tooMany.string() + ":74:1: a 65th cube; a figure has at most 64\n");
 }
 
+// The programme asked for by name counts one full set too, and must agree
+// with the search on every figure of the library, zeros and refusals included.
+TEST(PieceSets, FrontierCountOfOneFullSetAgreesWithTheSearch) {
+  for (const std::string& name : filesIn(sourceDir() / "figures")) {
+    if (!name.ends_with(".txt")) {
+      continue;
+    }
+    const std::string file = "figures/" + name;
+    const ProgramResult searched = runProgram({"count", "--json", file});
+    ProgramResult counted = runProgram({"count", "--json", "--method", "frontier", file});
+    ASSERT_EQ(counted.status, searched.status) << file;
+    const bool solvedByCount = searched.out.find("\"method\":\"search\"") != std::string::npos;
+    if (solvedByCount) {
+      const std::size_t at = counted.out.find("\"method\":\"frontier\"");
+      ASSERT_NE(at, std::string::npos) << counted.out;
+      counted.out.replace(at, 19, "\"method\":\"search\"");
+    }
+    EXPECT_EQ(counted.out, searched.out) << file;
+  }
+}
+
 struct UsageCase {
   std::vector<std::string> arguments;
   std::string firstLine;
@@ -138,12 +159,16 @@ TEST(PieceSets, UsageErrorsSayWhatIsWrong) {
   const std::vector<UsageCase> cases = {
       {{"count", "--pieces", "VLX", kCube},
        "soma count: --pieces: 'X' is not a piece; the pieces are A, B, L, P, T, V and Z"},
-      {{"count", "--pieces", "VLT", "--sets", "2", kCube}, "soma count: --pieces excludes --sets"},
+      {{"count", "--pieces", "VLT", "--sets", "2", kCube},
+       "soma count: --pieces and --sets cannot be given together; give one of them"},
       {{"count", "--sets", "0", kCube},
        "soma count: --sets: '0' is too small: give a whole number from 1 to 15"},
       {{"count", "--distinct", "--pieces", "LLLLLLV", kCube},
        "soma count: --distinct: counts essentially different solutions of one full set only"},
-      {{"count", "--method", "guess", kCube}, ""},
+      {{"count", "--method", "guess", kCube},
+       "soma count: --method: 'guess' is not a method: give auto, search or frontier"},
+      {{"count", "--method=Search", kCube},
+       "soma count: --method: 'Search' is not a method: give auto, search or frontier"},
       {{"solve", "--distinct", "--sets", "2", kCube},
        "soma solve: --distinct: counts essentially different solutions of one full set only"},
   };
