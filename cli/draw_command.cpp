@@ -95,12 +95,13 @@ std::optional<std::string> drawSolution(const DrawOptions& options, CommandIo& i
     return std::nullopt;
   }
   const Structure& figure = run->matrix->structure();
-  const PieceCells solution = run->matrix->decode(run->solutions[options.solution - 1]);
+  const std::vector<std::uint32_t>& rows = run->solutions[options.solution - 1];
   PictureOptions picture;
   picture.title = "Solution " + std::to_string(options.solution) + " of " + options.file;
   if (!options.steps) {
-    return solutionPicture(figure, solution, picture);
+    return solutionPicture(figure, run->matrix->decodeCopies(rows), picture);
   }
+  const PieceCells solution = run->matrix->decode(rows);
   picture.title = "Building solution " + std::to_string(options.solution) + " of " + options.file;
   return stepsPicture(figure, solution, buildingOrder(figure, solution), picture);
 }
@@ -136,9 +137,11 @@ std::optional<std::string> drawGallery(const DrawOptions& options, CommandIo& io
     counts += "; the first " + std::to_string(pictures.size()) + " shown";
   }
   std::ostringstream page;
-  GalleryWriter gallery(page, run->matrix->structure(), options.file, counts);
+  GalleryWriter gallery(
+      page, run->matrix->structure(), options.file, counts,
+      static_cast<Tone>(std::min<std::uint32_t>(options.set.pieces().mostCopies(), toneCount)));
   for (const auto& [caption, index] : pictures) {
-    gallery.add(caption, run->matrix->decode(run->solutions[index]));
+    gallery.add(caption, run->matrix->decodeCopies(run->solutions[index]));
   }
   gallery.finish();
   return page.str();

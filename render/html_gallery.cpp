@@ -34,13 +34,13 @@ void writeFigure(std::ostream& out, std::string_view caption, const std::string&
 }  // namespace
 
 GalleryWriter::GalleryWriter(std::ostream& out, const Structure& figure, std::string_view name,
-                             std::string_view counts)
+                             std::string_view counts, Tone tones)
     : out_(out), figure_(figure) {
   const std::string title = escapeXml(name);
   out_ << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" << title
-       << ": " << escapeXml(counts) << "</title>\n<style>" << pageStyle << styleSheet(allPaints())
-       << "</style>\n</head>\n<body>\n<h1>" << title << "</h1>\n<p>" << escapeXml(counts)
-       << "</p>\n";
+       << ": " << escapeXml(counts) << "</title>\n<style>" << pageStyle
+       << styleSheet(allPaints(), tones) << "</style>\n</head>\n<body>\n<h1>" << title
+       << "</h1>\n<p>" << escapeXml(counts) << "</p>\n";
   PictureOptions options;
   options.embedStyle = false;
   options.title = "The figure " + std::string(name);
@@ -50,6 +50,10 @@ GalleryWriter::GalleryWriter(std::ostream& out, const Structure& figure, std::st
 }
 
 void GalleryWriter::add(std::string_view caption, const PieceCells& solution) {
+  add(caption, asPieceCopies(solution));
+}
+
+void GalleryWriter::add(std::string_view caption, const PieceCopies& solution) {
   PictureOptions options;
   options.embedStyle = false;
   options.legend = false;

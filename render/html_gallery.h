@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "render/palette.h"
 #include "soma/piece_cells.h"
 #include "structure/structure.h"
 
@@ -27,15 +28,18 @@ namespace soma {
 class GalleryWriter {
  public:
   // Writes the head, the heading (`name`), the counts line and the figure's
-  // own picture with the legend of the piece colours.
+  // own picture with the legend of the piece colours. The style sheet holds
+  // the first `tones` tones of every colour: as many as the set has copies
+  // of one piece.
   GalleryWriter(std::ostream& out, const Structure& figure, std::string_view name,
-                std::string_view counts);
+                std::string_view counts, Tone tones = 1);
   GalleryWriter(const GalleryWriter&) = delete;
   GalleryWriter& operator=(const GalleryWriter&) = delete;
 
   // One solution's picture under its caption ("Solution 3", "Distinct
   // solution 2 (solution 7)").
   void add(std::string_view caption, const PieceCells& solution);
+  void add(std::string_view caption, const PieceCopies& solution);
 
   // Closes the page; nothing may be added after.
   void finish();

@@ -119,10 +119,10 @@ std::vector<std::size_t> paintingOrder(std::span<const PaintedCube> cubes, const
   return order;
 }
 
-void openPath(std::string& out, Paint paint, Shade shade, std::int32_t x, std::int32_t y) {
+void openPath(std::string& out, const PaintedCube& cube, Shade shade, std::int32_t x,
+              std::int32_t y) {
   out += "<path class=\"";
-  out += paint;
-  out += static_cast<char>('0' + static_cast<int>(shade));
+  out += shadeClass(cube.paint, shade, toneOfCopy(cube.copy));
   out += "\" d=\"M";
   appendNumber(out, x);
   out += ' ';
@@ -137,18 +137,22 @@ void drawFace(std::string& out, const PaintedCube& cube, std::size_t face, std::
   const std::int32_t y = originY + isoStepY * (cube.z + cube.y - 2 * cube.x);
   switch (face) {
     case 0:
-      openPath(out, cube.paint, Shade::Top, x, y - 2 * isoStepY);
+      openPath(out, cube, Shade::Top, x, y - 2 * isoStepY);
       out += "l26 15-26 15-26-15z\"/>";
       break;
     case 1:
-      openPath(out, cube.paint, Shade::Left, x - isoStepX, y - isoStepY);
+      openPath(out, cube, Shade::Left, x - isoStepX, y - isoStepY);
       out += "v30l26 15v-30z\"/>";
       break;
     default:
-      openPath(out, cube.paint, Shade::Right, x, y);
+      openPath(out, cube, Shade::Right, x, y);
       out += "v30l26-15v-30z\"/>";
       break;
   }
+}
+
+bool samePiece(const PaintedCube& a, const PaintedCube& b) {
+  return a.paint == b.paint && a.copy == b.copy;
 }
 
 // One edge of a face: the face's triangle that holds it, the triangle on the
@@ -180,8 +184,9 @@ constexpr std::array<std::array<FaceEdge, 4>, 3> faceEdges = {{
 }};
 
 // The edges of a visible face where its piece ends: where what is seen
-// across the edge, the background or a cube of another paint, is not of the
-// face's own paint. An edge on a hidden half of the face is left out.
+// across the edge is the background or a cube of another piece (another
+// paint, or another copy of the same). An edge on a hidden half of the face
+// is left out.
 void drawOutline(std::string& out, std::size_t cube, std::span<const PaintedCube> cubes,
                  std::size_t face, const TriangleOwners& owners, std::int32_t originX,
                  std::int32_t originY) {
@@ -194,7 +199,7 @@ void drawOutline(std::string& out, std::size_t cube, std::span<const PaintedCube
       continue;
     }
     const std::int32_t seen = owners.ownerNear(own, edge.across);
-    if (seen >= 0 && cubes[static_cast<std::size_t>(seen)].paint == own.paint) {
+    if (seen >= 0 && samePiece(cubes[static_cast<std::size_t>(seen)], own)) {
       continue;
     }
     if (!opened) {
@@ -291,8 +296,7 @@ void drawGlass(std::string& out, const PaintedCube& cube, std::size_t face, std:
   const std::int32_t y = originY + isoStepY * (cube.z + cube.y - 2 * cube.x);
   const auto& corners = triangleCorners[face][half];
   out += "<path class=\"";
-  out += cube.paint;
-  out += static_cast<char>('0' + face);
+  out += shadeClass(cube.paint, static_cast<Shade>(face), toneOfCopy(cube.copy));
   out += " g\" d=\"M";
   appendNumber(out, x + isoStepX * corners[0]);
   out += ' ';

@@ -15,7 +15,7 @@
 // drawn only when the nearest cube over one of its triangles is its own,
 // and cubes are painted from the farthest to the nearest, so that a face
 // that is partly hidden is covered where it must be. Right after a face come
-// the edges where its piece ends (against another paint or the background),
+// the edges where its piece ends (against another piece or the background),
 // drawn heavier, so the painting order hides them where the face is hidden.
 #pragma once
 
@@ -32,6 +32,9 @@ struct PaintedCube {
   std::int32_t y = 0;
   std::int32_t z = 0;
   Paint paint = neutralPaint;
+  // Which copy of its piece the cube belongs to: its tone, and where two
+  // copies of one paint meet an outline is drawn between them.
+  std::uint8_t copy = 0;
 };
 
 struct BoxSize {

@@ -2,6 +2,7 @@
 // so a change of palette is one line per piece.
 #include "render/palette.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstdio>
@@ -35,6 +36,21 @@ constexpr Rgb neutralColour = {0xD0, 0xD0, 0xCC};
 // the blue piece turns black.
 constexpr std::array<int, 3> shadePercent = {100, 80, 62};
 
+// A tone as how much of the colour it keeps and what it is mixed with. The
+// second copy of a piece goes the way that keeps it clear of the other
+// pieces' colours: lighter for most, darker for the orange and the blue,
+// whose lighter tones come close to the yellow and the sky blue (so that the
+// first two tones of different pieces stay at least 25 apart in CIE Lab);
+// the third copy goes the other way.
+struct ToneMix {
+  int percent = 100;
+  int towards = 0;
+};
+constexpr ToneMix lighter = {55, 255};
+constexpr ToneMix darker = {60, 0};
+constexpr std::array<bool, pieceCount> darkerSecondCopy = {true, false, false, false,
+                                                           true, false, false};
+
 int mix(int channel, int percent, int towards) {
   return (channel * percent + towards * (100 - percent) + 50) / 100;
 }
@@ -51,8 +67,20 @@ bool isPaint(Paint paint) {
   return paint == neutralPaint || pieceOfLetter(paint).has_value();
 }
 
-std::string fillColour(Paint paint, Shade shade) {
-  const Rgb colour = baseColour(paint);
+Tone toneOfCopy(std::uint32_t copy) {
+  return static_cast<Tone>(copy % toneCount);
+}
+
+std::string fillColour(Paint paint, Shade shade, Tone tone) {
+  Rgb colour = baseColour(paint);
+  if (tone % toneCount != 0) {
+    const auto piece = pieceOfLetter(paint);
+    const bool darkerFirst = piece.has_value() && darkerSecondCopy[*piece];
+    const ToneMix& toned = (tone % toneCount == 1) == darkerFirst ? darker : lighter;
+    colour = {mix(colour.red, toned.percent, toned.towards),
+              mix(colour.green, toned.percent, toned.towards),
+              mix(colour.blue, toned.percent, toned.towards)};
+  }
   const int percent = shadePercent[static_cast<std::size_t>(shade)];
   std::array<char, 8> text{};
   std::snprintf(text.data(), text.size(), "#%02x%02x%02x", mix(colour.red, percent, 0),
@@ -60,11 +88,11 @@ std::string fillColour(Paint paint, Shade shade) {
   return text.data();
 }
 
-std::string shadeClass(Paint paint, Shade shade) {
-  return {paint, static_cast<char>('0' + static_cast<int>(shade))};
+std::string shadeClass(Paint paint, Shade shade, Tone tone) {
+  return paint + std::to_string(3 * (tone % toneCount) + static_cast<int>(shade));
 }
 
-std::string styleSheet(std::string_view paints) {
+std::string styleSheet(std::string_view paints, Tone tones) {
   // Thin edges between the cubes of a piece, a heavier line round each piece
   // (class "o"), so that two pieces of close colours still read as two;
   // cubes seen through (class "g") let half of what is behind them show, and
@@ -80,8 +108,11 @@ std::string styleSheet(std::string_view paints) {
       continue;
     }
     seen += paint;
-    for (const Shade shade : {Shade::Top, Shade::Left, Shade::Right}) {
-      style += '.' + shadeClass(paint, shade) + "{fill:" + fillColour(paint, shade) + '}';
+    for (Tone tone = 0; tone < std::min(tones, toneCount); ++tone) {
+      for (const Shade shade : {Shade::Top, Shade::Left, Shade::Right}) {
+        style +=
+            '.' + shadeClass(paint, shade, tone) + "{fill:" + fillColour(paint, shade, tone) + '}';
+      }
     }
   }
   return style;

@@ -170,7 +170,8 @@ std::string pictureOf(const Structure& figure, std::span<const PaintedCube> cube
   if (options.legend && !legend.empty()) {
     drawLegend(legend, canvas.bounds().left, canvas.bounds().bottom + legendGap, canvas);
   }
-  const std::string style = options.embedStyle ? styleSheet(paintsOf(cubes)) : std::string();
+  const std::string style =
+      options.embedStyle ? styleSheet(paintsOf(cubes), tonesOf(cubes)) : std::string();
   return canvas.document(options.title, style, margin);
 }
 
@@ -180,14 +181,14 @@ BoxSize boxOf(const Structure& figure) {
   return {figure.dimX(), figure.dimY(), figure.dimZ()};
 }
 
-std::vector<PaintedCube> paintCubes(const Structure& figure, const PieceCells* solution) {
-  std::vector<Paint> paintOfCell(static_cast<std::size_t>(figure.cellCount()), neutralPaint);
-  if (solution != nullptr) {
-    for (const auto& [letter, cells] : *solution) {
-      for (const std::uint32_t cell : cells) {
-        if (cell < paintOfCell.size() && pieceOfLetter(letter).has_value()) {
-          paintOfCell[cell] = letter;
-        }
+std::vector<PaintedCube> paintCubes(const Structure& figure, const PieceCopies& solution) {
+  // The paint and copy of each cell; the x, y, z are filled in below.
+  std::vector<PaintedCube> paintOfCell(static_cast<std::size_t>(figure.cellCount()));
+  for (const PieceCopy& piece : solution) {
+    for (const std::uint32_t cell : piece.cells) {
+      if (cell < paintOfCell.size() && pieceOfLetter(piece.letter).has_value()) {
+        paintOfCell[cell].paint = piece.letter;
+        paintOfCell[cell].copy = piece.copy;
       }
     }
   }
@@ -197,13 +198,34 @@ std::vector<PaintedCube> paintCubes(const Structure& figure, const PieceCells* s
     for (std::int32_t y = 0; y < figure.dimY(); ++y) {
       for (std::int32_t z = 0; z < figure.dimZ(); ++z) {
         if (figure.isFilled(x, y, z)) {
-          const auto cell = static_cast<std::size_t>(figure.cellIndex(x, y, z));
-          cubes.push_back({x, y, z, paintOfCell[cell]});
+          const PaintedCube& painted =
+              paintOfCell[static_cast<std::size_t>(figure.cellIndex(x, y, z))];
+          cubes.push_back({x, y, z, painted.paint, painted.copy});
         }
       }
     }
   }
   return cubes;
+}
+
+std::vector<PaintedCube> paintCubes(const Structure& figure, const PieceCells* solution) {
+  return paintCubes(figure, solution != nullptr ? asPieceCopies(*solution) : PieceCopies());
+}
+
+// One legend shape at half size, its bottom left corner at (x, baseline).
+void drawLegendShape(std::span<const PaintedCube> cubes, const BoxSize& box, const Bounds& area,
+                     std::int32_t x, std::int32_t baseline, SvgCanvas& canvas) {
+  std::string& out = canvas.body();
+  out += "<g transform=\"translate(";
+  appendNumber(out, x);
+  out += ' ';
+  appendNumber(out, baseline);
+  out += ") scale(.5)\">";
+  SvgCanvas shapeCanvas;
+  drawCubes(cubes, box, -area.left, -area.bottom, shapeCanvas);
+  out += shapeCanvas.body();
+  out += "</g>";
+  canvas.include({x, baseline - area.height() / 2, x + area.width() / 2, baseline});
 }
 
 void drawLegend(const std::vector<LegendEntry>& entries, std::int32_t left, std::int32_t top,
@@ -229,19 +251,17 @@ void drawLegend(const std::vector<LegendEntry>& entries, std::int32_t left, std:
   const std::int32_t baseline = top + tallest / 2;
   std::int32_t x = left;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const Shape& shape = shapes[i];
-    std::string& out = canvas.body();
-    out += "<g transform=\"translate(";
-    appendNumber(out, x);
-    out += ' ';
-    appendNumber(out, baseline);
-    out += ") scale(.5)\">";
-    SvgCanvas shapeCanvas;
-    drawCubes(shape.cubes, shape.box, -shape.area.left, -shape.area.bottom, shapeCanvas);
-    out += shapeCanvas.body();
-    out += "</g>";
+    Shape shape = shapes[i];
     const std::int32_t width = shape.area.width() / 2;
-    canvas.include({x, baseline - shape.area.height() / 2, x + width, baseline});
+    for (Tone tone = 0; tone < std::clamp<Tone>(entries[i].tones, 1, toneCount); ++tone) {
+      for (PaintedCube& cube : shape.cubes) {
+        cube.copy = tone;
+      }
+      if (tone > 0) {
+        x += width + 4;
+      }
+      drawLegendShape(shape.cubes, shape.box, shape.area, x, baseline, canvas);
+    }
     canvas.text(x + width + 6, baseline - shape.area.height() / 4 + 5, entries[i].caption,
                 TextAnchor::Start, 15);
     x += width + 6 + static_cast<std::int32_t>(entries[i].caption.size()) * 10 + 18;
@@ -258,19 +278,37 @@ std::string paintsOf(std::span<const PaintedCube> cubes) {
   return paints;
 }
 
+Tone tonesOf(std::span<const PaintedCube> cubes) {
+  std::uint32_t copies = 1;
+  for (const PaintedCube& cube : cubes) {
+    copies = std::max<std::uint32_t>(copies, cube.copy + 1U);
+  }
+  return static_cast<Tone>(std::min<std::uint32_t>(copies, toneCount));
+}
+
 std::string figurePicture(const Structure& figure, const PictureOptions& options) {
   return pictureOf(figure, paintCubes(figure, nullptr), {}, options);
 }
 
 std::string solutionPicture(const Structure& figure, const PieceCells& solution,
                             const PictureOptions& options) {
+  return solutionPicture(figure, asPieceCopies(solution), options);
+}
+
+std::string solutionPicture(const Structure& figure, const PieceCopies& solution,
+                            const PictureOptions& options) {
   std::vector<LegendEntry> legend;
   for (const char letter : pieceLetters) {
-    if (solution.contains(letter)) {
-      legend.push_back({letter, std::string(1, letter)});
+    std::uint32_t copies = 0;
+    for (const PieceCopy& piece : solution) {
+      copies += piece.letter == letter ? 1 : 0;
+    }
+    if (copies > 0) {
+      legend.push_back({letter, std::string(1, letter),
+                        static_cast<Tone>(std::min<std::uint32_t>(copies, toneCount))});
     }
   }
-  return pictureOf(figure, paintCubes(figure, &solution), legend, options);
+  return pictureOf(figure, paintCubes(figure, solution), legend, options);
 }
 
 std::string markedFigurePicture(const Structure& figure, const FigureMarks& marks,

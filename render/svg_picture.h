@@ -36,6 +36,11 @@ std::string figurePicture(const Structure& figure, const PictureOptions& options
 // it (a cell that no piece holds stays neutral).
 std::string solutionPicture(const Structure& figure, const PieceCells& solution,
                             const PictureOptions& options);
+// The same with each copy of a piece drawn as a piece of its own: its own
+// outline and its copy's tone; the legend shows a letter's tones side by side
+// before the letter. For one copy of each letter it is the picture above.
+std::string solutionPicture(const Structure& figure, const PieceCopies& solution,
+                            const PictureOptions& options);
 
 // A figure as its file gives it: neutral, but for the pieces the file places
 // itself, each in its colour (with their legend).
@@ -44,20 +49,24 @@ std::string markedFigurePicture(const Structure& figure, const FigureMarks& mark
 
 // The filled cells as cubes, painted after the solution (neutral for null).
 std::vector<PaintedCube> paintCubes(const Structure& figure, const PieceCells* solution);
+std::vector<PaintedCube> paintCubes(const Structure& figure, const PieceCopies& solution);
 
 BoxSize boxOf(const Structure& figure);
 
 // A row of small shapes, each followed by its caption, from (left, top): a
-// piece's own shape in its colour for a piece letter, one cube for the
-// neutral paint.
+// piece's own shape in its colour for a piece letter (once in each of its
+// first `tones` tones), one cube for the neutral paint.
 struct LegendEntry {
   Paint paint = neutralPaint;
   std::string caption;
+  Tone tones = 1;
 };
 void drawLegend(const std::vector<LegendEntry>& entries, std::int32_t left, std::int32_t top,
                 SvgCanvas& canvas);
 
 // The distinct paints of the cubes, in the order of first use.
 std::string paintsOf(std::span<const PaintedCube> cubes);
+// How many tones the cubes use (1 when no piece has a second copy).
+Tone tonesOf(std::span<const PaintedCube> cubes);
 
 }  // namespace soma

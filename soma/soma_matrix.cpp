@@ -355,13 +355,21 @@ void SomaMatrix::collectUsedCells() {
   }
 }
 
-PieceCells SomaMatrix::decode(std::span<const std::uint32_t> rowIndices) const {
+std::vector<Placement> SomaMatrix::placementsOf(std::span<const std::uint32_t> rowIndices) const {
   std::vector<Placement> pieces;
   pieces.reserve(rowIndices.size());
   for (const std::uint32_t row : rowIndices) {
     pieces.push_back(placements_.at(row));
   }
-  return toPieceCells(pieces);
+  return pieces;
+}
+
+PieceCells SomaMatrix::decode(std::span<const std::uint32_t> rowIndices) const {
+  return toPieceCells(placementsOf(rowIndices));
+}
+
+PieceCopies SomaMatrix::decodeCopies(std::span<const std::uint32_t> rowIndices) const {
+  return toPieceCopies(placementsOf(rowIndices));
 }
 
 }  // namespace soma

@@ -78,12 +78,15 @@ class SomaMatrix {
   const std::vector<std::uint32_t>& usedCells() const { return usedCells_; }
   // The cells of each piece in the solution made of these rows.
   PieceCells decode(std::span<const std::uint32_t> rowIndices) const;
+  // The same solution with each copy of a piece apart, for the pictures.
+  PieceCopies decodeCopies(std::span<const std::uint32_t> rowIndices) const;
 
  private:
   template <class Parity>
   void enumeratePlacements(const Parity& parity);
   bool keepsRow(const Placement& placement) const;
   void collectUsedCells();
+  std::vector<Placement> placementsOf(std::span<const std::uint32_t> rowIndices) const;
 
   Structure structure_;
   PrePlacement fixed_;

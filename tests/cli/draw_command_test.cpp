@@ -56,6 +56,30 @@ TEST(DrawCommand, DrawsTheSolutionTheDialogueNumbers) {
   EXPECT_EQ(body(again.out), body(second.out));
 }
 
+TEST(DrawCommand, TellsTheCopiesOfAPieceApart) {
+  // A two-set solution as rsvg-convert renders it: both copies of every
+  // piece show their tops, each in its own tone, and the legend names each
+  // letter once. The gallery of a set with two copies defines both tones.
+  const ProgramResult picture =
+      runProgram({"draw", "--sets", "2", "--solution", "1", "figures/sets/box-2x3x9.txt"});
+  ASSERT_EQ(picture.status, 0) << picture.err;
+  const auto counts = render_testing::renderSvg(picture.out).colourCounts();
+  for (const char letter : pieceLetters) {
+    for (const Tone tone : {Tone{0}, Tone{1}}) {
+      const auto shown = counts.find(fillColour(letter, Shade::Top, tone));
+      EXPECT_TRUE(shown != counts.end() && shown->second > 300) << letter << +tone;
+    }
+    EXPECT_EQ(occurrences(picture.out, std::string(1, '>') + letter + "</text>"), 1U) << letter;
+  }
+  const ProgramResult gallery = runProgram(
+      {"draw", "--all", "--max", "1", "--pieces", "AABB", "figures/sets/block-2x2x4.txt"});
+  ASSERT_EQ(gallery.status, 0) << gallery.err;
+  for (const char letter : {'A', 'B'}) {
+    EXPECT_EQ(occurrences(gallery.out, '.' + shadeClass(letter, Shade::Top, 1) + "{fill:"), 1U);
+    EXPECT_GT(occurrences(gallery.out, '"' + shadeClass(letter, Shade::Top, 1) + '"'), 0U);
+  }
+}
+
 TEST(DrawCommand, ReadsStandardInputAndWritesTheFileWhole) {
   const ScratchDirectory dir;
   const std::string cube = readFile(sourceDir() / "figures/cube.txt");

@@ -275,10 +275,36 @@ TEST(SolutionPicture, OutlinesWherePiecesMeet) {
   const Structure pair(1, 1, 2, true);
   PictureOptions options = wholeOnly();
   options.legend = false;
-  const std::string one = solutionPicture(pair, {{'L', {0, 1}}}, options);
-  const std::string two = solutionPicture(pair, {{'L', {0}}, {'T', {1}}}, options);
+  const std::string one = solutionPicture(pair, PieceCells{{'L', {0, 1}}}, options);
+  const std::string two = solutionPicture(pair, PieceCells{{'L', {0}}, {'T', {1}}}, options);
   EXPECT_EQ(outlineSegments(one), outlineSegments(figurePicture(pair, options)));
   EXPECT_EQ(outlineSegments(two), outlineSegments(one) + 4);
+}
+
+TEST(SolutionPicture, DrawsEachCopyOfAPieceAsAPieceOfItsOwn) {
+  // Two V's filling a slab two cubes deep and three wide: each has its own
+  // outline, so the three edges they share on top and the one on the front
+  // are drawn from either side; the second copy is in its own tone, and the
+  // legend shows both tones beside one letter.
+  const Structure slab(1, 2, 3, true);
+  const PieceCopies copies = {{'V', 0, {0, 1, 3}}, {'V', 1, {2, 4, 5}}};
+  PictureOptions options = wholeOnly();
+  options.legend = false;
+  const std::string merged = solutionPicture(slab, PieceCells{{'V', {0, 1, 2, 3, 4, 5}}}, options);
+  const std::string apart = solutionPicture(slab, copies, options);
+  EXPECT_EQ(outlineSegments(apart), outlineSegments(merged) + 8);
+  const auto secondCopyTops = [](const std::string& svg) {
+    return occurrences(svg, "class=\"" + shadeClass('V', Shade::Top, 1) + "\"");
+  };
+  EXPECT_EQ(facesOf(apart, 'V', Shade::Top), 3U);
+  EXPECT_EQ(secondCopyTops(apart), 3U);
+  EXPECT_NE(apart.find('.' + shadeClass('V', Shade::Top, 1) +
+                       "{fill:" + fillColour('V', Shade::Top, 1) + '}'),
+            std::string::npos);
+  const std::string withLegend = solutionPicture(slab, copies, wholeOnly());
+  EXPECT_EQ(facesOf(withLegend, 'V', Shade::Top), 6U);
+  EXPECT_EQ(secondCopyTops(withLegend), 6U);
+  EXPECT_EQ(occurrences(withLegend, textElement("V")), 1U);
 }
 
 // The outline of cubes of a single paint is the outline of the shape they
@@ -349,6 +375,31 @@ TEST(Palette, GivesSevenDistinctColoursLightestOnTop) {
     tops.push_back(fillColour(letter, Shade::Top));
   }
   EXPECT_EQ(tops.size(), pieceCount + 1);
+}
+
+int channelSum(const std::string& fill) {
+  int sum = 0;
+  for (int channel = 0; channel < 3; ++channel) {
+    sum += std::stoi(fill.substr(1 + 2 * channel, 2), nullptr, 16);
+  }
+  return sum;
+}
+
+TEST(Palette, GivesEachCopyOfAPieceATone) {
+  // Every tone of every paint a fill of its own, each still lightest on top.
+  std::set<std::string> tops;
+  for (const char letter : std::string(allPaints())) {
+    for (Tone tone = 0; tone < toneCount; ++tone) {
+      EXPECT_TRUE(tops.insert(fillColour(letter, Shade::Top, tone)).second) << letter << +tone;
+      EXPECT_GT(channelSum(fillColour(letter, Shade::Top, tone)),
+                channelSum(fillColour(letter, Shade::Left, tone)))
+          << letter << +tone;
+      EXPECT_GT(channelSum(fillColour(letter, Shade::Left, tone)),
+                channelSum(fillColour(letter, Shade::Right, tone)))
+          << letter << +tone;
+    }
+  }
+  EXPECT_EQ(toneOfCopy(toneCount), toneOfCopy(0));
 }
 
 // A cube is in view when taking it away changes the drawing.

@@ -221,6 +221,37 @@ TEST(SomaMatrixTest, DecodesASolutionIntoSevenPiecesOnTheirRows) {
   }
 }
 
+// decodeCopies() keeps the copies of a piece apart: for a solution of two sets, each piece is one
+// row's cells, the copies of a letter are numbered from 0 by their lowest cell whatever the order
+// of the rows, and their union is the letter's cells as decode() gives them.
+TEST(SomaMatrixTest, DecodesEachCopyOfAPieceApart) {
+  const SomaMatrix matrix(Structure(2, 3, 9, true), PrePlacement(), PieceSet::fullSets(2));
+  std::vector<std::vector<std::uint32_t>> solutions;
+  figureSetSearch(matrix).search(3, [&](std::span<const std::uint32_t> rows) {
+    solutions.emplace_back(rows.begin(), rows.end());
+  });
+  ASSERT_EQ(solutions.size(), 3U);
+  for (std::vector<std::uint32_t>& rows : solutions) {
+    const PieceCopies copies = matrix.decodeCopies(rows);
+    std::reverse(rows.begin(), rows.end());
+    EXPECT_EQ(matrix.decodeCopies(rows), copies);
+    ASSERT_EQ(copies.size(), 2 * pieceCount);
+    PieceCells merged;
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+      const PieceCopy& piece = copies[i];
+      EXPECT_EQ(piece.letter, pieceLetters[i / 2]);
+      EXPECT_EQ(piece.copy, i % 2);
+      if (piece.copy == 1) {
+        EXPECT_LT(copies[i - 1].cells.front(), piece.cells.front()) << piece.letter;
+      }
+      std::vector<std::uint32_t>& cells = merged[piece.letter];
+      cells.insert(cells.end(), piece.cells.begin(), piece.cells.end());
+      std::sort(cells.begin(), cells.end());
+    }
+    EXPECT_EQ(merged, matrix.decode(rows));
+  }
+}
+
 TEST(SomaMatrixTest, SameFigureGivesSameRows) {
   std::mt19937 random(7);
   const Structure figure = testkit::randomFigure(random, 0.5);
