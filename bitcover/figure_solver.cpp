@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "frontier/frontier_count.h"
+
 namespace soma {
 
 namespace {
@@ -67,10 +69,12 @@ SetSearch figureSetSearch(const SomaMatrix& matrix) {
     problem.cellCount = 1;
     return SetSearch(std::move(problem));
   }
+  // Every cube is covered, so the ranks number exactly the columns.
+  const std::vector<std::uint32_t> ranks = narrowestCellRanks(matrix);
   for (const Placement& placement : matrix.placements()) {
     std::uint64_t mask = 0;
     for (const std::uint32_t cell : placement.cubes()) {
-      mask |= std::uint64_t{1} << (cellColumn(usedCells, cell) - pieceCount);
+      mask |= std::uint64_t{1} << ranks[cell];
     }
     problem.rowCells.push_back(mask);
     problem.rowPieces.push_back(placement.piece);

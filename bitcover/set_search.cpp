@@ -1,16 +1,21 @@
 // The set search's storage and walk.
 //
-// Rows are bitsets of words_ 64-bit words. Each cell keeps the rows that
-// cover it, each piece its rows, each row the rows it conflicts with (itself
-// included). A level's live rows are those of the level above minus the
-// chosen row's conflicts, minus every row of its piece once its last copy is
-// used; so a live row always fits, and a cell without live rows ends the
-// level. The stack is sized once: a level places one piece, so there are at
-// most pieceTotal + 1 levels, and the search allocates nothing.
+// A row is one 64-bit mask of cells, so a level is three words: the cells
+// covered, the copies left (one byte per piece) and where it stands in its
+// cell's list of rows. The rows are kept grouped by their lowest cell, in
+// increasing index within a group, each with the byte of its piece; a level
+// tries the group of its first open cell, skipping a row that meets a
+// covered cell or whose piece has no copy left with one AND each. Nothing
+// per level depends on the number of rows, so a node costs the same on a
+// box of 54 cells as on the cube. The stack is sized once: a level places
+// one piece, so there are at most pieceTotal + 1 levels, and the search
+// allocates nothing.
 #include "bitcover/set_search.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 
@@ -39,97 +44,110 @@ void checkProblem(const SetProblem& problem) {
   }
 }
 
+// The byte of `piece` in a level's copies left.
+std::uint64_t pieceByte(std::uint32_t piece) {
+  return std::uint64_t{0xFF} << (8 * piece);
+}
+
 }  // namespace
 
-SetSearch::SetSearch(SetProblem problem)
-    : problem_((checkProblem(problem), std::move(problem))),
-      words_((problem_.rowCells.size() + 63) / 64) {
+SetSearch::SetSearch(SetProblem problem) : problem_((checkProblem(problem), std::move(problem))) {
   const std::size_t rows = problem_.rowCells.size();
-  cellRows_.assign(problem_.cellCount * words_, 0);
-  pieceRows_.assign(pieceCount * words_, 0);
-  for (std::size_t row = 0; row < rows; ++row) {
-    const std::uint64_t bit = std::uint64_t{1} << (row % 64);
-    pieceRows_[problem_.rowPieces[row] * words_ + row / 64] |= bit;
-    for (std::uint64_t cells = problem_.rowCells[row]; cells != 0; cells &= cells - 1) {
-      cellRows_[static_cast<std::size_t>(std::countr_zero(cells)) * words_ + row / 64] |= bit;
-    }
-  }
-  conflictRows_.assign(rows * words_, 0);
-  for (std::size_t row = 0; row < rows; ++row) {
-    for (std::uint64_t cells = problem_.rowCells[row]; cells != 0; cells &= cells - 1) {
-      const auto cell = static_cast<std::size_t>(std::countr_zero(cells));
-      for (std::size_t word = 0; word < words_; ++word) {
-        conflictRows_[row * words_ + word] |= cellRows_[cell * words_ + word];
+  std::vector<std::uint32_t> order(rows);
+  std::iota(order.begin(), order.end(), 0U);
+  // Stable, so that each cell's rows stay by increasing index.
+  std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return lowestCell(a) < lowestCell(b);
+  });
+  groupStart_.assign(std::size_t{problem_.cellCount} * kPatterns + 1, 0);
+  auto first = order.begin();
+  for (std::uint32_t cell = 0; cell < problem_.cellCount; ++cell) {
+    const auto last = std::find_if(first, order.end(),
+                                   [&](std::uint32_t row) { return lowestCell(row) != cell; });
+    for (std::uint64_t pattern = 0; pattern < kPatterns; ++pattern) {
+      groupStart_[cell * kPatterns + pattern] = static_cast<std::uint32_t>(candidates_.size());
+      const std::uint64_t covered = windowCells(cell, pattern);
+      for (auto row = first; row != last; ++row) {
+        // A piece the set lacks never fits, nor a row meeting the window's covered cells.
+        if (problem_.copies[problem_.rowPieces[*row]] != 0 &&
+            (problem_.rowCells[*row] & covered) == 0) {
+          candidates_.push_back({problem_.rowCells[*row], pieceByte(problem_.rowPieces[*row])});
+          candidateRows_.push_back(*row);
+        }
       }
     }
+    first = last;
   }
+  groupStart_.back() = static_cast<std::uint32_t>(candidates_.size());
   std::uint32_t pieces = 0;
   for (const std::uint32_t copies : problem_.copies) {
     pieces += copies;
   }
-  const std::size_t levels = std::size_t{pieces} + 1;
-  live_.assign(levels * words_, 0);
-  candidates_.assign(levels * words_, 0);
-  open_.assign(levels, 0);
-  left_.assign(levels, {});
-  chosen_.assign(levels, 0);
+  levels_.assign(std::size_t{pieces} + 1, {});
+  chosen_.assign(std::size_t{pieces} + 1, 0);
+}
+
+// The cells a window pattern marks covered: bit b of the pattern is cell cell + 1 + b.
+std::uint64_t SetSearch::windowCells(std::uint32_t cell, std::uint64_t pattern) {
+  return cell + 1 >= 64 ? 0 : pattern << (cell + 1);
+}
+
+// The pattern of the cells after `cell` that `covered` covers.
+std::uint64_t SetSearch::windowPattern(std::uint32_t cell, std::uint64_t covered) {
+  return cell + 1 >= 64 ? 0 : (covered >> (cell + 1)) & (kPatterns - 1);
+}
+
+std::uint32_t SetSearch::lowestCell(std::uint32_t row) const {
+  return static_cast<std::uint32_t>(std::countr_zero(problem_.rowCells[row]));
 }
 
 void SetSearch::openRoot() {
-  for (std::size_t row = 0; row < problem_.rowCells.size(); ++row) {
-    live_[row / 64] |= std::uint64_t{1} << (row % 64);
+  Level& root = levels_[0];
+  root.covered = ~cellsBelow(problem_.cellCount);
+  root.left = 0;
+  for (std::uint32_t piece = 0; piece < pieceCount; ++piece) {
+    // More than 255 copies would not fit a byte; a level uses one copy, and no figure of at
+    // most 64 cells holds more than 64 pieces.
+    root.left |= std::uint64_t{std::min<std::uint32_t>(problem_.copies[piece], 255)} << (8 * piece);
   }
-  for (std::size_t piece = 0; piece < pieceCount; ++piece) {
-    left_[0][piece] = static_cast<std::uint8_t>(problem_.copies[piece]);
-    if (problem_.copies[piece] == 0) {
-      for (std::size_t word = 0; word < words_; ++word) {
-        live_[word] &= ~pieceRows_[piece * words_ + word];
-      }
-    }
-  }
-  open_[0] = cellsBelow(problem_.cellCount);
 }
 
-// The open cell with the fewest live rows, the lowest on ties, and how many it has.
-std::uint32_t SetSearch::chooseCell(std::uint32_t depth, std::uint64_t& liveCount) const {
-  const std::uint64_t* live = live_.data() + depth * words_;
-  std::uint64_t best = std::numeric_limits<std::uint64_t>::max();
-  std::uint32_t chosen = 0;
-  for (std::uint64_t cells = open_[depth]; cells != 0; cells &= cells - 1) {
-    const auto cell = static_cast<std::uint32_t>(std::countr_zero(cells));
-    const std::uint64_t* rows = cellRows_.data() + cell * words_;
-    std::uint64_t count = 0;
-    for (std::size_t word = 0; word < words_; ++word) {
-      count += static_cast<std::uint64_t>(std::popcount(live[word] & rows[word]));
-    }
-    if (count < best) {
-      best = count;
-      chosen = cell;
-      if (count == 0) {
-        break;
-      }
-    }
+// Points level `depth` at the rows of its first open cell; false when it is
+// complete (every cell covered).
+bool SetSearch::aim(std::uint32_t depth) {
+  Level& level = levels_[depth];
+  if (level.covered == ~std::uint64_t{0}) {
+    return false;
   }
-  liveCount = best;
-  return chosen;
-}
-
-// Builds level depth + 1 from level depth and its row `row`.
-bool SetSearch::enter(std::uint32_t depth, std::uint32_t row) {
-  const std::uint64_t* live = live_.data() + depth * words_;
-  std::uint64_t* below = live_.data() + (depth + 1) * words_;
-  const std::uint64_t* conflicts = conflictRows_.data() + std::size_t{row} * words_;
-  const std::uint8_t piece = problem_.rowPieces[row];
-  left_[depth + 1] = left_[depth];
-  const bool lastCopy = --left_[depth + 1][piece] == 0;
-  const std::uint64_t* pieceRows = pieceRows_.data() + std::size_t{piece} * words_;
-  for (std::size_t word = 0; word < words_; ++word) {
-    below[word] = live[word] & ~conflicts[word] & (lastCopy ? ~pieceRows[word] : ~std::uint64_t{0});
-  }
-  open_[depth + 1] = open_[depth] & ~problem_.rowCells[row];
-  chosen_[depth] = row;
-  ++nodes_;
+  const auto cell = static_cast<std::uint32_t>(std::countr_one(level.covered));
+  const std::size_t group = cell * kPatterns + windowPattern(cell, level.covered);
+  level.next = groupStart_[group];
+  level.end = groupStart_[group + 1];
   return true;
+}
+
+// The next row of level `depth` that fits, from where it stands; the end of
+// its group when none does.
+std::uint32_t SetSearch::nextFit(std::uint32_t depth) const {
+  const Level& level = levels_[depth];
+  const Candidate* candidates = candidates_.data();
+  std::uint32_t at = level.next;
+  while (at < level.end && ((candidates[at].cells & level.covered) != 0 ||
+                            (candidates[at].piece & level.left) == 0)) {
+    ++at;
+  }
+  return at;
+}
+
+// Builds level depth + 1 from level depth and its candidate `at`.
+void SetSearch::enter(std::uint32_t depth, std::uint32_t at) {
+  const Candidate& candidate = candidates_[at];
+  Level& level = levels_[depth];
+  Level& below = levels_[depth + 1];
+  below.covered = level.covered | candidate.cells;
+  below.left = level.left - (candidate.piece & (~candidate.piece + 1));  // one copy fewer
+  chosen_[depth] = candidateRows_[at];
+  ++nodes_;
 }
 
 std::uint64_t SetSearch::walk(std::uint32_t fromDepth, std::uint32_t stopDepth,
@@ -139,10 +157,11 @@ std::uint64_t SetSearch::walk(std::uint32_t fromDepth, std::uint32_t stopDepth,
   if (maxSolutions == 0) {
     return 0;
   }
-  // Opens level `depth`: a solution, a cut, a dead end (false) or a level
-  // with rows to try (true).
+  // Opens level `depth`: a solution or a cut (false), or a level with rows
+  // to try (true).
   const auto open = [&](std::uint32_t depth) {
-    if (open_[depth] == 0 || (cut != nullptr && depth == stopDepth)) {
+    const bool complete = !aim(depth);
+    if (complete || (cut != nullptr && depth == stopDepth)) {
       if (cut != nullptr) {
         cut->emplace_back(chosen_.begin(), chosen_.begin() + depth);
       } else {
@@ -153,17 +172,6 @@ std::uint64_t SetSearch::walk(std::uint32_t fromDepth, std::uint32_t stopDepth,
       }
       return false;
     }
-    std::uint64_t liveCount = 0;
-    const std::uint32_t cell = chooseCell(depth, liveCount);
-    if (liveCount == 0) {
-      return false;
-    }
-    const std::uint64_t* live = live_.data() + depth * words_;
-    const std::uint64_t* rows = cellRows_.data() + cell * words_;
-    std::uint64_t* candidates = candidates_.data() + depth * words_;
-    for (std::size_t word = 0; word < words_; ++word) {
-      candidates[word] = live[word] & rows[word];
-    }
     return true;
   };
   std::uint32_t depth = fromDepth;
@@ -172,24 +180,20 @@ std::uint64_t SetSearch::walk(std::uint32_t fromDepth, std::uint32_t stopDepth,
     if (found == maxSolutions) {
       return found;
     }
-    std::uint64_t* candidates = candidates_.data() + depth * words_;
-    std::size_t word = 0;
-    while (rows && word < words_ && candidates[word] == 0) {
-      ++word;
-    }
-    if (rows && word < words_) {
-      const auto row = static_cast<std::uint32_t>(
-          word * 64 + static_cast<std::size_t>(std::countr_zero(candidates[word])));
-      candidates[word] &= candidates[word] - 1;
-      enter(depth, row);
-      // Polled once every 16384 nodes, so that the flag costs the walk nothing measurable.
-      if (stop_ != nullptr && (nodes_ & 0x3FFF) == 0 && stop_->load(std::memory_order_relaxed)) {
-        stopped_ = true;
-        return found;
+    if (rows) {
+      const std::uint32_t at = nextFit(depth);
+      if (at < levels_[depth].end) {
+        levels_[depth].next = at + 1;
+        enter(depth, at);
+        // Polled once every 16384 nodes, so that the flag costs the walk nothing measurable.
+        if (stop_ != nullptr && (nodes_ & 0x3FFF) == 0 && stop_->load(std::memory_order_relaxed)) {
+          stopped_ = true;
+          return found;
+        }
+        ++depth;
+        rows = open(depth);
+        continue;
       }
-      ++depth;
-      rows = open(depth);
-      continue;
     }
     if (depth == fromDepth) {
       return found;
@@ -204,7 +208,6 @@ std::uint64_t SetSearch::search(std::uint64_t maxSolutions, const Visit& visit) 
 }
 
 std::vector<std::vector<std::uint32_t>> SetSearch::parts(std::uint32_t depth) {
-  std::fill(live_.begin(), live_.end(), 0);
   nodes_ = 1;
   openRoot();
   std::vector<std::vector<std::uint32_t>> cut;
@@ -215,24 +218,28 @@ std::vector<std::vector<std::uint32_t>> SetSearch::parts(std::uint32_t depth) {
 std::uint64_t SetSearch::searchPart(std::span<const std::uint32_t> path, std::uint64_t maxSolutions,
                                     const Visit& visit) {
   stopped_ = false;
-  std::fill(live_.begin(), live_.end(), 0);
   nodes_ = 1;
   openRoot();
-  // Follow the path as the search would: each row must be a live row of the
-  // cell that level chooses.
+  // Follow the path as the search would: each row must be one that fits the
+  // first open cell of its level.
   for (std::uint32_t depth = 0; depth < path.size(); ++depth) {
     const std::uint32_t row = path[depth];
-    if (open_[depth] == 0 || row >= rowCount()) {
+    if (!aim(depth) || row >= rowCount()) {
       return 0;
     }
-    std::uint64_t liveCount = 0;
-    const std::uint32_t cell = chooseCell(depth, liveCount);
-    const std::size_t word = row / 64;
-    const std::uint64_t bit = std::uint64_t{1} << (row % 64);
-    if ((live_[depth * words_ + word] & cellRows_[cell * words_ + word] & bit) == 0) {
+    const Level& level = levels_[depth];
+    const auto* begin = candidateRows_.data() + level.next;
+    const auto* end = candidateRows_.data() + level.end;
+    const auto* found = std::lower_bound(begin, end, row);
+    if (found == end || *found != row) {
       return 0;
     }
-    enter(depth, row);
+    const auto at = static_cast<std::uint32_t>(found - candidateRows_.data());
+    levels_[depth].next = at;
+    if (nextFit(depth) != at) {
+      return 0;
+    }
+    enter(depth, at);
   }
   nodes_ = 1;
   return walk(static_cast<std::uint32_t>(path.size()), 0, maxSolutions, visit, nullptr);

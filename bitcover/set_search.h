@@ -11,12 +11,13 @@
 // find every solution copies! times and need dividing; it would also take
 // more than 64 columns for two sets of a 54-cube figure.)
 //
-// Search. Each level takes the open cell with the fewest live rows, the
-// lowest cell on ties, and tries its live rows by increasing index; a row is
-// live while it shares no cell with the rows chosen and its piece has a copy
-// left. A level that covers the last cell is a solution. The order of the
-// solutions is therefore fixed by the rows' order, which the matrix fixes
-// (by anchor cell, then orientation).
+// Search. Cells are filled in their order (the caller numbers them so that
+// it is a good one: a figure's narrowest sweep, see figureSetSearch): each
+// level takes the first open cell and tries, by increasing index, the rows
+// whose lowest cell it is that meet no covered cell and whose piece has a
+// copy left. A level that covers the last cell is a solution. The order of
+// the solutions is therefore fixed by the cells' order and the rows' order,
+// which the caller fixes.
 //
 // Parts. The tree can be cut at a depth into parts, each the path of rows
 // from the root to one node at that depth (or to a leaf above it), in the
@@ -78,23 +79,42 @@ class SetSearch {
   bool stopped() const { return stopped_; }
 
  private:
-  bool enter(std::uint32_t depth, std::uint32_t row);
+  // A row as the walk reads it: its cells and the byte of its piece in Level::left.
+  struct Candidate {
+    std::uint64_t cells = 0;
+    std::uint64_t piece = 0;
+  };
+  struct Level {
+    std::uint64_t covered = 0;  // cells covered, and every bit beyond the last cell
+    std::uint64_t left = 0;     // copies left, one byte per piece
+    std::uint32_t next = 0;     // the next candidate to try ...
+    std::uint32_t end = 0;      // ... before the end of the first open cell's group
+  };
+
+  // A cell's rows are kept once for every pattern of the kWindow cells after it, each list
+  // without the rows that meet a cell the pattern covers: the rows a level tries are mostly
+  // rows that fit.
+  static constexpr std::uint32_t kWindow = 8;
+  static constexpr std::uint64_t kPatterns = std::uint64_t{1} << kWindow;
+  static std::uint64_t windowCells(std::uint32_t cell, std::uint64_t pattern);
+  static std::uint64_t windowPattern(std::uint32_t cell, std::uint64_t covered);
+  std::uint32_t lowestCell(std::uint32_t row) const;
   void openRoot();
-  std::uint32_t chooseCell(std::uint32_t depth, std::uint64_t& liveCount) const;
+  bool aim(std::uint32_t depth);
+  std::uint32_t nextFit(std::uint32_t depth) const;
+  void enter(std::uint32_t depth, std::uint32_t at);
   std::uint64_t walk(std::uint32_t fromDepth, std::uint32_t stopDepth, std::uint64_t maxSolutions,
                      const Visit& visit, std::vector<std::vector<std::uint32_t>>* cut);
 
   SetProblem problem_;
-  std::size_t words_ = 0;
-  std::vector<std::uint64_t> cellRows_;      // rows of cell c: words c * words_ ...
-  std::vector<std::uint64_t> pieceRows_;     // rows of piece p: words p * words_ ...
-  std::vector<std::uint64_t> conflictRows_;  // rows sharing a cell with row r: r * words_ ...
-  // The stack: per level, the live rows, the open cells, the copies left,
-  // the chosen cell's rows still to try and the row chosen.
-  std::vector<std::uint64_t> live_;
-  std::vector<std::uint64_t> candidates_;
-  std::vector<std::uint64_t> open_;
-  std::vector<std::array<std::uint8_t, pieceCount>> left_;
+  // The rows grouped by their lowest cell and the window's pattern: group g = c * kPatterns +
+  // pattern holds candidates groupStart_[g] up to groupStart_[g + 1], by increasing row index
+  // (candidateRows_).
+  std::vector<Candidate> candidates_;
+  std::vector<std::uint32_t> candidateRows_;
+  std::vector<std::uint32_t> groupStart_;
+  // The stack: per level its state and the row chosen there.
+  std::vector<Level> levels_;
   std::vector<std::uint32_t> chosen_;
   std::uint64_t nodes_ = 0;
   const std::atomic<bool>* stop_ = nullptr;

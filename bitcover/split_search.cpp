@@ -66,7 +66,15 @@ std::uint64_t fingerprintOf(const SetProblem& problem, const std::vector<Rows>& 
     print.add(problem.rowCells[row]);
     print.add(problem.rowPieces[row]);
   }
+  // The paths themselves, not only their number: a search that walks the tree by another rule
+  // cuts other parts from the same rows, and its checkpoint must not pass for this one's.
   print.add(parts.size());
+  for (const Rows& part : parts) {
+    print.add(part.size());
+    for (const std::uint32_t row : part) {
+      print.add(row);
+    }
+  }
   return print.value();
 }
 

@@ -408,6 +408,10 @@ std::string toDecimal(Count128 count) {
   return digits;
 }
 
+std::vector<std::uint32_t> narrowestCellRanks(const SomaMatrix& matrix) {
+  return narrowestOrder(matrix).rank;
+}
+
 std::uint32_t frontierWidth(const SomaMatrix& matrix) {
   return narrowestOrder(matrix).width;
 }

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "soma/soma_matrix.h"
 
@@ -62,6 +63,11 @@ struct FrontierCount {
 // its states too many for the budget.
 std::optional<FrontierCount> countByFrontier(const SomaMatrix& matrix,
                                              const FrontierLimits& limits);
+
+// The rank of every cell of the matrix's box in the narrowest order (the cells of the figure
+// numbered 0, 1, ...; ~0 for an empty cell): the order a search that fills the first open cell
+// sweeps the figure in too.
+std::vector<std::uint32_t> narrowestCellRanks(const SomaMatrix& matrix);
 
 // The width of the narrowest frontier of the matrix's figure (0 when it has
 // no placement): what decides whether the programme pays.

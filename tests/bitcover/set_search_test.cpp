@@ -105,6 +105,34 @@ TEST(SetSearchTest, PartsAddUpToTheWholeSearchInItsOrder) {
   EXPECT_EQ(search.searchPart(notANode, ~std::uint64_t{0}, {}), 0U);
 }
 
+// Six cells and rows of two pieces: the first open cell is filled first, by its rows in
+// increasing index; a row meeting a covered cell, or whose piece has no copy left, never fits.
+TEST(SetSearchTest, FillsTheFirstOpenCellByItsRowsInOrder) {
+  SetProblem strip;
+  strip.cellCount = 6;
+  strip.rowCells = {0b111000, 0b000111, 0b011100, 0b100011, 0b001110, 0b110001, 0b000011};
+  strip.rowPieces = {0, 0, 0, 0, 1, 0, 1};
+  using Solutions = std::vector<std::vector<std::uint32_t>>;
+  const struct {
+    std::uint32_t firstCopies, secondCopies;
+    Solutions expected;
+  } cases[] = {
+      {2, 1, {{1, 0}, {3, 2}, {5, 4}}},
+      {2, 0, {{1, 0}, {3, 2}}},
+      {1, 1, {{5, 4}}},
+  };
+  for (const auto& c : cases) {
+    strip.copies[0] = c.firstCopies;
+    strip.copies[1] = c.secondCopies;
+    SetSearch search(strip);
+    Solutions found;
+    search.search(~std::uint64_t{0}, [&](std::span<const std::uint32_t> rows) {
+      found.emplace_back(rows.begin(), rows.end());
+    });
+    EXPECT_EQ(found, c.expected) << c.firstCopies << " " << c.secondCopies;
+  }
+}
+
 TEST(SetSearchTest, StopsAtTheCap) {
   const SomaMatrix matrix(samples::fullCube());
   SetSearch search = figureSetSearch(matrix);

@@ -79,8 +79,8 @@ TEST(PieceSets, SolveShowsLettersOfTypesInTheSearchsOrder) {
   const ProgramResult result = runProgram({"solve", "--pieces", "LLLLLLV", "--max", "1", kCube});
   EXPECT_EQ(result, (ProgramResult{kCube + ": 1 solution\nSolution 1\n\n  Couche 1 :\n\n  L  L  L\n"
                                            "  L  L  L\n  L  L  L\n\n  Couche 2 :\n\n  L  L  L\n"
-                                           "  L  L  L\n  L  V  L\n\n  Couche 3 :\n\n  L  L  L\n"
-                                           "  L  L  L\n  V  V  L\n",
+                                           "  L  L  L\n  V  V  L\n\n  Couche 3 :\n\n  L  L  L\n"
+                                           "  L  L  L\n  V  L  L\n",
                                    "", 0}));
 }
 
