@@ -146,7 +146,7 @@ const std::array<AxisIsometry, axisIsometryCount>& axisIsometries() {
 FigureSymmetries::FigureSymmetries(const SomaMatrix& matrix, RowImages rowImages)
     : box_(matrix.structure()), cubes_(filledCells(matrix.structure())) {
   numberCubes();
-  findSymmetries(matrix.structure(), matrix.prePlacement());
+  findSymmetries(matrix.structure(), matrix.prePlacement(), matrix.pieces());
   if (!matrix.parityRejected()) {
     rows_ = matrix.placements();
     indexRows();
@@ -169,7 +169,9 @@ void FigureSymmetries::numberCubes() {
   }
 }
 
-void FigureSymmetries::findSymmetries(const Structure& figure, const PrePlacement& prePlaced) {
+void FigureSymmetries::findSymmetries(const Structure& figure, const PrePlacement& prePlaced,
+                                      const PieceSet& pieces) {
+  const bool setAdmitsMirrors = pieces.copies(pieceA) == pieces.copies(pieceB);
   std::vector<Placement> placed;
   for (std::uint8_t piece = 0; piece < pieceCount; ++piece) {
     if (prePlaced.of(piece)) {
@@ -178,7 +180,7 @@ void FigureSymmetries::findSymmetries(const Structure& figure, const PrePlacemen
   }
   std::vector<std::uint32_t> images(cubes_.size());
   for (const AxisIsometry& isometry : axisIsometries()) {
-    if (!isometry.keepsBox(figure)) {
+    if (!isometry.keepsBox(figure) || (isometry.isMirror() && !setAdmitsMirrors)) {
       continue;
     }
     std::transform(cubes_.begin(), cubes_.end(), images.begin(),
@@ -225,8 +227,8 @@ std::uint32_t FigureSymmetries::rowOf(const Placement& placement) const {
   while (rowSlots_[slot] != 0 && !(rows_[rowSlots_[slot] - 1] == placement)) {
     slot = (slot + 1) & (slots - 1);
   }
-  // A symmetry keeps every colour, so the parity filter admits the image as it did the row:
-  // the probe always ends on it.
+  // The parity filter admits the image as it did the row (symmetry.h), so the probe always
+  // ends on it.
   assert(rowSlots_[slot] != 0);
   return rowSlots_[slot] - 1;
 }

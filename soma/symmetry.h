@@ -9,18 +9,25 @@
 // mirror turns the shape of an A into the shape of a B and back, and every other piece into
 // itself.
 //
-// Symmetries. Those isometries that keep the box, map the figure's cubes onto its cubes and
-// map each pre-placed piece onto the pre-placed placement of the same piece (of the other of
-// A and B under a mirror). They form a group G; the identity is always symmetry 0.
+// Symmetries. Those isometries that keep the box, map the figure's cubes onto its cubes, map
+// each pre-placed piece onto the pre-placed placement of the same piece (of the other of A and
+// B under a mirror) and keep the set of pieces: a mirror, which turns every A of a solution
+// into a B, belongs only when the set has as many A's as B's (always, for one full set). They
+// form a group G; the identity is always symmetry 0.
 //
-// Rows. A symmetry keeps the colour of every cell: an isometry of the box either keeps every
-// colour or flips every one (x + y + z changes by a constant), and a flip would map the
-// figure's black cubes onto its white ones, which for 27 cubes cannot be as many. The parity
-// filter looks at colours only, so a symmetry maps every row of an admitted figure's matrix
-// onto a row, and imageOfRow() is a permutation of the rows for each symmetry. Pre-placed
-// pieces keep it so: the rows the matrix leaves out for them (a fixed piece's other
-// placements) are sent onto rows it leaves out, since a symmetry sends each fixed placement
-// onto a fixed placement.
+// Rows. A symmetry maps every row of an admitted figure's matrix onto a row, so imageOfRow()
+// is a permutation of the rows for each symmetry. An isometry of the box either keeps every
+// colour or flips every one (x + y + z changes by a constant). Keeping colours, it keeps each
+// placement's balance and so what the parity filter says of it. A flip maps the figure's black
+// cubes onto its white ones, so it is a symmetry only of a figure with as many of each: never
+// for 27 cubes, but a box of two full sets can have one. It negates each placement's balance
+// b; the filter admits a placement when the other copies of the set can make the figure's
+// balance 0 less b, and the balances any group of pieces can make are symmetric about 0 (each
+// piece's are: 0, +-1 or +-2), so it admits the image exactly when it admits the row. Under a
+// mirror the other copies differ only by an A for a B, both of balance 0. Pre-placed pieces
+// keep the permutation too: the rows the matrix leaves out for them (a fixed piece's other
+// placements, rows over a fixed piece's cubes) are sent onto rows it leaves out, since a
+// symmetry sends each fixed placement onto a fixed placement.
 //
 // Solutions. A solution is keyed by the row of each piece (SolutionKey), so that equal
 // solutions have equal keys however a solver listed their rows. Two solutions are essentially
@@ -40,6 +47,7 @@
 #include <vector>
 
 #include "soma/index_limits.h"
+#include "soma/piece_set.h"
 #include "soma/pieces.h"
 #include "soma/placement.h"
 #include "soma/pre_placement.h"
@@ -107,7 +115,8 @@ class FigureSymmetries {
   bool isLeastImage(const SolutionKey& key, std::span<const std::uint32_t> symmetries) const;
 
  private:
-  void findSymmetries(const Structure& figure, const PrePlacement& prePlaced);
+  void findSymmetries(const Structure& figure, const PrePlacement& prePlaced,
+                      const PieceSet& pieces);
   void numberCubes();
   void indexRows();
   std::uint32_t rowOf(const Placement& placement) const;

@@ -73,13 +73,18 @@ std::vector<FigureMotion> matchingMotions(const FigureSymmetries& symmetries,
   return matched;
 }
 
-::testing::AssertionResult sameGroup(const Structure& figure) {
-  const SomaMatrix matrix(figure);
+// The motions of the matrix's figure, the mirrors only when its set has as many A's as B's
+// (a mirror turns every A of a solution into a B).
+::testing::AssertionResult sameGroup(const SomaMatrix& matrix) {
+  const Structure& figure = matrix.structure();
   const FigureSymmetries symmetries(matrix);
   const std::vector<FigureMotion> motions = testkit::symmetriesOf(figure);
+  const bool mirrorsKeepTheSet = matrix.pieces().copies(pieceA) == matrix.pieces().copies(pieceB);
   std::set<CubeMap> expected;
   for (const FigureMotion& motion : motions) {
-    expected.insert(cubeMapOf(motion, figure));
+    if (motion.motion().determinant() > 0 || mirrorsKeepTheSet) {
+      expected.insert(cubeMapOf(motion, figure));
+    }
   }
   std::set<CubeMap> found;
   for (std::uint32_t s = 0; s < symmetries.count(); ++s) {
@@ -95,10 +100,14 @@ std::vector<FigureMotion> matchingMotions(const FigureSymmetries& symmetries,
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult sameGroup(const Structure& figure) {
+  return sameGroup(SomaMatrix(figure));
+}
+
 // Every symmetry maps the rows one to one onto rows, each onto the row the test's motion
 // gives: its cells moved, A and B swapped under a mirror.
-::testing::AssertionResult rowsMoveLikeTheMotions(const Structure& figure) {
-  const SomaMatrix matrix(figure);
+::testing::AssertionResult rowsMoveLikeTheMotions(const SomaMatrix& matrix) {
+  const Structure& figure = matrix.structure();
   const FigureSymmetries symmetries(matrix);
   const FigureSymmetries tabulated(matrix, FigureSymmetries::RowImages::Tabulated);
   const std::vector<FigureMotion> motions = matchingMotions(symmetries, figure);
@@ -125,6 +134,10 @@ std::vector<FigureMotion> matchingMotions(const FigureSymmetries& symmetries,
     }
   }
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult rowsMoveLikeTheMotions(const Structure& figure) {
+  return rowsMoveLikeTheMotions(SomaMatrix(figure));
 }
 
 TEST(AxisIsometryTest, TheFortyEightActOnTheCubeAsTheRotationsAndMirrorsOfSpace) {
@@ -196,6 +209,42 @@ TEST(RandomSymmetryTest, RandomFiguresGetTheMotionsGroup) {
   std::mt19937 random(7);
   for (int i = 0; i < 40; ++i) {
     EXPECT_TRUE(sameGroup(testkit::randomFigure(random, 0.9)));
+  }
+}
+
+// Figures of other sets: boxes of as many black cubes as white ones, which a turn or mirror
+// flipping every colour maps onto themselves, and sets with more A's than B's, which no
+// mirror keeps.
+TEST(SetSymmetryTest, GroupKeepsTheSetAndRowsMoveLikeTheMotionsWhenColoursFlip) {
+  struct SetCase {
+    Structure figure;
+    const char* letters;
+    std::uint32_t symmetries;
+  };
+  const std::vector<SetCase> cases = {
+      {Structure(2, 2, 4, true), "AABB", 16},
+      {Structure(2, 2, 4, true), "AAPP", 8},
+      {Structure(2, 2, 4, true), "LPTZ", 16},
+      {Structure(2, 3, 4, true), "AABLLL", 4},
+      {Structure(2, 3, 9, true), "AABBLLPPTTVVZZ", 8},
+      {Structure(3, 3, 6, true), "AABBLLPPTTVVZZ", 16},
+  };
+  for (const SetCase& c : cases) {
+    const SomaMatrix matrix(c.figure, PrePlacement(), PieceSet::fromLetters(c.letters));
+    ASSERT_FALSE(matrix.parityRejected()) << c.letters;
+    EXPECT_EQ(FigureSymmetries(matrix).count(), c.symmetries) << c.letters;
+    EXPECT_TRUE(sameGroup(matrix)) << c.letters;
+    EXPECT_TRUE(rowsMoveLikeTheMotions(matrix)) << c.letters;
+    // Each of these boxes has an even extent, and its reversal flips every colour.
+    const FigureSymmetries symmetries(matrix);
+    const auto colour = [&](std::uint32_t cell) {
+      return testkit::isBlack(testkit::cubeAt(c.figure, static_cast<std::int32_t>(cell)));
+    };
+    std::uint32_t flips = 0;
+    for (std::uint32_t s = 0; s < symmetries.count(); ++s) {
+      flips += colour(symmetries.imageOfCell(s, 0)) != colour(0) ? 1 : 0;
+    }
+    EXPECT_EQ(flips, c.symmetries / 2) << c.letters;
   }
 }
 
