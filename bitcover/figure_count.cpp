@@ -8,6 +8,7 @@
 
 #include "bitcover/distinct_search.h"
 #include "bitcover/figure_solver.h"
+#include "bitcover/symmetric_count.h"
 #include "frontier/frontier_count.h"
 
 namespace soma {
@@ -88,6 +89,25 @@ void searchSet(FigureCount& figure, const SearchRequest& request) {
   splitSearch(figure, request);
 }
 
+// A set other than one full set: its solutions counted by the method asked for, and their
+// classes by Burnside's lemma, from that count and the solutions each other symmetry fixes.
+// A refused figure or one with an obstacle has no class, only its symmetries.
+void countSetClasses(FigureCount& figure, const SearchRequest& request) {
+  if (request.keepSolutions || request.share) {
+    throw std::invalid_argument(
+        "the essentially different solutions of a set are counted whole, not kept or shared");
+  }
+  searchSet(figure, request);
+  DistinctSolutions& distinct = figure.distinct.emplace();
+  if (!searchable(figure)) {
+    distinct.symmetries = FigureSymmetries(*figure.matrix).count();
+    return;
+  }
+  const SymmetricCount classes = countClasses(*figure.matrix, figure.solutionCount);
+  distinct.count = classes.classes;
+  distinct.symmetries = classes.symmetries;
+}
+
 }  // namespace
 
 FigureCount prepareFigureCount(Structure figure, PrePlacement fixed, const PieceSet& pieces) {
@@ -109,7 +129,8 @@ void searchFigureCount(FigureCount& figure, const SearchRequest& request) {
                                          !request.distinct && !request.keepSolutions);
   if (figure.matrix && (!figure.matrix->pieces().isOneFullSet() || setPath)) {
     if (request.distinct) {
-      throw std::invalid_argument("essentially different solutions are counted for one full set");
+      countSetClasses(figure, request);
+      return;
     }
     searchSet(figure, request);
     return;

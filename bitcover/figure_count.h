@@ -11,7 +11,9 @@
 // which walks the same tree as the dialogue's dancing links, so that solution K here is the
 // dialogue's solution K. A count of all solutions without the solutions themselves comes from
 // the search that breaks the figure's symmetry (distinct_search.h), which knows the total
-// exactly and walks a fraction of the tree.
+// exactly and walks a fraction of the tree. Any other set is counted by the frontier programme
+// or its own search, and its essentially different solutions by Burnside's lemma
+// (symmetric_count.h).
 #pragma once
 
 #include <cstdint>
@@ -68,7 +70,8 @@ struct SearchRequest {
 struct DistinctSolutions {
   std::uint64_t count = 0;
   std::uint32_t symmetries = 1;
-  // With kept solutions: the index of each class's first member, in the order of the classes.
+  // With kept solutions (one full set only: another set's classes are counted, never kept):
+  // the index of each class's first member, in the order of the classes.
   std::vector<std::uint32_t> firstMembers;
 };
 

@@ -211,6 +211,9 @@ namespace {
 
 struct BruteForce {
   std::array<std::vector<std::vector<std::int32_t>>, pieceCount> byPiece;
+  // When given, every solution found is added to it.
+  std::vector<std::vector<PlacedPiece>>* solutions = nullptr;
+  std::vector<PlacedPiece> chosen;
   std::array<std::uint32_t, 7> copies{};
   std::vector<bool> covered;
   std::size_t filled = 0;
@@ -229,6 +232,9 @@ struct BruteForce {
   // Chooses the copies of `piece` left (`left` of them, from index `from` on), then the next piece.
   std::uint64_t count(std::size_t piece, std::uint32_t left, std::size_t from) {
     if (piece == pieceCount) {
+      if (coveredCount == filled && solutions != nullptr) {
+        solutions->push_back(chosen);
+      }
       return coveredCount == filled ? 1 : 0;
     }
     if (left == 0) {
@@ -239,7 +245,9 @@ struct BruteForce {
     for (std::size_t p = from; p < placements.size(); ++p) {
       if (fits(placements[p])) {
         mark(placements[p], true);
+        chosen.push_back({static_cast<int>(piece), placements[p]});
         found += count(piece, left - 1, p + 1);
+        chosen.pop_back();
         mark(placements[p], false);
       }
     }
@@ -247,10 +255,10 @@ struct BruteForce {
   }
 };
 
-}  // namespace
-
-std::uint64_t bruteForceCount(const Structure& figure, const std::array<std::uint32_t, 7>& copies) {
+std::uint64_t bruteForce(const Structure& figure, const std::array<std::uint32_t, 7>& copies,
+                         std::vector<std::vector<PlacedPiece>>* solutions) {
   BruteForce brute;
+  brute.solutions = solutions;
   brute.copies = copies;
   brute.covered.assign(static_cast<std::size_t>(figure.cellCount()), false);
   brute.filled = static_cast<std::size_t>(figure.filledCount());
@@ -258,6 +266,19 @@ std::uint64_t bruteForceCount(const Structure& figure, const std::array<std::uin
     brute.byPiece[static_cast<std::size_t>(placement.piece)].push_back(placement.cells);
   }
   return brute.count(0, copies[0], 0);
+}
+
+}  // namespace
+
+std::uint64_t bruteForceCount(const Structure& figure, const std::array<std::uint32_t, 7>& copies) {
+  return bruteForce(figure, copies, nullptr);
+}
+
+std::vector<std::vector<PlacedPiece>> bruteForceSolutions(
+    const Structure& figure, const std::array<std::uint32_t, 7>& copies) {
+  std::vector<std::vector<PlacedPiece>> solutions;
+  bruteForce(figure, copies, &solutions);
+  return solutions;
 }
 
 std::vector<SetFigure> smallSetFigures() {

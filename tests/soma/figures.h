@@ -87,6 +87,10 @@ std::set<PlacedPiece> everyPlacement(const Structure& figure);
 // choices together cover the figure. Copies are chosen as combinations, so a
 // solution counts once. Only for figures of a few pieces.
 std::uint64_t bruteForceCount(const Structure& figure, const std::array<std::uint32_t, 7>& copies);
+// The same solutions themselves, each its placements by piece and then in the order of
+// everyPlacement().
+std::vector<std::vector<PlacedPiece>> bruteForceSolutions(
+    const Structure& figure, const std::array<std::uint32_t, 7>& copies);
 
 // Figures of a few pieces, small enough for bruteForceCount: boxes and a
 // box less a cell, each with a set of as many cubes.

@@ -1,0 +1,144 @@
+// Burnside's count of essentially different solutions against classes found another way: on
+// one full set, the distinct search's least images over every figure of the library; on small
+// sets, least images of the brute force's solutions under the motions of space worked out in
+// figure_motions, with the mirrors left out when the set has not as many A's as B's.
+#include "bitcover/symmetric_count.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bitcover/distinct_search.h"
+#include "figure_motions.h"
+#include "soma/piece_set.h"
+#include "soma/soma_matrix.h"
+#include "tests/soma/figures.h"
+#include "tests/support/sample_figures.h"
+
+namespace soma {
+namespace {
+
+using testkit::FigureMotion;
+using testkit::PlacedPiece;
+
+// A solution as its placements, sorted: equal solutions are equal whatever order of copies.
+using Solution = std::vector<PlacedPiece>;
+
+Solution imageOf(const FigureMotion& motion, const Solution& solution) {
+  Solution image;
+  for (const PlacedPiece& placement : solution) {
+    PlacedPiece moved{placement.piece, {}};
+    if (motion.motion().determinant() < 0) {
+      moved.piece = mirrorPiece(static_cast<std::uint8_t>(placement.piece));
+    }
+    for (const std::int32_t cell : placement.cells) {
+      moved.cells.push_back(motion.imageOfCell(cell));
+    }
+    std::sort(moved.cells.begin(), moved.cells.end());
+    image.push_back(moved);
+  }
+  std::sort(image.begin(), image.end());
+  return image;
+}
+
+std::array<std::uint32_t, pieceCount> copiesOf(const PieceSet& set) {
+  std::array<std::uint32_t, pieceCount> copies{};
+  for (std::size_t piece = 0; piece < pieceCount; ++piece) {
+    copies[piece] = set.copies(piece);
+  }
+  return copies;
+}
+
+// The classes of the brute force's solutions: how many least images there are.
+std::uint64_t classesByLeastImages(const Structure& figure, const PieceSet& set) {
+  const std::array<std::uint32_t, pieceCount> copies = copiesOf(set);
+  std::vector<FigureMotion> group;
+  for (const FigureMotion& motion : testkit::symmetriesOf(figure)) {
+    if (motion.motion().determinant() > 0 || copies[pieceA] == copies[pieceB]) {
+      group.push_back(motion);
+    }
+  }
+  std::set<Solution> leastImages;
+  for (Solution solution : testkit::bruteForceSolutions(figure, copies)) {
+    std::sort(solution.begin(), solution.end());
+    Solution least = solution;
+    for (const FigureMotion& motion : group) {
+      least = std::min(least, imageOf(motion, solution));
+    }
+    leastImages.insert(least);
+  }
+  return leastImages.size();
+}
+
+struct SmallSetCase {
+  std::string name;
+  Structure figure;
+  std::string letters;
+};
+
+void PrintTo(const SmallSetCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// The small set figures, and sets with more A's than B's, whose mirrors join no solutions.
+std::vector<SmallSetCase> smallSetCases() {
+  std::vector<SmallSetCase> cases;
+  for (const testkit::SetFigure& figure : testkit::smallSetFigures()) {
+    cases.push_back({figure.name, figure.figure, figure.letters});
+  }
+  cases.push_back({"BlockAALL", Structure(2, 2, 4, true), "AALL"});
+  cases.push_back({"BlockAAPP", Structure(2, 2, 4, true), "AAPP"});
+  cases.push_back({"BlockAABLLL", Structure(2, 3, 4, true), "AABLLL"});
+  return cases;
+}
+
+class SmallSetClassesTest : public ::testing::TestWithParam<SmallSetCase> {};
+
+TEST_P(SmallSetClassesTest, BurnsideCountsTheClassesOfLeastImages) {
+  const SmallSetCase& c = GetParam();
+  const PieceSet set = PieceSet::fromLetters(c.letters);
+  const SomaMatrix matrix(c.figure, PrePlacement(), set);
+  const FigureSymmetries symmetries(matrix);
+  // The identity's orbits are single rows: the orbit search then counts every solution.
+  const std::uint64_t solutions = countFixedSolutions(matrix, symmetries, 0).solutions;
+  ASSERT_EQ(solutions, testkit::bruteForceCount(c.figure, copiesOf(set)));
+  const SymmetricCount count = countClasses(matrix, solutions);
+  EXPECT_EQ(count.classes, classesByLeastImages(c.figure, set));
+  EXPECT_EQ(count.symmetries, symmetries.count());
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallSets, SmallSetClassesTest, ::testing::ValuesIn(smallSetCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// One full set: the command line keeps the distinct search there, and Burnside agrees with it.
+TEST(OneFullSetClassesTest, BurnsideCountsWhatTheDistinctSearchCountsOnTheLibrary) {
+  for (const std::string& name : samples::libraryFigureNames()) {
+    const SomaMatrix matrix(samples::libraryFigure(name));
+    if (matrix.parityRejected()) {
+      continue;
+    }
+    const DistinctCount expected = countDistinct(matrix);
+    const SymmetricCount found = countClasses(matrix, expected.solutions);
+    EXPECT_EQ(found.classes, expected.distinct) << name;
+    EXPECT_EQ(found.symmetries, expected.symmetries) << name;
+  }
+}
+
+TEST(AverageOverGroupTest, IsExactOrAnInternalError) {
+  EXPECT_EQ(averageOverGroup(std::vector<std::uint64_t>{11520, 0, 0, 0}), 2880U);
+  EXPECT_EQ(averageOverGroup(std::vector<std::uint64_t>{72, 4, 8, 4}), 22U);
+  // A sum past 64 bits still divides exactly.
+  const std::uint64_t large = ~std::uint64_t{0} - 1;
+  EXPECT_EQ(averageOverGroup(std::vector<std::uint64_t>{large, large}), large);
+  EXPECT_THROW(averageOverGroup(std::vector<std::uint64_t>{72, 4, 8, 5}), std::runtime_error);
+  EXPECT_THROW(averageOverGroup(std::vector<std::uint64_t>{large, 1}), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace soma
