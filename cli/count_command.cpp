@@ -32,10 +32,6 @@ struct CountOptions {
 
 void runCount(const CountOptions& options, CommandIo& io) {
   const PieceSet pieces = options.pieces.pieces();
-  if (options.distinct && !pieces.isOneFullSet()) {
-    throw CLI::ValidationError("--distinct",
-                               "counts essentially different solutions of one full set only");
-  }
   if (!options.split.checkpoint.empty() && options.files.size() != 1) {
     throw CLI::ValidationError("--checkpoint", "keeps the parts of one FILE");
   }
@@ -165,7 +161,10 @@ void addCountCommand(CLI::App& soma, CommandIo& io) {
       "cube with an A placed as in its solution 1: 264 solutions, 264 distinct). The\n"
       "line becomes NAME: N solutions, D distinct; JSON gains distinct and symmetries\n"
       "(how many turns and mirrors map the figure, with its pre-placed pieces, onto\n"
-      "itself).\n"
+      "itself). It works for every set of pieces: with --pieces or --sets a mirror\n"
+      "joins solutions only when the set has as many A's as B's, and the classes are\n"
+      "counted without walking every solution, as the average over the symmetries of\n"
+      "the solutions each one maps onto themselves.\n"
       "\n"
       "Exit status: 0 when every file was read, whatever its count; 1 when some file\n"
       "could not be opened or read, or is not a figure; 2 for a usage error.\n"

@@ -176,7 +176,8 @@ void runDraw(const DrawOptions& options, CommandIo& io) {
   }
   if (options.distinct && !options.set.pieces().isOneFullSet()) {
     throw CLI::ValidationError("--distinct",
-                               "counts essentially different solutions of one full set only");
+                               "draws essentially different solutions of one full set only; "
+                               "count --distinct counts them for any set");
   }
   if (options.maxGiven && !options.all && !options.distinct) {
     throw CLI::ValidationError("--max requires --all or --distinct");

@@ -95,7 +95,8 @@ void runSolve(const SolveOptions& options, CommandIo& io) {
   const PieceSet pieces = options.pieces.pieces();
   if (options.distinct && !pieces.isOneFullSet()) {
     throw CLI::ValidationError("--distinct",
-                               "counts essentially different solutions of one full set only");
+                               "shows essentially different solutions of one full set only; "
+                               "count --distinct counts them for any set");
   }
   SearchRequest request{options.maxSolutions, true, options.distinct};
   request.jobs = options.jobs;

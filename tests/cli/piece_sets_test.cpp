@@ -150,6 +150,29 @@ TEST(PieceSets, FrontierCountOfOneFullSetAgreesWithTheSearch) {
   }
 }
 
+// The classes of a set's solutions under the figure's symmetries, as for one full set: the
+// flat bar's solutions each lie in its plane, so the mirror in that plane fixes them all.
+TEST(PieceSets, DistinctCountsTheClassesOfAnySet) {
+  EXPECT_EQ(runProgram({"count", "--distinct", "--pieces", "VLTZ", "figures/sets/bar-1x3x5.txt"}),
+            (ProgramResult{"figures/sets/bar-1x3x5.txt: 16 solutions, 4 distinct\n", "", 0}));
+  EXPECT_EQ(runProgram({"count", "--distinct", "--pieces", "AABBLLV", "figures/step-pyramid.txt"}),
+            (ProgramResult{"figures/step-pyramid.txt: 0 solutions, 0 distinct (refused: parity 3, "
+                           "not -1 or 1)\n",
+                           "", 0}));
+  EXPECT_EQ(
+      runProgram({"count", "--distinct", "--json", "--sets", "2", "figures/sets/box-2x3x9.txt",
+                  "figures/sets/bar-54.txt"}),
+      (ProgramResult{
+          "{\"distinct\":811344499,\"file\":{\"text\":\"figures/sets/box-2x3x9.txt\"},"
+          "\"method\":\"frontier\",\"parity\":0,\"pieces\":\"AABBLLPPTTVVZZ\","
+          "\"placements\":1400,\"solutions\":6490644296,\"status\":\"solved\","
+          "\"symmetries\":8}\n"
+          "{\"distinct\":0,\"file\":{\"text\":\"figures/sets/bar-54.txt\"},\"fits_nowhere\":"
+          "\"A\",\"parity\":0,\"pieces\":\"AABBLLPPTTVVZZ\",\"placements\":0,\"reason\":"
+          "\"piece A fits nowhere\",\"solutions\":0,\"status\":\"solved\",\"symmetries\":16}\n",
+          "", 0}));
+}
+
 struct UsageCase {
   std::vector<std::string> arguments;
   std::string firstLine;
@@ -163,14 +186,16 @@ TEST(PieceSets, UsageErrorsSayWhatIsWrong) {
        "soma count: --pieces and --sets cannot be given together; give one of them"},
       {{"count", "--sets", "0", kCube},
        "soma count: --sets: '0' is too small: give a whole number from 1 to 15"},
-      {{"count", "--distinct", "--pieces", "LLLLLLV", kCube},
-       "soma count: --distinct: counts essentially different solutions of one full set only"},
       {{"count", "--method", "guess", kCube},
        "soma count: --method: 'guess' is not a method: give auto, search or frontier"},
       {{"count", "--method=Search", kCube},
        "soma count: --method: 'Search' is not a method: give auto, search or frontier"},
       {{"solve", "--distinct", "--sets", "2", kCube},
-       "soma solve: --distinct: counts essentially different solutions of one full set only"},
+       "soma solve: --distinct: shows essentially different solutions of one full set only; "
+       "count --distinct counts them for any set"},
+      {{"draw", "--distinct", "--pieces", "LLLLLLV", kCube},
+       "soma draw: --distinct: draws essentially different solutions of one full set only; "
+       "count --distinct counts them for any set"},
   };
   for (const UsageCase& c : cases) {
     const ProgramResult result = runProgram(c.arguments);
