@@ -22,7 +22,8 @@ void describeProgram(CLI::App& soma) {
   soma.name("soma");
   soma.description(
       "Solves SOMA cube figures: shapes of 27 unit cubes, built from the seven pieces\n"
-      "A B L P T V Z. Without arguments, soma starts the interactive dialogue (French).");
+      "A B L P T V Z, or of as many cubes as any set of them (--pieces, --sets).\n"
+      "Without arguments, soma starts the interactive dialogue (French).");
   soma.set_version_flag("--version", std::string("soma ") + programVersion);
   soma.require_subcommand(1);
   soma.get_formatter()->label("SUBCOMMAND", "COMMAND");

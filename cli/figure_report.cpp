@@ -54,6 +54,9 @@ void addReason(nlohmann::json& object, const FigureRun& run) {
       break;
     case Obstacle::Kind::CubeUncovered:
       object["uncovered_cube"] = verdict.userCube(obstacle.cube);
+      if (obstacle.byColours) {
+        object["uncovered_by_colours"] = true;
+      }
       break;
     case Obstacle::Kind::PartUnfillable:
       object["unfillable_part"] = {{"cubes", obstacle.partSizes.front()},

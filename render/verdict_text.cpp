@@ -51,7 +51,13 @@ std::string obstacleText(const Obstacle& obstacle, const Verdict& verdict) {
              veesText(obstacle.veesNeeded) + " (the pieces of 3 cubes) between them, and " +
              (obstacle.vees == 1 ? "there is 1" : "there are " + std::to_string(obstacle.vees));
   }
-  return "no piece can cover the cube " + cubeText(verdict.userCube(obstacle.cube));
+  const std::string uncovered =
+      "no piece can cover the cube " + cubeText(verdict.userCube(obstacle.cube));
+  if (!obstacle.byColours) {
+    return uncovered;
+  }
+  return uncovered + ": those that fit there lie on the wrong colours for parity " +
+         std::to_string(verdict.parity);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ std::optional<Obstacle> uncoveredCube(const SomaMatrix& matrix) {
       Obstacle obstacle;
       obstacle.kind = Obstacle::Kind::CubeUncovered;
       obstacle.cube = box.cellCoordinates(cell);
+      obstacle.byColours = matrix.coveredIgnoringColours(static_cast<std::uint32_t>(cell));
       return obstacle;
     }
   }

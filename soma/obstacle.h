@@ -4,7 +4,8 @@
 // Checked in this order, the first that holds is the obstacle:
 //   1. a piece has no placement (the figure has no room of its shape, or the
 //      one placement the file gave it was taken out by the parity filter);
-//   2. a cube of the figure lies in no placement, so nothing can cover it;
+//   2. a cube of the figure lies in no placement, so nothing can cover it
+//      (either no piece reaches it or the parity filter took out the placements that do);
 //   3. the cubes left to fill (the figure less the pieces the file places)
 //      fall into connected parts that the pieces left cannot share out: a
 //      part whose size is no sum of those pieces' sizes, or parts that
@@ -51,6 +52,9 @@ struct Obstacle {
   // V's there are to place.
   std::int32_t veesNeeded = 0;
   std::int32_t vees = 0;
+  // CubeUncovered: pieces fit over the cube, but the parity filter took out
+  // every such placement, for the colours it would leave the rest.
+  bool byColours = false;
 
   friend bool operator==(const Obstacle&, const Obstacle&) = default;
 };

@@ -254,7 +254,7 @@ SomaMatrix::SomaMatrix(Structure structure, PrePlacement fixed, const PieceSet& 
     figureParity_ = parity.figureParity();
     cubesMatch_ = parity.filledCells() == figureCubeCount;
     if (!parityRejected_) {
-      enumeratePlacements(parity);
+      placements_ = admittedPlacements(parity);
       collectUsedCells();
     }
     return;
@@ -264,7 +264,7 @@ SomaMatrix::SomaMatrix(Structure structure, PrePlacement fixed, const PieceSet& 
   figureParity_ = parity.figureBalance();
   cubesMatch_ = parity.cubesMatch();
   if (!parityRejected_) {
-    enumeratePlacements(parity);
+    placements_ = admittedPlacements(parity);
     collectUsedCells();
   }
 }
@@ -284,7 +284,7 @@ bool SomaMatrix::keepsRow(const Placement& placement) const {
 }
 
 template <class Parity>
-void SomaMatrix::enumeratePlacements(const Parity& parity) {
+std::vector<Placement> SomaMatrix::admittedPlacements(const Parity& parity) const {
   const CellDistances distances = cellDistances(structure_);
   const auto bound = static_cast<std::size_t>(structure_.filledCount()) * orientationCount;
   OneSetCandidates onStack;
@@ -292,11 +292,12 @@ void SomaMatrix::enumeratePlacements(const Parity& parity) {
   const Candidates placements = onHeap.empty() ? Candidates(onStack) : Candidates(onHeap);
   const std::size_t found = findPlacements(structure_, parity, distances, placements);
 
-  placements_.reserve(found);
+  std::vector<Placement> admitted;
+  admitted.reserve(found);
   for (std::size_t p = 0; p < found; ++p) {
     const Orientation& entry = orientationTable[placements[p].entry];
     const EntryCells& cubes = distances[placements[p].entry];
-    Placement& placement = placements_.emplace_back();
+    Placement& placement = admitted.emplace_back();
     placement.piece = entry.piece;
     placement.cubeCount = entry.cubeCount;
     for (std::size_t i = 0; i < entry.cubeCount; ++i) {
@@ -305,9 +306,22 @@ void SomaMatrix::enumeratePlacements(const Parity& parity) {
     std::sort(placement.cells.begin(), placement.cells.begin() + entry.cubeCount);
     // A piece the file places itself keeps only that placement.
     if (!keepsRow(placement)) {
-      placements_.pop_back();
+      admitted.pop_back();
     }
   }
+  return admitted;
+}
+
+bool SomaMatrix::coveredIgnoringColours(std::uint32_t cell) const {
+  struct AnyColours {
+    bool admits(std::uint8_t, std::span<const std::int32_t>) const { return true; }
+  };
+  for (const Placement& placement : admittedPlacements(AnyColours{})) {
+    if (std::ranges::find(placement.cubes(), cell) != placement.cubes().end()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::vector<std::int32_t> SomaMatrix::reachableBalances() const {

@@ -76,6 +76,12 @@ class SomaMatrix {
   // The cells that some row covers, ascending: the cell columns a solver must
   // cover (the other cell columns are empty, either space or out of reach).
   const std::vector<std::uint32_t>& usedCells() const { return usedCells_; }
+  // Whether some placement covers `cell` when colours are not weighed (the
+  // figure, the set and the file's placed pieces are): for a cell no row
+  // covers, this tells a cell the parity filter shut off from one that no
+  // piece reaches at all. Enumerates the placements again, so it is for the
+  // rare figure that needs the answer.
+  bool coveredIgnoringColours(std::uint32_t cell) const;
   // The cells of each piece in the solution made of these rows.
   PieceCells decode(std::span<const std::uint32_t> rowIndices) const;
   // The same solution with each copy of a piece apart, for the pictures.
@@ -83,7 +89,7 @@ class SomaMatrix {
 
  private:
   template <class Parity>
-  void enumeratePlacements(const Parity& parity);
+  std::vector<Placement> admittedPlacements(const Parity& parity) const;
   bool keepsRow(const Placement& placement) const;
   void collectUsedCells();
   std::vector<Placement> placementsOf(std::span<const std::uint32_t> rowIndices) const;

@@ -107,9 +107,32 @@ TEST(CountCommand, SaysWhyAFigureHasNoSolution) {
       nlohmann::json::parse(runProgram({"count", "--json", "far.txt"}, "", dir.path()).out);
   EXPECT_EQ(farJson["reason"], "no piece can cover the cube 9,9,9");
   EXPECT_EQ(farJson["uncovered_cube"], nlohmann::json::parse("[9, 9, 9]"));
+  EXPECT_FALSE(farJson.contains("uncovered_by_colours"));
   const auto walled =
       nlohmann::json::parse(runProgram({"count", "--json", "walled.txt"}, "", dir.path()).out);
   EXPECT_EQ(walled["unfillable_part"], nlohmann::json::parse(R"({"cubes": 1, "from": [0, 3, 1]})"));
+}
+
+TEST(CountCommand, SaysWhenTheColoursLeaveACubeUncovered) {
+  // Only a V reaches the corner cube 0,0,0 of the first figure, and only an
+  // L, a T or a V the cube 1,0,3 of the second; the parity filter takes out
+  // every such placement, for the colours it would leave the other pieces.
+  const ScratchDirectory dir;
+  dir.write("corner.txt",
+            "Couche 1 :\n##.#\n..##\n####\n####\n\nCouche 2 :\n#.##\n.###\n####\n####\n");
+  dir.write("ledge.txt", "Couche 1 :\n###.\n####\n...#\n\nCouche 2 :\n..##\n....\n...#\n");
+  EXPECT_EQ(runProgram({"count", "corner.txt"}, "", dir.path()),
+            (ProgramResult{"corner.txt: 0 solutions (no piece can cover the cube 0,0,0: those that "
+                           "fit there lie on the wrong colours for parity -3)\n",
+                           "", 0}));
+  EXPECT_EQ(runProgram({"count", "--pieces", "VLT", "ledge.txt"}, "", dir.path()),
+            (ProgramResult{"ledge.txt: 0 solutions (no piece can cover the cube 1,0,3: those that "
+                           "fit there lie on the wrong colours for parity 1)\n",
+                           "", 0}));
+  const auto json =
+      nlohmann::json::parse(runProgram({"count", "--json", "corner.txt"}, "", dir.path()).out);
+  EXPECT_EQ(json["uncovered_cube"], nlohmann::json::parse("[0, 0, 0]"));
+  EXPECT_EQ(json["uncovered_by_colours"], true);
 }
 
 TEST(CountCommand, FailsWhenItsOutputCannotBeWritten) {

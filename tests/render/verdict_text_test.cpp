@@ -30,6 +30,8 @@ TEST(VerdictText, CountsAndReasons) {
   refused.parity = -7;
   Verdict offColour = blocked({Obstacle::Kind::PlacedOffColour, 'T', {}, {}, false});
   offColour.parity = 3;
+  Verdict shutOff = blocked({Obstacle::Kind::CubeUncovered, 0, {0, 0, 0}, {}, false, 0, 0, true});
+  shutOff.parity = -3;
   const struct {
     Verdict verdict;
     std::string text;
@@ -46,6 +48,9 @@ TEST(VerdictText, CountsAndReasons) {
       // The box starts at 2,0,5 in the file: the cube is named as the file has it.
       {blocked({Obstacle::Kind::CubeUncovered, 0, {7, 1, 0}, {}, false}, {2, 0, 5}),
        "0 solutions (no piece can cover the cube 9,1,5)"},
+      {shutOff,
+       "0 solutions (no piece can cover the cube 0,0,0: those that fit there lie on the wrong "
+       "colours for parity -3)"},
       {blocked({Obstacle::Kind::PartUnfillable, 0, {0, 0, 4}, {6}, false}, {1, 1, 1}),
        "0 solutions (the part of 6 cubes from 1,1,5 stands apart, and no set of pieces has 6 "
        "cubes)"},

@@ -64,6 +64,16 @@ std::string fiveVParts() {
          "0,0,5\n0,0,6\n0,1,5\n0,5,6\n0,5,7\n0,6,6\n0,5,0\n0,5,1\n0,6,0\n3,0,0\n3,0,1\n3,1,0\n";
 }
 
+// Only a V reaches the corner cube 0,0,0, and at parity -3 the parity filter
+// takes out that placement: the colours, not the room, leave it uncovered.
+const std::string kShutOffCorner =
+    "Couche 1 :\n##.#\n..##\n####\n####\n\nCouche 2 :\n#.##\n.###\n####\n####\n";
+
+Obstacle byColours(Obstacle obstacle) {
+  obstacle.byColours = true;
+  return obstacle;
+}
+
 // The cube with an L and a Z placed so that they wall in the cube 0,2,0.
 const std::string kWalledIn =
     "Couche 1 :\nLLL\nL##\n#ZZ\n\nCouche 2 :\n###\n###\nZZ#\n\nCouche 3 :\n###\n###\n###\n";
@@ -102,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A flat figure has no room for the pieces that need three dimensions.
         ObstacleCase{"Flat", "Couche 1 :\n#########\n#########\n#########\n",
                      obstacleOf(Kind::PieceFitsNowhere, 'A', {}, {}, false)},
+        ObstacleCase{"ShutOffCorner", kShutOffCorner,
+                     byColours(obstacleOf(Kind::CubeUncovered, 0, {0, 0, 0}, {}, false))},
         ObstacleCase{"MovedT", kMovedT, obstacleOf(Kind::PlacedOffColour, 'T', {}, {}, false)},
         ObstacleCase{"WalledIn", kWalledIn,
                      obstacleOf(Kind::PartUnfillable, 0, {0, 2, 0}, {1}, true)},
