@@ -52,7 +52,8 @@ void reportProblem(CommandIo& io, const std::string& message, ExitStatus status)
 }
 
 std::optional<std::string> drawFigure(const DrawOptions& options, CommandIo& io) {
-  InputResult input = readFigureInput(options.file, cubeLimitOf(options.set.pieces()));
+  InputResult input =
+      readFigureInput(options.file, cubeLimitOf(options.set.pieces()), options.set.pieces());
   if (const auto* problem = std::get_if<InputProblem>(&input)) {
     reportProblem(io, problem->diagnostic(options.file), kBadInput);
     return std::nullopt;

@@ -45,10 +45,10 @@ std::optional<InputProblem> repeatedStandardInput(std::span<const std::string> n
   return InputProblem{"standard input was named already; it is read once, by the first '-'"};
 }
 
-InputResult readFigureInput(const std::string& name, CubeLimit limit) {
+InputResult readFigureInput(const std::string& name, CubeLimit limit, const PieceSet& pieces) {
   try {
     FigureFile file = readNamedFigure(name, limit);
-    PrePlacement fixed = PrePlacement::fromMarks(file.figure, file.marks);
+    PrePlacement fixed = PrePlacement::fromMarks(file.figure, file.marks, file.lowerCase, pieces);
     return FigureInput{std::move(file), std::move(fixed)};
   } catch (const FigureError& error) {
     if (error.line() == 0) {

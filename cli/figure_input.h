@@ -16,6 +16,7 @@
 #include <string>
 #include <variant>
 
+#include "soma/piece_set.h"
 #include "soma/pre_placement.h"
 #include "structure/figure_file.h"
 
@@ -44,8 +45,10 @@ using InputResult = std::variant<FigureInput, InputProblem>;
 // reads standard input; should two callers read it all the same, they take
 // turns rather than race.
 // `limit`: exactly 27 cubes by default; a set of pieces reads any number up to the files' bound
-// (anyFileCubes) and checks the figure's size itself.
-InputResult readFigureInput(const std::string& name, CubeLimit limit = {});
+// (anyFileCubes) and checks the figure's size itself. `pieces`: the set the figure is built
+// from, which decides whether a letter's two cases mark two copies of its piece.
+InputResult readFigureInput(const std::string& name, CubeLimit limit = {},
+                            const PieceSet& pieces = PieceSet());
 
 // Standard input holds one figure, and files are read on several threads, so
 // which `-` got it would depend on timing. The first `-` in the order of the

@@ -33,7 +33,7 @@ std::optional<InputProblem> misfit(const FigureInput& input, const PieceSet& pie
 FigureRun prepareFigure(const std::string& name, const PieceSet& pieces) {
   FigureRun run;
   run.name = name;
-  InputResult input = readFigureInput(name, cubeLimitOf(pieces));
+  InputResult input = readFigureInput(name, cubeLimitOf(pieces), pieces);
   if (auto* problem = std::get_if<InputProblem>(&input)) {
     run.problem = std::move(*problem);
     return run;

@@ -2,24 +2,38 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 
 #include "soma/pieces.h"
 
 namespace soma {
 namespace {
 
+// Whether the parity filter took out a placement the file gave `piece`: the
+// matrix lacks it, while it keeps every other one.
+bool lostPlacedCopy(const SomaMatrix& matrix, std::uint8_t piece) {
+  const std::vector<Placement>& rows = matrix.placements();
+  const std::span<const Placement> placed = matrix.prePlacement().of(piece);
+  return std::any_of(placed.begin(), placed.end(), [&](const Placement& fixed) {
+    return std::find(rows.begin(), rows.end(), fixed) == rows.end();
+  });
+}
+
+// The first piece, in piece order, that has no row or lost a placed copy. A
+// piece the file places had its placements, unless the parity filter took
+// one out; with one copy the piece then has no row at all.
 std::optional<Obstacle> pieceWithoutPlacement(const SomaMatrix& matrix) {
-  const std::optional<std::uint8_t> piece = matrix.pieceWithoutRow();
-  if (!piece) {
-    return std::nullopt;
+  const std::optional<std::uint8_t> withoutRow = matrix.pieceWithoutRow();
+  for (std::uint8_t piece = 0; piece < pieceCount; ++piece) {
+    const bool lost = lostPlacedCopy(matrix, piece);
+    if (lost || piece == withoutRow) {
+      Obstacle obstacle;
+      obstacle.kind = lost ? Obstacle::Kind::PlacedOffColour : Obstacle::Kind::PieceFitsNowhere;
+      obstacle.piece = letterOfPiece(piece);
+      return obstacle;
+    }
   }
-  // A piece the file places had its one placement, unless the parity filter
-  // took it out.
-  Obstacle obstacle;
-  obstacle.kind = matrix.prePlacement().of(*piece) ? Obstacle::Kind::PlacedOffColour
-                                                   : Obstacle::Kind::PieceFitsNowhere;
-  obstacle.piece = letterOfPiece(*piece);
-  return obstacle;
+  return std::nullopt;
 }
 
 std::optional<Obstacle> uncoveredCube(const SomaMatrix& matrix) {
@@ -57,12 +71,12 @@ OpenCells openCells(const SomaMatrix& matrix) {
   }
   for (std::uint8_t piece = 0; piece < pieceCount; ++piece) {
     auto left = static_cast<std::int32_t>(matrix.pieces().copies(piece));
-    if (const std::optional<Placement>& fixed = matrix.prePlacement().of(piece)) {
-      for (const std::uint32_t cell : fixed->cubes()) {
+    for (const Placement& fixed : matrix.prePlacement().of(piece)) {
+      for (const std::uint32_t cell : fixed.cubes()) {
         result.open[cell] = false;
       }
       result.afterPlacedPieces = true;
-      left -= static_cast<std::int32_t>(matrix.prePlacement().copiesFixed(piece));
+      --left;
     }
     (piece == smallPiece ? result.vees : result.fourCubePieces) += left;
   }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -17,12 +18,14 @@
 namespace soma {
 namespace {
 
-std::string notThePiece(char letter, std::size_t cellCount) {
+// `written` is the letter as the file wrote it, `letter` the piece's own.
+std::string notThePiece(char written, char letter, std::size_t cellCount) {
   const std::string cells = cellCount == 1 ? " cell" : " cells";
   const std::string verb = cellCount == 1 ? " is" : " are";
   // Said aloud, A and L start with a vowel.
   const std::string article = letter == 'A' || letter == 'L' ? " not an " : " not a ";
-  return "the " + std::to_string(cellCount) + cells + " marked " + letter + verb + article + letter;
+  return "the " + std::to_string(cellCount) + cells + " marked " + written + verb + article +
+         letter;
 }
 
 // The cells as offsets from the low corner of their bounding box, sorted;
@@ -82,9 +85,53 @@ Placement placementOf(std::uint8_t piece, const std::vector<std::int32_t>& cells
   return placement;
 }
 
+// The one placement of `piece` that `cells` (marked `written`, as the file
+// wrote the letter) must be; throws std::invalid_argument otherwise.
+// `twoCopies`: the set holds more than one copy, so that the reason the
+// cells of two copies in one case are refused can be told.
+Placement markedPlacement(const Structure& figure, std::uint8_t piece, char written,
+                          std::vector<std::int32_t> cells, bool twoCopies) {
+  std::sort(cells.begin(), cells.end());
+  cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+  for (const std::int32_t cell : cells) {
+    if (cell < 0 || cell >= figure.cellCount() || !figure.isFilled(cell)) {
+      throw std::invalid_argument(std::string("a cell marked ") + written +
+                                  " is not a cube of the figure");
+    }
+  }
+  const auto offsets = cells.size() == cubesOfPiece(piece) && !cells.empty()
+                           ? offsetsFromCorner(figure, cells)
+                           : std::nullopt;
+  if (!offsets || !isOrientationOf(piece, *offsets)) {
+    std::string reason = notThePiece(written, letterOfPiece(piece), cells.size());
+    if (twoCopies && cells.size() == 2 * cubesOfPiece(piece)) {
+      reason += std::string("; two ") + letterOfPiece(piece) +
+                "'s are told apart by case, one in upper case and one in lower";
+    }
+    throw std::invalid_argument(reason);
+  }
+  return placementOf(piece, cells);
+}
+
+// `cells` less `taken`.
+std::vector<std::int32_t> without(std::vector<std::int32_t> cells,
+                                  std::vector<std::int32_t> taken) {
+  std::sort(cells.begin(), cells.end());
+  std::sort(taken.begin(), taken.end());
+  std::vector<std::int32_t> rest;
+  std::set_difference(cells.begin(), cells.end(), taken.begin(), taken.end(),
+                      std::back_inserter(rest));
+  return rest;
+}
+
+char lowerCaseOf(char letter) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+}
+
 }  // namespace
 
-PrePlacement PrePlacement::fromMarks(const Structure& figure, const Marks& marks) {
+PrePlacement PrePlacement::fromMarks(const Structure& figure, const Marks& marks,
+                                     const Marks& lowerCase, const PieceSet& pieces) {
   PrePlacement fixed;
   for (const auto& [mark, cells] : marks) {
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(mark)));
@@ -92,42 +139,53 @@ PrePlacement PrePlacement::fromMarks(const Structure& figure, const Marks& marks
     if (!piece) {
       throw std::invalid_argument(std::string("'") + mark + "' is not a piece letter");
     }
-    if (fixed.fixed_[*piece]) {
+    if (fixed.copies_[*piece] != 0) {
       throw std::invalid_argument(std::string("the piece ") + letter + " is marked twice");
     }
-    std::vector<std::int32_t> distinct = cells;
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    for (const std::int32_t cell : distinct) {
-      if (cell < 0 || cell >= figure.cellCount() || !figure.isFilled(cell)) {
-        throw std::invalid_argument(std::string("a cell marked ") + letter +
-                                    " is not a cube of the figure");
-      }
+    const bool twoCopies = pieces.copies(*piece) >= kMostMarkedCopies;
+    const auto lower = lowerCase.find(letter);
+    // With one copy the case tells nothing apart: the letter's cells are the piece.
+    if (!twoCopies || lower == lowerCase.end() || lower->second.empty()) {
+      fixed.fix(*piece, markedPlacement(figure, *piece, letter, cells, twoCopies));
+      continue;
     }
-    const auto offsets = distinct.size() == cubesOfPiece(*piece) && !distinct.empty()
-                             ? offsetsFromCorner(figure, distinct)
-                             : std::nullopt;
-    if (!offsets || !isOrientationOf(*piece, *offsets)) {
-      throw std::invalid_argument(notThePiece(letter, distinct.size()));
+    const std::vector<std::int32_t> upper = without(cells, lower->second);
+    if (!upper.empty()) {
+      fixed.fix(*piece, markedPlacement(figure, *piece, letter, upper, twoCopies));
     }
-    fixed.fixed_[*piece] = placementOf(*piece, distinct);
+    fixed.fix(*piece,
+              markedPlacement(figure, *piece, lowerCaseOf(letter), lower->second, twoCopies));
   }
   return fixed;
 }
 
+void PrePlacement::fix(std::uint8_t piece, const Placement& placement) {
+  fixed_[piece][copies_[piece]++] = placement;
+}
+
 bool PrePlacement::empty() const {
-  return std::none_of(fixed_.begin(), fixed_.end(),
-                      [](const std::optional<Placement>& fixed) { return fixed.has_value(); });
+  return std::all_of(copies_.begin(), copies_.end(),
+                     [](std::uint8_t copies) { return copies == 0; });
+}
+
+bool PrePlacement::isFixed(const Placement& placement) const {
+  const std::span<const Placement> fixed = of(placement.piece);
+  return std::find(fixed.begin(), fixed.end(), placement) != fixed.end();
 }
 
 bool PrePlacement::overlaps(const Placement& placement) const {
   const auto cubes = placement.cubes();
-  return std::any_of(fixed_.begin(), fixed_.end(), [&](const std::optional<Placement>& fixed) {
-    return fixed && std::any_of(cubes.begin(), cubes.end(), [&](std::uint32_t cell) {
-             const auto fixedCubes = fixed->cubes();
-             return std::find(fixedCubes.begin(), fixedCubes.end(), cell) != fixedCubes.end();
-           });
-  });
+  for (std::uint8_t piece = 0; piece < pieceCount; ++piece) {
+    for (const Placement& fixed : of(piece)) {
+      const auto fixedCubes = fixed.cubes();
+      if (std::any_of(cubes.begin(), cubes.end(), [&](std::uint32_t cell) {
+            return std::find(fixedCubes.begin(), fixedCubes.end(), cell) != fixedCubes.end();
+          })) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 }  // namespace soma

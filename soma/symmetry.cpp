@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <span>
 #include <utility>
 
 namespace soma {
@@ -174,9 +175,8 @@ void FigureSymmetries::findSymmetries(const Structure& figure, const PrePlacemen
   const bool setAdmitsMirrors = pieces.copies(pieceA) == pieces.copies(pieceB);
   std::vector<Placement> placed;
   for (std::uint8_t piece = 0; piece < pieceCount; ++piece) {
-    if (prePlaced.of(piece)) {
-      placed.push_back(*prePlaced.of(piece));
-    }
+    const std::span<const Placement> copies = prePlaced.of(piece);
+    placed.insert(placed.end(), copies.begin(), copies.end());
   }
   std::vector<std::uint32_t> images(cubes_.size());
   for (const AxisIsometry& isometry : axisIsometries()) {
@@ -191,7 +191,8 @@ void FigureSymmetries::findSymmetries(const Structure& figure, const PrePlacemen
     const bool mapsPieces =
         mapsCubes && std::all_of(placed.begin(), placed.end(), [&](const Placement& placement) {
           const Placement image = imageOfPlacement(isometry, figure, placement);
-          return prePlaced.of(image.piece) == image;
+          // Two placed copies of one piece may swap places.
+          return prePlaced.isFixed(image);
         });
     if (mapsPieces) {
       isometries_.push_back(isometry);

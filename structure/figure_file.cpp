@@ -51,10 +51,11 @@ FigureFile readAs(FigureFormat format, PositionedInput& input, std::span<const c
                   CubeLimit limit) {
   if (format == FigureFormat::Coordinates) {
     CoordinateFigure read = readCoordinateFigure(input, Strictness::Lenient, limit);
-    return {std::move(read.figure), {}, format, read.origin};
+    return {std::move(read.figure), {}, format, read.origin, {}};
   }
   FigureDrawing drawing = readPicture(input, markLetters, limit);
-  return {std::move(drawing.figure), std::move(drawing.marks), format, drawing.origin};
+  return {std::move(drawing.figure), std::move(drawing.marks), format, drawing.origin,
+          std::move(drawing.lowerCase)};
 }
 
 FigureFormat sniff(std::string_view text) {

@@ -44,6 +44,8 @@ struct FigureFile {
   // CoordinateFigure and FigureDrawing): the box's cell (x, y, z) stands at
   // (x, y, z) + origin in the file.
   CubePosition origin;
+  // The marked cells written in lower case, as FigureDrawing::lowerCase.
+  FigureMarks lowerCase;
 };
 
 // `markLetters` as for readPicture: the letters a picture may pre-place.

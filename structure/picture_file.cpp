@@ -79,7 +79,8 @@ bool holdsSolutionCount(std::string_view text) {
 
 struct DrawnCube {
   CubePosition position;
-  char mark = 0;  // 0: a plain cube
+  char mark = 0;           // 0: a plain cube
+  bool lowerCase = false;  // the mark written in lower case
 };
 
 std::string countOf(std::size_t count, std::string_view one) {
@@ -407,7 +408,8 @@ class PictureReader {
     cubes_[at_.cubeCount++] = {
         {static_cast<std::int32_t>(at_.layersDone), static_cast<std::int32_t>(at_.rowsInLayer - 1),
          static_cast<std::int32_t>(z)},
-        mark};
+        mark,
+        mark != 0 && c >= 'a' && c <= 'z'};
   }
 
   void openRow(std::size_t line) {
@@ -482,10 +484,14 @@ class PictureReader {
     }
     const std::span<const CubePosition> drawn(positions.data(), at_.cubeCount);
     const CubePosition low = lowCorner(drawn);
-    FigureDrawing result{boxAround(drawn), {}, low};
+    FigureDrawing result{boxAround(drawn), {}, low, {}};
     for (const DrawnCube& cube : std::span<const DrawnCube>(cubes_.data(), at_.cubeCount)) {
       if (cube.mark != 0) {
-        result.marks[cube.mark].push_back(shiftedIndex(result.figure, low, cube.position));
+        const std::int32_t cell = shiftedIndex(result.figure, low, cube.position);
+        result.marks[cube.mark].push_back(cell);
+        if (cube.lowerCase) {
+          result.lowerCase[cube.mark].push_back(cell);
+        }
       }
     }
     return result;

@@ -31,7 +31,9 @@
 //   "  A  A  Z", as the dialogue prints it, reads as "AAZ".
 // - Cells: '.' and '-' are empty; '#', 'o', 'x' and '*' are cubes; a letter
 //   of `markLetters`, in either case, is a cube of the piece with that letter,
-//   pre-placed there. Any other byte outside a comment is refused.
+//   pre-placed there. The case is kept aside (FigureDrawing::lowerCase): with
+//   two copies of a piece in the set, upper case marks one and lower case the
+//   other. Any other byte outside a comment is refused.
 // - Exactly 27 cubes (fileCubeCount). A line has at most 27 cells, a layer
 //   at most 27 lines, a picture at most 27 layers, so that any figure fits (a
 //   bar of 27 cubes included) and nothing else is read for long: a line is at
@@ -73,6 +75,11 @@ struct FigureDrawing {
   // layer and z the cell, all from 0: what the empty edges that dropped out
   // took away.
   CubePosition origin;
+  // For each mark letter (upper case), those of its cells written in lower
+  // case, ascending; a letter written only in upper case has no entry. The
+  // marks above hold every marked cell whatever its case, so a reader that
+  // has no use for the case looks at them alone.
+  FigureMarks lowerCase;
 };
 
 // The most cells a picture's line, lines a layer, and layers a picture hold.

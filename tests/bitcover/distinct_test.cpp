@@ -45,8 +45,8 @@ std::vector<PieceCells> allSolutions(const SomaMatrix& matrix) {
 std::vector<FigureMotion> symmetriesOf(const SomaMatrix& matrix) {
   PieceCells fixed;
   for (std::uint8_t piece = 0; piece < pieceCount; ++piece) {
-    if (const auto& placement = matrix.prePlacement().of(piece)) {
-      fixed[letterOfPiece(piece)].assign(placement->cubes().begin(), placement->cubes().end());
+    for (const Placement& placement : matrix.prePlacement().of(piece)) {
+      fixed[letterOfPiece(piece)].assign(placement.cubes().begin(), placement.cubes().end());
     }
   }
   std::vector<FigureMotion> keeping;

@@ -121,7 +121,8 @@ bool referenceHeader(std::string_view line) {
   return std::regex_search(body, solution) || std::regex_search(body, count);
 }
 
-// 0 empty, '#' a plain cube, a letter a marked cube; nothing: no cell.
+// 0 empty, '#' a plain cube, a letter a marked cube (in its case as written);
+// nothing: no cell.
 std::optional<char> referenceCell(char c) {
   if (c == '.' || c == '-') {
     return '\0';
@@ -132,7 +133,7 @@ std::optional<char> referenceCell(char c) {
   const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   if (std::find(soma::pieceLetters.begin(), soma::pieceLetters.end(), upper) !=
       soma::pieceLetters.end()) {
-    return upper;
+    return c;
   }
   return std::nullopt;
 }
@@ -224,12 +225,19 @@ std::optional<soma::FigureDrawing> referencePicture(std::string_view text) {
   soma::FigureDrawing drawing{
       soma::Structure(high[0] - low[0] + 1, high[1] - low[1] + 1, high[2] - low[2] + 1),
       {},
-      {low[0], low[1], low[2]}};
+      {low[0], low[1], low[2]},
+      {}};
   for (const Drawn& cube : cubes) {
     drawing.figure.cell(cube.x - low[0], cube.y - low[1], cube.z - low[2]) = true;
     if (cube.mark != '\0') {
-      drawing.marks[cube.mark].push_back(
-          drawing.figure.cellIndex(cube.x - low[0], cube.y - low[1], cube.z - low[2]));
+      const std::int32_t cell =
+          drawing.figure.cellIndex(cube.x - low[0], cube.y - low[1], cube.z - low[2]);
+      const bool lower = cube.mark >= 'a' && cube.mark <= 'z';
+      const char letter = lower ? static_cast<char>(cube.mark - 'a' + 'A') : cube.mark;
+      drawing.marks[letter].push_back(cell);
+      if (lower) {
+        drawing.lowerCase[letter].push_back(cell);
+      }
     }
   }
   return drawing;
@@ -318,7 +326,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (format == soma::FigureFormat::Picture) {
       const std::optional<soma::FigureDrawing> expected = referencePicture(text);
       check(expected && expected->figure == file.figure && expected->marks == file.marks &&
-            expected->origin == file.origin);
+            expected->lowerCase == file.lowerCase && expected->origin == file.origin);
     } else {
       check(file.marks.empty());
       check(file.figure == soma::readCoordinates(text, soma::Strictness::Lenient));

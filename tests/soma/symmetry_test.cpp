@@ -372,5 +372,46 @@ TEST(PrePlacedSymmetryTest, OnlySymmetriesThatKeepThePlacedPiecesRemain) {
   EXPECT_GE(counts.size(), 3U);  // the cases tell apart more than one kind of pre-placement
 }
 
+// The motions of the figure that move the set of placed T's onto itself, each T onto one of
+// them: two placed copies may swap.
+std::size_t motionsKeepingTees(const Structure& figure,
+                               const std::vector<std::vector<std::int32_t>>& tees) {
+  const std::set<std::vector<std::int32_t>> placed(tees.begin(), tees.end());
+  std::size_t keeping = 0;
+  for (const FigureMotion& motion : testkit::symmetriesOf(figure)) {
+    std::set<std::vector<std::int32_t>> moved;
+    for (const std::vector<std::int32_t>& tee : tees) {
+      std::vector<std::int32_t> image;
+      for (const std::int32_t cell : tee) {
+        image.push_back(motion.imageOfCell(cell));
+      }
+      std::sort(image.begin(), image.end());
+      moved.insert(image);
+    }
+    keeping += moved == placed ? 1 : 0;
+  }
+  return keeping;
+}
+
+TEST(PrePlacedSymmetryTest, TwoPlacedCopiesMaySwap) {
+  // A slab of one layer, 3 x 6 (cell 6y + z), built from TTLVV; the T's marked in both cases.
+  const Structure slab(1, 3, 6, true);
+  const PieceSet pieces = PieceSet::fromLetters("TTLVV");
+  const std::vector<std::int32_t> corner = {0, 1, 2, 7};
+  const std::vector<std::int32_t> turned = {10, 15, 16, 17};  // the corner's T turned half round
+  const std::vector<std::int32_t> shifted = {9, 14, 15, 16};  // the same a cell to the left
+  std::set<std::size_t> counts;
+  for (const std::vector<std::int32_t>& other : {turned, shifted}) {
+    std::vector<std::int32_t> both = corner;
+    both.insert(both.end(), other.begin(), other.end());
+    const SomaMatrix matrix(
+        slab, PrePlacement::fromMarks(slab, {{'T', both}}, {{'T', other}}, pieces), pieces);
+    const FigureSymmetries keeping(matrix);
+    EXPECT_EQ(keeping.count(), motionsKeepingTees(slab, {corner, other}));
+    counts.insert(keeping.count());
+  }
+  EXPECT_EQ(counts, (std::set<std::size_t>{2, 4}));  // the half turn that swaps the T's counts
+}
+
 }  // namespace
 }  // namespace soma

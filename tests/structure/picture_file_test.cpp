@@ -75,6 +75,12 @@ TEST(PictureFileTest, HeaderLinesBeforeThePictureAreSkipped) {
 TEST(PictureFileTest, LettersInEitherCaseAndEveryCubeCharacter) {
   const std::string lower = "aaz\nlap\nvpp\n\nazz\nlbt\nvvp\n\nlzt\nlbt\nbbt\n";
   EXPECT_EQ(read(lower).marks, kDisplayedCubePieces);
+  // The case is kept aside, for the sets that tell two copies apart by it.
+  EXPECT_EQ(read(lower).lowerCase, kDisplayedCubePieces);
+  EXPECT_TRUE(read(kDisplayedCube).lowerCase.empty());
+  const FigureDrawing mixed = read("AaZ\nLAP\nVPP\n\nAZZ\nLBT\nVVP\n\nLZT\nLBT\nBBt\n");
+  EXPECT_EQ(mixed.marks, kDisplayedCubePieces);
+  EXPECT_EQ(mixed.lowerCase, (FigureMarks{{'A', {1}}, {'T', {26}}}));
 
   const FigureDrawing plain = read("#o#\nx*#\n###\n\n###\n###\n###\n\n###\n###\n###");
   EXPECT_EQ(plain.figure, Structure(3, 3, 3, true));
