@@ -90,17 +90,24 @@ void searchSet(FigureCount& figure, const SearchRequest& request) {
 }
 
 // A set other than one full set: its solutions counted by the method asked for, and their
-// classes by Burnside's lemma, from that count and the solutions each other symmetry fixes.
-// A refused figure or one with an obstacle has no class, only its symmetries.
+// classes by Burnside's lemma, from that count and the solutions each other symmetry fixes;
+// or, with kept solutions, the classes of the solutions found. A refused figure or one with an
+// obstacle has no class, only its symmetries.
 void countSetClasses(FigureCount& figure, const SearchRequest& request) {
-  if (request.keepSolutions || request.share) {
-    throw std::invalid_argument(
-        "the essentially different solutions of a set are counted whole, not kept or shared");
+  if (request.share) {
+    throw std::invalid_argument("the essentially different solutions are counted whole");
   }
   searchSet(figure, request);
   DistinctSolutions& distinct = figure.distinct.emplace();
   if (!searchable(figure)) {
     distinct.symmetries = FigureSymmetries(*figure.matrix).count();
+    return;
+  }
+  if (request.keepSolutions) {
+    SolutionClasses classes = classifySetSolutions(*figure.matrix, figure.solutions);
+    distinct.count = classes.firstMembers.size();
+    distinct.symmetries = classes.symmetries;
+    distinct.firstMembers = std::move(classes.firstMembers);
     return;
   }
   const SymmetricCount classes = countClasses(*figure.matrix, figure.solutionCount);

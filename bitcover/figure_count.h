@@ -70,8 +70,7 @@ struct SearchRequest {
 struct DistinctSolutions {
   std::uint64_t count = 0;
   std::uint32_t symmetries = 1;
-  // With kept solutions (one full set only: another set's classes are counted, never kept):
-  // the index of each class's first member, in the order of the classes.
+  // With kept solutions: the index of each class's first member, in the order of the classes.
   std::vector<std::uint32_t> firstMembers;
 };
 

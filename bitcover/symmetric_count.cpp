@@ -16,6 +16,7 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -206,6 +207,35 @@ SymmetricCount countClasses(const SomaMatrix& matrix, std::uint64_t solutions) {
   return count;
 }
 
+SolutionClasses classifySetSolutions(const SomaMatrix& matrix,
+                                     const std::vector<std::vector<std::uint32_t>>& solutions) {
+  const FigureSymmetries symmetries(matrix, FigureSymmetries::RowImages::Tabulated);
+  SolutionClasses classes;
+  classes.symmetries = symmetries.count();
+  std::map<std::vector<std::uint32_t>, std::uint32_t> classOfMember;
+  for (std::uint32_t index = 0; index < solutions.size(); ++index) {
+    std::vector<std::uint32_t> key = solutions[index];
+    std::sort(key.begin(), key.end());
+    const auto met = classOfMember.find(key);
+    if (met != classOfMember.end()) {
+      classes.classOf.push_back(met->second);
+      continue;
+    }
+    const auto opened = static_cast<std::uint32_t>(classes.firstMembers.size());
+    classes.firstMembers.push_back(index);
+    classes.classOf.push_back(opened);
+    for (std::uint32_t symmetry = 0; symmetry < symmetries.count(); ++symmetry) {
+      std::vector<std::uint32_t> image;
+      for (const std::uint32_t row : key) {
+        image.push_back(symmetries.imageOfRow(symmetry, row));
+      }
+      std::sort(image.begin(), image.end());
+      classOfMember.emplace(std::move(image), opened);
+    }
+  }
+  return classes;
+}
+
 std::uint64_t averageOverGroup(std::span<const std::uint64_t> fixedSolutions) {
   assert(!fixedSolutions.empty());
   Count128 sum = 0;
@@ -215,8 +245,8 @@ std::uint64_t averageOverGroup(std::span<const std::uint64_t> fixedSolutions) {
   const std::size_t order = fixedSolutions.size();
   if (sum % order != 0) {
     throw std::runtime_error("internal error: the solutions fixed by the " + std::to_string(order) +
-                           " symmetries add up to " + toDecimal(sum) +
-                           ", which they do not divide");
+                             " symmetries add up to " + toDecimal(sum) +
+                             ", which they do not divide");
   }
   return static_cast<std::uint64_t>(sum / order);
 }

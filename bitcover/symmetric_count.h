@@ -32,6 +32,7 @@
 #include <span>
 #include <vector>
 
+#include "bitcover/distinct_search.h"
 #include "soma/soma_matrix.h"
 #include "soma/symmetry.h"
 
@@ -59,6 +60,13 @@ struct SymmetricCount {
 // The classes of the figure's `solutions` solutions, counted by Burnside's lemma; the figure
 // must be admitted and have a search's worth of rows (no obstacle).
 SymmetricCount countClasses(const SomaMatrix& matrix, std::uint64_t solutions);
+
+// The classes of given solutions of any set (each a list of matrix rows, in the order they are
+// numbered), as classifySolutions() gives them for one full set: a solution is keyed by its
+// rows sorted, as copies make it, and the first solution met of a class opens it with all its
+// images. For the solutions that solve shows; a count needs none of them.
+SolutionClasses classifySetSolutions(const SomaMatrix& matrix,
+                                     const std::vector<std::vector<std::uint32_t>>& solutions);
 
 // The average of the fixed counts, one per symmetry; throws std::runtime_error, an internal
 // error that the command line reports as it does a count past 64 bits, when it is not a whole

@@ -175,11 +175,6 @@ void runDraw(const DrawOptions& options, CommandIo& io) {
         "--pieces without LETTERS draws the pieces alone, without --solution, --all or "
         "--distinct");
   }
-  if (options.distinct && !options.set.pieces().isOneFullSet()) {
-    throw CLI::ValidationError("--distinct",
-                               "draws essentially different solutions of one full set only; "
-                               "count --distinct counts them for any set");
-  }
   if (options.maxGiven && !options.all && !options.distinct) {
     throw CLI::ValidationError("--max requires --all or --distinct");
   }

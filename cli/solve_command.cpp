@@ -93,11 +93,6 @@ void printShown(CommandIo& io, const FigureRun& run, const std::vector<std::uint
 
 void runSolve(const SolveOptions& options, CommandIo& io) {
   const PieceSet pieces = options.pieces.pieces();
-  if (options.distinct && !pieces.isOneFullSet()) {
-    throw CLI::ValidationError("--distinct",
-                               "shows essentially different solutions of one full set only; "
-                               "count --distinct counts them for any set");
-  }
   SearchRequest request{options.maxSolutions, true, options.distinct};
   request.jobs = options.jobs;
   const FigureRun run = runFigure(options.file, request, pieces);

@@ -1,7 +1,8 @@
 // Burnside's count of essentially different solutions against classes found another way: on
 // one full set, the distinct search's least images over every figure of the library; on small
 // sets, least images of the brute force's solutions under the motions of space worked out in
-// figure_motions, with the mirrors left out when the set has not as many A's as B's.
+// figure_motions, with the mirrors left out when the set has not as many A's as B's, and the
+// classes of the set search's solutions.
 #include "bitcover/symmetric_count.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,13 @@
 #include <array>
 #include <cstdint>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bitcover/distinct_search.h"
+#include "bitcover/figure_solver.h"
 #include "figure_motions.h"
 #include "soma/piece_set.h"
 #include "soma/soma_matrix.h"
@@ -111,6 +114,14 @@ TEST_P(SmallSetClassesTest, BurnsideCountsTheClassesOfLeastImages) {
   const SymmetricCount count = countClasses(matrix, solutions);
   EXPECT_EQ(count.classes, classesByLeastImages(c.figure, set));
   EXPECT_EQ(count.symmetries, symmetries.count());
+  // The classes of the set search's solutions, which solve shows, are the same.
+  std::vector<std::vector<std::uint32_t>> found;
+  figureSetSearch(matrix).search(~std::uint64_t{0}, [&](std::span<const std::uint32_t> rows) {
+    found.emplace_back(rows.begin(), rows.end());
+  });
+  const SolutionClasses classes = classifySetSolutions(matrix, found);
+  EXPECT_EQ(classes.firstMembers.size(), count.classes);
+  EXPECT_EQ(classes.classOf.size(), found.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallSets, SmallSetClassesTest, ::testing::ValuesIn(smallSetCases()),

@@ -173,6 +173,33 @@ TEST(PieceSets, DistinctCountsTheClassesOfAnySet) {
           "", 0}));
 }
 
+// solve classes the solutions it finds by least images, where count averages over the
+// symmetries: the same number of classes, and solve shows the first of each.
+TEST(PieceSets, SolveFindsTheClassesCountCounts) {
+  const std::vector<std::vector<std::string>> figures = {
+      {"--pieces", "VLTZ", "figures/sets/bar-1x3x5.txt"},
+      {"--pieces", "AABB", "figures/sets/block-2x2x4.txt"},
+      {"--pieces", "AABBLLPTZ", "figures/sets/box-2x3x6.txt"},
+      {"--pieces", "AABBLLV", "figures/chair.txt"},
+      {"--pieces", "LLLLLLV", kCube},
+  };
+  for (const std::vector<std::string>& figure : figures) {
+    std::vector<std::string> count{"count", "--distinct"};
+    count.insert(count.end(), figure.begin(), figure.end());
+    std::vector<std::string> solve{"solve", "--distinct", "--show", "none"};
+    solve.insert(solve.end(), figure.begin(), figure.end());
+    const ProgramResult counted = runProgram(count);
+    EXPECT_EQ(counted.status, 0);
+    EXPECT_EQ(runProgram(solve), counted) << figure.back();
+  }
+  const std::string shown =
+      "figures/sets/bar-1x3x5.txt: 16 solutions, 4 distinct\nDistinct solution 2 (solution 3)\n";
+  EXPECT_EQ(runProgram({"solve", "--distinct", "--show", "2", "--pieces", "VLTZ",
+                        "figures/sets/bar-1x3x5.txt"})
+                .out.substr(0, shown.size()),
+            shown);
+}
+
 struct UsageCase {
   std::vector<std::string> arguments;
   std::string firstLine;
@@ -190,12 +217,6 @@ TEST(PieceSets, UsageErrorsSayWhatIsWrong) {
        "soma count: --method: 'guess' is not a method: give auto, search or frontier"},
       {{"count", "--method=Search", kCube},
        "soma count: --method: 'Search' is not a method: give auto, search or frontier"},
-      {{"solve", "--distinct", "--sets", "2", kCube},
-       "soma solve: --distinct: shows essentially different solutions of one full set only; "
-       "count --distinct counts them for any set"},
-      {{"draw", "--distinct", "--pieces", "LLLLLLV", kCube},
-       "soma draw: --distinct: draws essentially different solutions of one full set only; "
-       "count --distinct counts them for any set"},
   };
   for (const UsageCase& c : cases) {
     const ProgramResult result = runProgram(c.arguments);
