@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,10 @@ struct MediumCase {
   const char* letters;
   std::uint64_t solutions;  // as figures/README.md and docs/piece-sets.md give it
 };
+
+void PrintTo(const MediumCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class CopyColumnsMediumTest : public ::testing::TestWithParam<MediumCase> {};
 

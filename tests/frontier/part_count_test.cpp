@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -95,6 +96,10 @@ std::vector<std::size_t> sampleOf(const SomaMatrix& matrix, const std::vector<Pa
     sample.push_back(weighed[k].second);
   }
   return sample;
+}
+
+void PrintTo(const BoxCase& c, std::ostream* out) {
+  *out << c.name;
 }
 
 class PartCountTest : public ::testing::TestWithParam<BoxCase> {};
