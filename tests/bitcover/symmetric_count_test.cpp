@@ -20,6 +20,7 @@
 #include "bitcover/figure_solver.h"
 #include "figure_motions.h"
 #include "soma/piece_set.h"
+#include "soma/pre_placement.h"
 #include "soma/soma_matrix.h"
 #include "tests/soma/figures.h"
 #include "tests/support/sample_figures.h"
@@ -127,6 +128,97 @@ TEST_P(SmallSetClassesTest, BurnsideCountsTheClassesOfLeastImages) {
 INSTANTIATE_TEST_SUITE_P(SmallSets, SmallSetClassesTest, ::testing::ValuesIn(smallSetCases()),
                          [](const auto& info) { return info.param.name; });
 
+// Pre-placed copies: one or two copies of a piece (two in upper and lower case) as some
+// brute-force solution has them, the first such that a motion other than the identity maps
+// them onto themselves. The classes expected are those of the solutions that hold them, under
+// the motions that map them onto themselves.
+struct PlacedCase {
+  std::string name;
+  Structure figure;
+  std::string letters;
+  char placed;
+  std::size_t copies;
+};
+
+void PrintTo(const PlacedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// The motions that keep the set and map the placed copies onto themselves.
+std::vector<FigureMotion> motionsKeeping(const Structure& figure, const PieceSet& set,
+                                         const Solution& placed) {
+  std::vector<FigureMotion> group;
+  for (const FigureMotion& motion : testkit::symmetriesOf(figure)) {
+    const bool keepsSet =
+        motion.motion().determinant() > 0 || set.copies(pieceA) == set.copies(pieceB);
+    if (keepsSet && imageOf(motion, placed) == placed) {
+      group.push_back(motion);
+    }
+  }
+  return group;
+}
+
+PrePlacement prePlacementOf(const Structure& figure, const PieceSet& set, char letter,
+                            const Solution& placed) {
+  PrePlacement::Marks marks;
+  PrePlacement::Marks lowerCase;
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    marks[letter].insert(marks[letter].end(), placed[k].cells.begin(), placed[k].cells.end());
+    if (k == 1) {
+      lowerCase[letter] = placed[k].cells;
+    }
+  }
+  return PrePlacement::fromMarks(figure, marks, lowerCase, set);
+}
+
+class PlacedCopiesClassesTest : public ::testing::TestWithParam<PlacedCase> {};
+
+TEST_P(PlacedCopiesClassesTest, BurnsideCountsTheClassesOfLeastImages) {
+  const PlacedCase& c = GetParam();
+  const PieceSet set = PieceSet::fromLetters(c.letters);
+  const std::vector<Solution> all = testkit::bruteForceSolutions(c.figure, copiesOf(set));
+  const int piece = *pieceOfLetter(c.placed);
+  Solution placed;
+  std::vector<FigureMotion> group;
+  for (const Solution& solution : all) {
+    placed.clear();
+    for (const PlacedPiece& placement : solution) {
+      if (placement.piece == piece && placed.size() < c.copies) {
+        placed.push_back(placement);
+      }
+    }
+    group = motionsKeeping(c.figure, set, placed);
+    if (group.size() > 1) {
+      break;
+    }
+  }
+  ASSERT_GT(group.size(), 1U);
+  std::set<Solution> leastImages;
+  for (const Solution& solution : all) {
+    if (std::includes(solution.begin(), solution.end(), placed.begin(), placed.end())) {
+      Solution least = solution;
+      for (const FigureMotion& motion : group) {
+        least = std::min(least, imageOf(motion, solution));
+      }
+      leastImages.insert(least);
+    }
+  }
+  const SomaMatrix matrix(c.figure, prePlacementOf(c.figure, set, c.placed, placed), set);
+  const SymmetricCount count = countClasses(matrix, figureSetSearch(matrix).count());
+  EXPECT_EQ(count.symmetries, group.size());
+  EXPECT_EQ(count.classes, leastImages.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallSets, PlacedCopiesClassesTest,
+    ::testing::Values(PlacedCase{"BlockAABBTwoA", Structure(2, 2, 4, true), "AABB", 'A', 2},
+                      PlacedCase{"BlockAATTTwoT", Structure(2, 2, 4, true), "AATT", 'T', 2},
+                      PlacedCase{"BlockAAPPTwoA", Structure(2, 2, 4, true), "AAPP", 'A', 2},
+                      PlacedCase{"BlockAABLLLTwoL", Structure(2, 3, 4, true), "AABLLL", 'L', 2},
+                      PlacedCase{"BlockAABLLLTwoA", Structure(2, 3, 4, true), "AABLLL", 'A', 2},
+                      PlacedCase{"BarVLTZOneT", Structure(1, 3, 5, true), "VLTZ", 'T', 1}),
+    [](const auto& info) { return info.param.name; });
+
 // One full set: the command line keeps the distinct search there, and Burnside agrees with it.
 TEST(OneFullSetClassesTest, BurnsideCountsWhatTheDistinctSearchCountsOnTheLibrary) {
   for (const std::string& name : samples::libraryFigureNames()) {
@@ -138,6 +230,27 @@ TEST(OneFullSetClassesTest, BurnsideCountsWhatTheDistinctSearchCountsOnTheLibrar
     const SymmetricCount found = countClasses(matrix, expected.solutions);
     EXPECT_EQ(found.classes, expected.distinct) << name;
     EXPECT_EQ(found.symmetries, expected.symmetries) << name;
+  }
+}
+
+// The cube with one piece of a solution pre-placed, for each piece of the cube's first
+// solution and of its 100th: no mirror keeps an A or a B, few turns keep the others.
+TEST(OneFullSetClassesTest, BurnsideCountsWhatTheDistinctSearchCountsWithAPiecePlaced) {
+  const Structure cube = samples::fullCube();
+  const SomaMatrix free(cube);
+  const std::vector<std::vector<std::uint32_t>> solutions = solveFigure(free, 100);
+  for (const std::size_t solution : {std::size_t{0}, std::size_t{99}}) {
+    for (const std::uint32_t row : solutions[solution]) {
+      const Placement& placement = free.placements()[row];
+      const PrePlacement fixed = PrePlacement::fromMarks(
+          cube, {{letterOfPiece(placement.piece),
+                  std::vector<std::int32_t>(placement.cubes().begin(), placement.cubes().end())}});
+      const SomaMatrix matrix(cube, fixed);
+      const DistinctCount expected = countDistinct(matrix);
+      const SymmetricCount found = countClasses(matrix, expected.solutions);
+      EXPECT_EQ(found.classes, expected.distinct) << letterOfPiece(placement.piece);
+      EXPECT_EQ(found.symmetries, expected.symmetries) << letterOfPiece(placement.piece);
+    }
   }
 }
 
