@@ -201,6 +201,13 @@ INSTANTIATE_TEST_SUITE_P(
                    1},
         AnswerCase{"OneSetFoldsTheCases", {"count", "FILE"}, kCubeMixedT, "480 solutions", "", 0},
         AnswerCase{"OneSetUpperCase", {"count", "FILE"}, kCubeUpperT, "480 solutions", "", 0},
+        // The half turn that swaps the two T's joins the slab's two solutions into one class.
+        AnswerCase{"DistinctWhenTheTwoCopiesSwap",
+                   {"count", "--distinct", "--pieces", "TTLVV", "FILE"},
+                   "Couche 1 :\nTTT###\n#T##t#\n###ttt\n",
+                   "2 solutions, 1 distinct",
+                   "",
+                   0},
         AnswerCase{"PlacedCopyOffColour",
                    {"count", "--pieces", "TTTV", "FILE"},
                    kOffColourT,
