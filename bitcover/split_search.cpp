@@ -146,6 +146,12 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
         }
         count.nodes = search.nodes();
         if (search.stopped()) {
+          // A part cut in the middle counts for nothing, but the solutions it met are its
+          // first: when it is the first part not finished, they go on the list.
+          if (request.keepSolutions) {
+            const std::lock_guard lock(board.mutex);
+            board.kept[position] = std::move(kept);
+          }
           break;
         }
         const std::lock_guard lock(board.mutex);
@@ -255,7 +261,8 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
     }
   }
   if (request.keepSolutions) {
-    for (std::size_t position = 0; position < board.keptPrefix; ++position) {
+    const std::size_t listed = std::min(board.keptPrefix + 1, mine.size());
+    for (std::size_t position = 0; position < listed; ++position) {
       for (Rows& rows : board.kept[position]) {
         if (outcome.kept.size() < request.maxSolutions) {
           outcome.kept.push_back(std::move(rows));

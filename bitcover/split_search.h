@@ -69,6 +69,8 @@ struct SplitRequest {
   unsigned jobs = 1;
   PartShare share = {};
   // Keep the solutions' rows, the first maxSolutions of the share in the search's order.
+  // A run stopped early keeps those of the parts finished before the first unfinished one,
+  // and the solutions that one had met: still the first ones, in order.
   bool keepSolutions = false;
   std::uint64_t maxSolutions = ~std::uint64_t{0};
   SplitHooks* hooks = nullptr;

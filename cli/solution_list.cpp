@@ -1,5 +1,6 @@
 #include "cli/solution_list.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "cli/number_option.h"
@@ -76,6 +77,23 @@ std::optional<std::vector<std::uint64_t>> SolutionList::numbers(std::uint64_t co
     for (std::uint64_t number = range.first; number <= range.last; ++number) {
       shown.push_back(number);
     }
+  }
+  return shown;
+}
+
+std::vector<std::uint64_t> SolutionList::numbersWithin(std::uint64_t count) const {
+  std::vector<std::uint64_t> shown;
+  const auto add = [&](std::uint64_t first, std::uint64_t last) {
+    for (std::uint64_t number = first; number <= std::min(last, count); ++number) {
+      shown.push_back(number);
+    }
+  };
+  if (all_) {
+    add(1, count);
+    return shown;
+  }
+  for (const Range& range : ranges_) {
+    add(range.first, range.last);
   }
   return shown;
 }

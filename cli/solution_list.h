@@ -25,6 +25,9 @@ class SolutionList {
   // names the first such number.
   std::optional<std::vector<std::uint64_t>> numbers(std::uint64_t count) const;
   std::uint64_t firstMissing(std::uint64_t count) const;
+  // The numbers asked for that are among `count` solutions, in the order
+  // asked: what a search cut short can still show.
+  std::vector<std::uint64_t> numbersWithin(std::uint64_t count) const;
 
  private:
   struct Range {

@@ -9,10 +9,12 @@
 #include "cli/figure_report.h"
 #include "cli/figure_run.h"
 #include "cli/file_name.h"
+#include "cli/interrupt.h"
 #include "cli/number_option.h"
 #include "cli/ordered_work.h"
 #include "cli/piece_set_option.h"
 #include "cli/solution_list.h"
+#include "cli/split_control.h"
 #include "render/layered_text.h"
 
 namespace soma::cli {
@@ -27,6 +29,7 @@ struct SolveOptions {
   bool json = false;
   bool distinct = false;  // --show counts the distinct solutions
   PieceSetChoice pieces;
+  SplitOptions split;  // only --progress: a listing has no share and no checkpoint
 };
 
 // A solution as JSON: its number and each piece's cells as [x, y, z] in the
@@ -81,24 +84,57 @@ std::string missingSolutionMessage(const SolveOptions& options, const FigureRun&
          (run.solutionCount == 0 ? "" : solutionCountText(run.solutionCount));
 }
 
-void printShown(CommandIo& io, const FigureRun& run, const std::vector<std::uint64_t>& numbers) {
+// Prints the solutions asked for, up to an interrupt (when the search was
+// not cut short by one already: then what it found is shown whole, and a
+// second Ctrl-C ends the process at once); returns how many it printed.
+std::size_t printShown(CommandIo& io, const FigureRun& run,
+                       const std::vector<std::uint64_t>& numbers, bool cutShort) {
+  std::size_t printed = 0;
   for (const std::uint64_t number : numbers) {
+    if (!cutShort && interruptNoted()) {
+      break;
+    }
+    ++printed;
     const std::uint32_t index = solutionIndex(run, number);
     writeLine(io.out, run.distinct ? "Distinct solution " + std::to_string(number) + " (solution " +
                                          std::to_string(index + 1) + ")"
                                    : "Solution " + std::to_string(number));
     printSolution(run.matrix->structure(), run.matrix->decode(run.solutions[index]), io.out);
   }
+  return printed;
 }
 
-void runSolve(const SolveOptions& options, CommandIo& io) {
-  const PieceSet pieces = options.pieces.pieces();
+// The listing of an interrupted run ends with a line that says so, in the
+// listing itself, so that a file it went to says it too; then the process
+// ends by the signal.
+[[noreturn]] void endCutShort(CommandIo& io, std::size_t printed) {
+  writeLine(io.out, "Listing cut short by an interrupt: " + std::to_string(printed) +
+                        (printed == 1 ? " solution shown" : " solutions shown"));
+  io.out << std::flush;
+  io.err << std::flush;
+  endAsInterrupted();
+}
+
+// The figure searched. A set's split search shows its progress and stops at
+// an interrupt with the solutions of the parts it finished in order; the
+// progress line is gone before the listing starts.
+FigureRun searchedFigure(const SolveOptions& options, const PieceSet& pieces, CommandIo& io) {
+  SplitControl control(options.split, io);
   SearchRequest request{options.maxSolutions, true, options.distinct};
   request.jobs = options.jobs;
-  const FigureRun run = runFigure(options.file, request, pieces);
+  request.hooks = control.hooks();
+  return runFigure(options.file, request, pieces);
+}
+
+void solveAndShow(const SolveOptions& options, CommandIo& io) {
+  const PieceSet pieces = options.pieces.pieces();
+  const FigureRun run = searchedFigure(options, pieces, io);
+  // A search cut short shows what it found of the solutions asked for.
+  const bool cutShort = interruptNoted();
   std::optional<std::vector<std::uint64_t>> shown;
   if (run.status != FigureStatus::Error) {
-    shown = options.show.numbers(showableCount(run));
+    shown = cutShort ? options.show.numbersWithin(showableCount(run))
+                     : options.show.numbers(showableCount(run));
     if (!shown && !options.showGiven) {
       shown.emplace();
     }
@@ -127,7 +163,22 @@ void runSolve(const SolveOptions& options, CommandIo& io) {
     return;
   }
   if (!options.json) {
-    printShown(io, run, *shown);
+    const std::size_t printed = printShown(io, run, *shown, cutShort);
+    if (interruptNoted()) {
+      endCutShort(io, printed);
+    }
+  }
+}
+
+void runSolve(const SolveOptions& options, CommandIo& io) {
+  const DeferredInterrupt interruptible;
+  solveAndShow(options, io);
+  // Interrupted without a listing to end (JSON, or no figure): what was
+  // printed is flushed before the process ends by the signal.
+  if (interruptNoted()) {
+    io.out << std::flush;
+    io.err << std::flush;
+    endAsInterrupted();
   }
 }
 
@@ -170,6 +221,8 @@ void addSolveCommand(CLI::App& soma, CommandIo& io) {
                    "Threads searching a set's parts (default: every core)")
       ->type_name("N")
       ->transform(wholeNumber(1, 1024));
+  solve->add_flag("--progress", options->split.progress,
+                  "Show a set's search progress on standard error (always on a terminal)");
   solve->footer(
       "Solves FILE and prints its count line, as 'soma count' does, then for each\n"
       "solution asked for a line 'Solution K' and the dialogue's display of solution K,\n"
@@ -199,6 +252,13 @@ void addSolveCommand(CLI::App& soma, CommandIo& io) {
       "--help'); each cube shows the letter of its piece, so two copies of a piece\n"
       "show the same letter, and solutions come in the order of the search for sets\n"
       "(docs/piece-sets.md): one full set keeps the dialogue's.\n"
+      "\n"
+      "--progress shows the share of a set's search done on standard error, as 'soma\n"
+      "count' does (always when that is a terminal). Ctrl-C stops the search or the\n"
+      "listing: what was printed stays, the count line of a search cut short says\n"
+      "(partial: D of P parts done) and the solutions shown are the first ones found,\n"
+      "and a last line says 'Listing cut short by an interrupt: K solutions shown'\n"
+      "(JSON: partial, with the solutions found); the process ends by the signal.\n"
       "\n"
       "Exit status: 0 on success; 1 when FILE could not be opened or read, or is not a\n"
       "figure; 2 for a usage error.\n"

@@ -46,16 +46,9 @@ struct Interrupted {
   std::string err;
 };
 
-// Starts the program, sends SIGINT once `checkpoint` exists, and waits for it.
-Interrupted interruptOnceSaved(std::vector<std::string> arguments,
-                               const std::filesystem::path& checkpoint,
-                               const ScratchDirectory& scratch) {
-  const std::string out = (scratch.path() / "out").string();
-  const std::string err = (scratch.path() / "err").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+// Starts the program with these arguments and file actions (which it destroys); 0 when it
+// could not be started.
+pid_t spawnProgram(std::vector<std::string> arguments, posix_spawn_file_actions_t& actions) {
   arguments.insert(arguments.begin(), programPath().string());
   std::vector<char*> argv;
   for (std::string& argument : arguments) {
@@ -65,8 +58,22 @@ Interrupted interruptOnceSaved(std::vector<std::string> arguments,
   pid_t pid = 0;
   EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Starts the program, sends SIGINT once `ready()` holds, and waits for it.
+template <class Ready>
+Interrupted interruptWhen(std::vector<std::string> arguments, const Ready& ready,
+                          const ScratchDirectory& scratch) {
+  const std::string out = (scratch.path() / "out").string();
+  const std::string err = (scratch.path() / "err").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const pid_t pid = spawnProgram(std::move(arguments), actions);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-  while (!std::filesystem::exists(checkpoint) && std::chrono::steady_clock::now() < deadline) {
+  while (!ready() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   kill(pid, SIGINT);
@@ -75,6 +82,26 @@ Interrupted interruptOnceSaved(std::vector<std::string> arguments,
   result.out = readFile(out);
   result.err = readFile(err);
   return result;
+}
+
+// Starts the program, sends SIGINT once `checkpoint` exists, and waits for it.
+Interrupted interruptOnceSaved(std::vector<std::string> arguments,
+                               const std::filesystem::path& checkpoint,
+                               const ScratchDirectory& scratch) {
+  return interruptWhen(
+      std::move(arguments), [&] { return std::filesystem::exists(checkpoint); }, scratch);
+}
+
+// Every line of standard error a progress line, as count and solve write them to a file.
+void expectProgressLines(const std::string& err) {
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.rfind("soma: ", 0), 0U) << line;
+    EXPECT_NE(line.find("% of the parts, "), std::string::npos) << line;
+    EXPECT_NE(line.find(" solutions, "), std::string::npos) << line;
+    EXPECT_NE(line.find(" s"), std::string::npos) << line;
+  }
+  EXPECT_TRUE(err.empty() || err.back() == '\n') << err;
 }
 
 TEST(SplitInterrupt, ACountInterruptedAndResumedEndsWithTheUninterruptedCount) {
@@ -129,6 +156,79 @@ TEST(SplitInterrupt, RefusesTheCheckpointOfAnotherSearch) {
   EXPECT_EQ(broken.status, 1);
   EXPECT_EQ(broken.err, "soma: " + checkpoint.string() +
                             ":2:1: a line 'search FINGERPRINT PARTS' was expected\n");
+}
+
+// A listing interrupted in its search: the count line says the search was cut short, the
+// solutions shown are the first ones of the uninterrupted listing, a last line says how many
+// were shown, and the process ends by the signal, with progress on standard error meanwhile.
+TEST(SolveInterrupt, ShowsTheFirstSolutionsFoundAndSaysTheListingWasCutShort) {
+  const std::string box = (sourceDir() / "figures/sets/box-3x3x6.txt").string();
+  const std::vector<std::string> asked = {"solve", "--sets", "2", "--show", "1,2,3", box};
+  const ProgramResult first =
+      runProgram({"solve", "--sets", "2", "--max", "3", "--show", "1,2,3", box});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const ScratchDirectory scratch;
+  const std::filesystem::path err = scratch.path() / "err";
+  std::vector<std::string> slow = asked;
+  // Capped all the same, so that a run the signal missed still ends, in some seconds.
+  slow.insert(slow.begin() + 1, {"--jobs", "1", "--progress", "--max", "4000000"});
+  const Interrupted stopped = interruptWhen(
+      slow, [&] { return std::filesystem::exists(err) && std::filesystem::file_size(err) > 0; },
+      scratch);
+  ASSERT_TRUE(WIFSIGNALED(stopped.wait)) << stopped.out << stopped.err;
+  EXPECT_EQ(WTERMSIG(stopped.wait), SIGINT);
+  const std::string countLine = stopped.out.substr(0, stopped.out.find('\n') + 1);
+  EXPECT_EQ(countLine.rfind(box + ": ", 0), 0U) << countLine;
+  EXPECT_NE(countLine.find(" parts done)\n"), std::string::npos) << countLine;
+  EXPECT_EQ(stopped.out.substr(countLine.size()),
+            first.out.substr(first.out.find('\n') + 1) +
+                "Listing cut short by an interrupt: 3 solutions shown\n");
+  EXPECT_FALSE(stopped.err.empty());
+  expectProgressLines(stopped.err);
+}
+
+// A listing interrupted while it prints (the search done, the reader slow): the solutions
+// printed stay, whole, and the last line says how many there are.
+TEST(SolveInterrupt, StopsTheListingBetweenTwoSolutions) {
+  const std::vector<std::string> arguments = {"solve", "--show", "all", "figures/cube.txt"};
+  const ProgramResult whole = runProgram(arguments);
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+  posix_spawn_file_actions_addchdir_np(&actions, sourceDir().c_str());
+  const pid_t pid = spawnProgram(arguments, actions);
+  ASSERT_GT(pid, 0);
+  close(pipeEnds[1]);
+  // The whole listing is some megabytes: once its first bytes come, the program is
+  // printing, and it waits on the full pipe until this end reads on.
+  std::string out;
+  char buffer[4096];
+  ssize_t got = 0;
+  while (out.size() < 1000 && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  kill(pid, SIGINT);
+  while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(pipeEnds[0]);
+  int wait = 0;
+  waitpid(pid, &wait, 0);
+  ASSERT_TRUE(WIFSIGNALED(wait)) << out.substr(0, 200);
+  EXPECT_EQ(WTERMSIG(wait), SIGINT);
+  const std::string lead = "Listing cut short by an interrupt: ";
+  const std::size_t last = out.rfind(lead);
+  ASSERT_NE(last, std::string::npos);
+  const std::uint64_t shown = std::stoull(out.substr(last + lead.size()));
+  EXPECT_EQ(out.substr(last), lead + std::to_string(shown) + " solutions shown\n");
+  ASSERT_LT(shown, 11520U);
+  EXPECT_EQ(out.substr(0, last), whole.out.substr(0, last));
+  EXPECT_EQ(whole.out.substr(last).rfind("Solution " + std::to_string(shown + 1) + "\n", 0), 0U);
 }
 
 }  // namespace
