@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/cli/program_run.h"
@@ -198,6 +199,31 @@ TEST(PieceSets, SolveFindsTheClassesCountCounts) {
                         "figures/sets/bar-1x3x5.txt"})
                 .out.substr(0, shown.size()),
             shown);
+}
+
+// Two full sets on the 2 x 3 x 9 box with copies placed in pairs, so that few solutions are
+// left: a mirror swapping the two L's, and a half turn swapping the two T's and the two L's
+// that flips every colour of the box. Both ways of finding the classes agree.
+TEST(PieceSets, TwoSetsWithPlacedPairsHaveTheClassesOfTheirSolutions) {
+  ScratchDirectory scratch;
+  const auto mirrored = scratch.write("mirrored.txt",
+                                      "Couche 1 :\nLLL###lll\nL#######l\n####T####\n\n"
+                                      "Couche 2 :\n#########\n#########\n###TTT###\n");
+  const auto turned = scratch.write("turned.txt",
+                                    "Couche 1 :\nL###T####\nL##TT####\nLL##T####\n\n"
+                                    "Couche 2 :\n####t###l\n####tt##l\n####t##ll\n");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {mirrored.string(), ": 6540 solutions, 3270 distinct\n"},
+      {turned.string(), ": 49 solutions, 28 distinct\n"},
+  };
+  for (const auto& [file, line] : cases) {
+    const ProgramResult expected{file + line, "", 0};
+    EXPECT_EQ(runProgram({"count", "--distinct", "--sets", "2", file}), expected);
+    EXPECT_EQ(runProgram({"solve", "--distinct", "--show", "none", "--sets", "2", file}), expected);
+  }
+  EXPECT_NE(runProgram({"count", "--distinct", "--json", "--sets", "2", turned.string()})
+                .out.find("\"symmetries\":2}"),
+            std::string::npos);
 }
 
 struct UsageCase {
