@@ -92,12 +92,16 @@ void searchSet(FigureCount& figure, const SearchRequest& request) {
 // A set other than one full set: its solutions counted by the method asked for, and their
 // classes by Burnside's lemma, from that count and the solutions each other symmetry fixes;
 // or, with kept solutions, the classes of the solutions found. A refused figure or one with an
-// obstacle has no class, only its symmetries.
+// obstacle has no class, only its symmetries; a search stopped early has no distinct count.
 void countSetClasses(FigureCount& figure, const SearchRequest& request) {
   if (request.share) {
     throw std::invalid_argument("the essentially different solutions are counted whole");
   }
   searchSet(figure, request);
+  // A search stopped before its end has only part of the count, which no average can use.
+  if (figure.split && !figure.split->complete) {
+    return;
+  }
   DistinctSolutions& distinct = figure.distinct.emplace();
   if (!searchable(figure)) {
     distinct.symmetries = FigureSymmetries(*figure.matrix).count();

@@ -83,8 +83,9 @@ struct FigureCount {
   std::uint64_t solutionCount = 0;
   // How solutionCount was found: by walking a search tree or by the frontier programme.
   CountMethod method = CountMethod::Search;
-  std::vector<SolutionRows> solutions;        // when kept
-  std::optional<DistinctSolutions> distinct;  // when asked for, unless Error
+  std::vector<SolutionRows> solutions;  // when kept
+  // When asked for, unless Error or a set's search was stopped before its end.
+  std::optional<DistinctSolutions> distinct;
   // When the split search ran: its parts, nodes and whether it finished (kept empty).
   std::optional<SplitOutcome> split;
   std::optional<PartShare> share;  // the share it ran, when asked for one

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bitcover/distinct_search.h"
+#include "bitcover/figure_count.h"
 #include "bitcover/figure_solver.h"
 #include "figure_motions.h"
 #include "soma/piece_set.h"
@@ -252,6 +253,29 @@ TEST(OneFullSetClassesTest, BurnsideCountsWhatTheDistinctSearchCountsWithAPieceP
       EXPECT_EQ(found.symmetries, expected.symmetries) << letterOfPiece(placement.piece);
     }
   }
+}
+
+// Through the figure's count: the classes come with the count, and a search stopped before its
+// end gives its partial count without classes.
+TEST(SetClassesTest, ComeWithTheCountUnlessTheSearchStopped) {
+  const PieceSet set = PieceSet::fromLetters("AABBLLPTZ");
+  SearchRequest request;
+  request.distinct = true;
+  request.method = CountMethod::Search;
+  const FigureCount whole = countFigure(Structure(2, 3, 6, true), PrePlacement(), request, set);
+  ASSERT_TRUE(whole.distinct);
+  EXPECT_EQ(whole.solutionCount, 81504U);
+  EXPECT_EQ(whole.distinct->count, 10188U);
+  EXPECT_EQ(whole.distinct->symmetries, 8U);
+  SplitHooks hooks;
+  hooks.stopRequested = [] { return true; };
+  request.hooks = &hooks;
+  // Long enough a search (minutes) to be stopped at the first poll.
+  const FigureCount stopped =
+      countFigure(Structure(2, 3, 9, true), PrePlacement(), request, PieceSet::fullSets(2));
+  ASSERT_TRUE(stopped.split);
+  EXPECT_FALSE(stopped.split->complete);
+  EXPECT_FALSE(stopped.distinct);
 }
 
 TEST(AverageOverGroupTest, IsExactOrAnInternalError) {
