@@ -201,6 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
                    1},
         AnswerCase{"OneSetFoldsTheCases", {"count", "FILE"}, kCubeMixedT, "480 solutions", "", 0},
         AnswerCase{"OneSetUpperCase", {"count", "FILE"}, kCubeUpperT, "480 solutions", "", 0},
+        // Both V's placed leave none for the part of 7 cubes, which one V left would fill.
+        AnswerCase{"PartsLeftAfterBothCopies",
+                   {"count", "--pieces", "VVLLLL", "FILE"},
+                   "Couche 1 :\n####...###\n###....###\nV...v..###\nVV.vv.....\n",
+                   "0 solutions (the part of 7 cubes from 0,0,0 stands apart, and no set of the "
+                   "pieces not placed has 7 cubes)",
+                   "",
+                   0},
         // The half turn that swaps the two T's joins the slab's two solutions into one class.
         AnswerCase{"DistinctWhenTheTwoCopiesSwap",
                    {"count", "--distinct", "--pieces", "TTLVV", "FILE"},
