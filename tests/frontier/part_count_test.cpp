@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bitcover/figure_solver.h"
+#include "bitcover/split_search.h"
 #include "frontier/frontier_count.h"
 #include "soma/piece_set.h"
 #include "soma/soma_matrix.h"
@@ -126,6 +127,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BoxCase{"Box2x3x9", Structure(2, 3, 9, true), 5, 12, 64, 2},
                       BoxCase{"Box3x3x6", Structure(3, 3, 6, true), 5, 12, 64, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A share of `count --part` is some parts of the split's own list, dealt out by index; the
+// search of the share must find what the programme counts below those parts.
+TEST(ShareCountTest, AShareOfTheTwoSetBoxCountsWhatTheProgrammeCountsBelowItsParts) {
+  const SomaMatrix matrix(Structure(2, 3, 9, true), PrePlacement(), PieceSet::fullSets(2));
+  const SplitSearch split(figureSetSearch(matrix));
+  const PartShare share{.index = 0, .count = 5000};
+  Count128 counted = 0;
+  for (std::size_t index = share.index; index < split.partCount(); index += share.count) {
+    counted += programmeCount(restBelow(matrix, split.part(index)));
+  }
+  const SplitOutcome searched = split.run({.jobs = 2, .share = share});
+  ASSERT_TRUE(searched.complete);
+  EXPECT_GT(searched.partsInShare, 1U);
+  EXPECT_GT(searched.solutions, 100000U);
+  EXPECT_EQ(Count128{searched.solutions}, counted);
+}
 
 // The parts of a cut share no solution and miss none, so the programme's counts of the parts
 // add up to its count of the whole: that holds the cut to the programme, and the programme's
