@@ -44,8 +44,11 @@ class SomaMatrix {
   SomaMatrix(Structure structure, PrePlacement fixed);
   // The matrix of a figure built from any set of pieces: the parity test is
   // the set's (soma/set_parity.h), a piece outside the set has no row, and a
-  // row that covers a cube the file places some piece on is left out. For
-  // one full set this is the constructor above, row for row.
+  // row that covers a cube the file places some piece on is left out. A
+  // piece keeps the placements the file gives its copies, and its other rows
+  // only while some copy is left free, so that every solution holds the
+  // placed copies. For one full set this is the constructor above, row for
+  // row.
   SomaMatrix(Structure structure, PrePlacement fixed, const PieceSet& pieces);
   SomaMatrix(const SomaMatrix&) = delete;
   SomaMatrix& operator=(const SomaMatrix&) = delete;
