@@ -1,10 +1,18 @@
 // The split search on a figure of two sets, 54 cubes: nodes per second on one
-// thread and the speed-up from 1 to 15 threads. The whole 2 x 3 x 9 box is
-// some hundred billion nodes, so each run searches one fixed share of its
-// parts (every 1024th), the same share for every number of threads.
+// thread and the speed-up from 1 to 15 threads. The whole two-set 2 x 3 x 9
+// box is about 150 billion nodes (an hour on one core), so each run searches
+// one fixed share of its 65255 parts, every 64th (1020 parts, 2.9 billion
+// nodes, about a minute on one thread), the same share for every number of
+// threads: many parts of every size from all over the list, so that the
+// threads stay busy to the end. cores_used is the process's CPU time over the
+// wall time: below the threads asked for, other work on the machine took the
+// rest (note the load average beside the figures).
 //
 //   build/release/bench/split_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
 
 #include "bitcover/figure_solver.h"
 #include "bitcover/split_search.h"
@@ -21,13 +29,29 @@ const SplitSearch& twoSetBox() {
   return split;
 }
 
+// The CPU time of the whole process (every thread) so far, in seconds.
+double processSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void BM_TwoSetBoxShare(benchmark::State& state) {
   const SplitSearch& split = twoSetBox();
   const auto jobs = static_cast<unsigned>(state.range(0));
   SplitOutcome outcome;
+  double cpu = 0;
+  double wall = 0;
   for (auto _ : state) {
-    outcome = split.run({.jobs = jobs, .share = {0, 1024}});
+    const double cpuBefore = processSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    outcome = split.run({.jobs = jobs, .share = {0, 64}});
     benchmark::DoNotOptimize(outcome.solutions);
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    cpu += processSeconds() - cpuBefore;
   }
   state.counters["parts"] = static_cast<double>(outcome.partsInShare);
   state.counters["nodes"] = static_cast<double>(outcome.nodes);
@@ -35,6 +59,7 @@ void BM_TwoSetBoxShare(benchmark::State& state) {
   state.counters["nodes_per_s"] = benchmark::Counter(
       static_cast<double>(outcome.nodes) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate);
+  state.counters["cores_used"] = wall > 0 ? cpu / wall : 0;
 }
 BENCHMARK(BM_TwoSetBoxShare)
     ->Arg(1)

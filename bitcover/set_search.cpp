@@ -1,20 +1,22 @@
 // The set search's storage and walk.
 //
 // A row is one 64-bit mask of cells, so a level is three words: the cells
-// covered, the copies left (one byte per piece) and where it stands in its
-// cell's list of rows. The rows are kept grouped by their lowest cell, in
-// increasing index within a group, each with the byte of its piece; a level
-// tries the group of its first open cell, skipping a row that meets a
-// covered cell or whose piece has no copy left with one AND each. Nothing
-// per level depends on the number of rows, so a node costs the same on a
-// box of 54 cells as on the cube. The stack is sized once: a level places
-// one piece, so there are at most pieceTotal + 1 levels, and the search
-// allocates nothing.
+// covered, the copies left (one byte per piece) and where it stands in the
+// list of rows it tries. The rows are kept grouped by their lowest cell and,
+// within that, once for every pattern of the kWindow cells after it, each
+// list without the rows the pattern rules out and by increasing index; a
+// level tries the list of its first open cell and the pattern it finds
+// there, skipping a row that meets a covered cell or whose piece has no copy
+// left with one AND each. Nothing per level depends on the number of rows,
+// so a node costs about the same on a box of 54 cells as on the cube. The
+// stack is sized once: a level places one piece, so there are at most
+// pieceTotal + 1 levels, and the search allocates nothing.
 #include "bitcover/set_search.h"
 
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <stdexcept>
 #include <string>
@@ -49,6 +51,11 @@ std::uint64_t pieceByte(std::uint32_t piece) {
   return std::uint64_t{0xFF} << (8 * piece);
 }
 
+// One copy in the byte `piece` (the byte's lowest bit).
+std::uint64_t oneCopy(std::uint64_t piece) {
+  return piece & (~piece + 1);
+}
+
 }  // namespace
 
 SetSearch::SetSearch(SetProblem problem) : problem_((checkProblem(problem), std::move(problem))) {
@@ -59,26 +66,30 @@ SetSearch::SetSearch(SetProblem problem) : problem_((checkProblem(problem), std:
   std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
     return lowestCell(a) < lowestCell(b);
   });
-  groupStart_.assign(std::size_t{problem_.cellCount} * kPatterns + 1, 0);
+  auto groups = std::make_shared<Groups>();
+  groups->start.assign(std::size_t{problem_.cellCount} * kPatterns + 1, 0);
   auto first = order.begin();
   for (std::uint32_t cell = 0; cell < problem_.cellCount; ++cell) {
     const auto last = std::find_if(first, order.end(),
                                    [&](std::uint32_t row) { return lowestCell(row) != cell; });
     for (std::uint64_t pattern = 0; pattern < kPatterns; ++pattern) {
-      groupStart_[cell * kPatterns + pattern] = static_cast<std::uint32_t>(candidates_.size());
+      groups->start[cell * kPatterns + pattern] =
+          static_cast<std::uint32_t>(groups->candidates.size());
       const std::uint64_t covered = windowCells(cell, pattern);
       for (auto row = first; row != last; ++row) {
         // A piece the set lacks never fits, nor a row meeting the window's covered cells.
         if (problem_.copies[problem_.rowPieces[*row]] != 0 &&
             (problem_.rowCells[*row] & covered) == 0) {
-          candidates_.push_back({problem_.rowCells[*row], pieceByte(problem_.rowPieces[*row])});
-          candidateRows_.push_back(*row);
+          groups->candidates.push_back(
+              {problem_.rowCells[*row], pieceByte(problem_.rowPieces[*row])});
+          groups->rows.push_back(*row);
         }
       }
     }
     first = last;
   }
-  groupStart_.back() = static_cast<std::uint32_t>(candidates_.size());
+  groups->start.back() = static_cast<std::uint32_t>(groups->candidates.size());
+  groups_ = std::move(groups);
   std::uint32_t pieces = 0;
   for (const std::uint32_t copies : problem_.copies) {
     pieces += copies;
@@ -112,95 +123,98 @@ void SetSearch::openRoot() {
   }
 }
 
-// Points level `depth` at the rows of its first open cell; false when it is
-// complete (every cell covered).
-bool SetSearch::aim(std::uint32_t depth) {
-  Level& level = levels_[depth];
-  if (level.covered == ~std::uint64_t{0}) {
-    return false;
-  }
+// Points `level` at the rows of its first open cell (a level with an open cell).
+void SetSearch::aimAt(Level& level, const std::uint32_t* start) {
   const auto cell = static_cast<std::uint32_t>(std::countr_one(level.covered));
   const std::size_t group = cell * kPatterns + windowPattern(cell, level.covered);
-  level.next = groupStart_[group];
-  level.end = groupStart_[group + 1];
-  return true;
+  level.next = start[group];
+  level.end = start[group + 1];
 }
 
-// The next row of level `depth` that fits, from where it stands; the end of
-// its group when none does.
-std::uint32_t SetSearch::nextFit(std::uint32_t depth) const {
-  const Level& level = levels_[depth];
-  const Candidate* candidates = candidates_.data();
+// The next row of `level` that fits, taken off its list; kNone when none is left.
+std::uint32_t SetSearch::takeFit(Level& level, const Candidate* candidates) {
   std::uint32_t at = level.next;
   while (at < level.end && ((candidates[at].cells & level.covered) != 0 ||
                             (candidates[at].piece & level.left) == 0)) {
     ++at;
   }
+  if (at == level.end) {
+    return kNone;
+  }
+  level.next = at + 1;
   return at;
 }
 
-// Builds level depth + 1 from level depth and its candidate `at`.
-void SetSearch::enter(std::uint32_t depth, std::uint32_t at) {
-  const Candidate& candidate = candidates_[at];
-  Level& level = levels_[depth];
-  Level& below = levels_[depth + 1];
-  below.covered = level.covered | candidate.cells;
-  below.left = level.left - (candidate.piece & (~candidate.piece + 1));  // one copy fewer
-  chosen_[depth] = candidateRows_[at];
-  ++nodes_;
-}
-
+// The walk keeps its tables and counters in locals: stored through members,
+// every write to a level could alias them for the compiler, which would then
+// reload them at every node.
 std::uint64_t SetSearch::walk(std::uint32_t fromDepth, std::uint32_t stopDepth,
                               std::uint64_t maxSolutions, const Visit& visit,
                               std::vector<std::vector<std::uint32_t>>* cut) {
-  std::uint64_t found = 0;
   if (maxSolutions == 0) {
     return 0;
   }
-  // Opens level `depth`: a solution or a cut (false), or a level with rows
-  // to try (true).
-  const auto open = [&](std::uint32_t depth) {
-    const bool complete = !aim(depth);
-    if (complete || (cut != nullptr && depth == stopDepth)) {
-      if (cut != nullptr) {
-        cut->emplace_back(chosen_.begin(), chosen_.begin() + depth);
-      } else {
-        if (visit) {
-          visit({chosen_.data(), depth});
-        }
-        ++found;
+  const Candidate* const candidates = groups_->candidates.data();
+  const std::uint32_t* const rows = groups_->rows.data();
+  const std::uint32_t* const start = groups_->start.data();
+  Level* const levels = levels_.data();
+  std::uint32_t* const chosen = chosen_.data();
+  const std::atomic<bool>* const stop = stop_;
+  std::uint64_t nodes = nodes_;
+  std::uint64_t found = 0;
+  // A level reached that is a solution or a cut: nothing below it to try.
+  const auto record = [&](std::uint32_t depth) {
+    if (cut != nullptr) {
+      cut->emplace_back(chosen, chosen + depth);
+    } else {
+      if (visit) {
+        nodes_ = nodes;
+        visit({chosen, depth});
       }
-      return false;
+      ++found;
     }
-    return true;
   };
-  std::uint32_t depth = fromDepth;
-  bool rows = open(depth);
-  for (;;) {
-    if (found == maxSolutions) {
-      return found;
-    }
-    if (rows) {
-      const std::uint32_t at = nextFit(depth);
-      if (at < levels_[depth].end) {
-        levels_[depth].next = at + 1;
-        enter(depth, at);
-        // Polled once every 16384 nodes, so that the flag costs the walk nothing measurable.
-        if (stop_ != nullptr && (nodes_ & 0x3FFF) == 0 && stop_->load(std::memory_order_relaxed)) {
-          stopped_ = true;
-          return found;
-        }
-        ++depth;
-        rows = open(depth);
-        continue;
-      }
-    }
-    if (depth == fromDepth) {
-      return found;
-    }
-    --depth;
-    rows = true;
+  const auto ends = [&](std::uint32_t depth) {
+    return levels[depth].covered == ~std::uint64_t{0} || (cut != nullptr && depth == stopDepth);
+  };
+  if (ends(fromDepth)) {
+    record(fromDepth);
+    return found;
   }
+  aimAt(levels[fromDepth], start);
+  std::uint32_t depth = fromDepth;
+  for (;;) {
+    Level& level = levels[depth];
+    const std::uint32_t at = takeFit(level, candidates);
+    if (at == kNone) {
+      if (depth == fromDepth) {
+        break;
+      }
+      --depth;
+      continue;
+    }
+    Level& below = levels[depth + 1];
+    below.covered = level.covered | candidates[at].cells;
+    below.left = level.left - oneCopy(candidates[at].piece);
+    chosen[depth] = rows[at];
+    ++nodes;
+    // Polled once every 16384 nodes, so that the flag costs the walk nothing measurable.
+    if (stop != nullptr && (nodes & 0x3FFF) == 0 && stop->load(std::memory_order_relaxed)) {
+      stopped_ = true;
+      break;
+    }
+    if (!ends(depth + 1)) {
+      aimAt(below, start);
+      ++depth;
+      continue;
+    }
+    record(depth + 1);
+    if (found == maxSolutions) {
+      break;
+    }
+  }
+  nodes_ = nodes;
+  return found;
 }
 
 std::uint64_t SetSearch::search(std::uint64_t maxSolutions, const Visit& visit) {
@@ -224,22 +238,24 @@ std::uint64_t SetSearch::searchPart(std::span<const std::uint32_t> path, std::ui
   // first open cell of its level.
   for (std::uint32_t depth = 0; depth < path.size(); ++depth) {
     const std::uint32_t row = path[depth];
-    if (!aim(depth) || row >= rowCount()) {
+    Level& level = levels_[depth];
+    if (level.covered == ~std::uint64_t{0} || row >= rowCount()) {
       return 0;
     }
-    const Level& level = levels_[depth];
-    const auto* begin = candidateRows_.data() + level.next;
-    const auto* end = candidateRows_.data() + level.end;
-    const auto* found = std::lower_bound(begin, end, row);
-    if (found == end || *found != row) {
+    // The row must be one of the level's rows that fit, which come by increasing index.
+    const Candidate* candidates = groups_->candidates.data();
+    aimAt(level, groups_->start.data());
+    std::uint32_t at = takeFit(level, candidates);
+    while (at != kNone && groups_->rows[at] < row) {
+      at = takeFit(level, candidates);
+    }
+    if (at == kNone || groups_->rows[at] != row) {
       return 0;
     }
-    const auto at = static_cast<std::uint32_t>(found - candidateRows_.data());
-    levels_[depth].next = at;
-    if (nextFit(depth) != at) {
-      return 0;
-    }
-    enter(depth, at);
+    Level& below = levels_[depth + 1];
+    below.covered = level.covered | groups_->candidates[at].cells;
+    below.left = level.left - oneCopy(groups_->candidates[at].piece);
+    chosen_[depth] = row;
   }
   nodes_ = 1;
   return walk(static_cast<std::uint32_t>(path.size()), 0, maxSolutions, visit, nullptr);

@@ -33,6 +33,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -90,6 +91,7 @@ class SetSearch {
     std::uint32_t next = 0;     // the next candidate to try ...
     std::uint32_t end = 0;      // ... before the end of the first open cell's group
   };
+  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
   // A cell's rows are kept once for every pattern of the kWindow cells after it, each list
   // without the rows that meet a cell the pattern covers: the rows a level tries are mostly
@@ -100,19 +102,22 @@ class SetSearch {
   static std::uint64_t windowPattern(std::uint32_t cell, std::uint64_t covered);
   std::uint32_t lowestCell(std::uint32_t row) const;
   void openRoot();
-  bool aim(std::uint32_t depth);
-  std::uint32_t nextFit(std::uint32_t depth) const;
-  void enter(std::uint32_t depth, std::uint32_t at);
+  static void aimAt(Level& level, const std::uint32_t* start);
+  static std::uint32_t takeFit(Level& level, const Candidate* candidates);
   std::uint64_t walk(std::uint32_t fromDepth, std::uint32_t stopDepth, std::uint64_t maxSolutions,
                      const Visit& visit, std::vector<std::vector<std::uint32_t>>* cut);
 
   SetProblem problem_;
   // The rows grouped by their lowest cell and the window's pattern: group g = c * kPatterns +
-  // pattern holds candidates groupStart_[g] up to groupStart_[g + 1], by increasing row index
-  // (candidateRows_).
-  std::vector<Candidate> candidates_;
-  std::vector<std::uint32_t> candidateRows_;
-  std::vector<std::uint32_t> groupStart_;
+  // pattern holds candidates start[g] up to start[g + 1], by increasing row index (rows). They
+  // never change once built, so copies of a search (one per thread) share them: one copy in the
+  // cache shared by the cores instead of one per thread.
+  struct Groups {
+    std::vector<Candidate> candidates;
+    std::vector<std::uint32_t> rows;
+    std::vector<std::uint32_t> start;
+  };
+  std::shared_ptr<const Groups> groups_;
   // The stack: per level its state and the row chosen there.
   std::vector<Level> levels_;
   std::vector<std::uint32_t> chosen_;
