@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -18,7 +19,41 @@
 namespace soma::cli {
 namespace {
 
+// CLI11's help, but for the "Excludes: --sets" it writes after an option's
+// name: which options go together is said in the descriptions and in the
+// usage error, in the program's words.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* option) const override {
+    if (!option->get_option_text().empty()) {
+      return " " + option->get_option_text();
+    }
+    std::string opts;
+    if (option->get_type_size() != 0) {
+      if (!option->get_type_name().empty()) {
+        opts += " " + get_label(option->get_type_name());
+      }
+      if (!option->get_default_str().empty()) {
+        opts += "=" + option->get_default_str();
+      }
+      if (option->get_expected_max() == CLI::detail::expected_max_vector_size) {
+        opts += " ...";
+      } else if (option->get_expected_min() > 1) {
+        opts += " x " + std::to_string(option->get_expected());
+      }
+      if (option->get_required()) {
+        opts += " " + get_label("REQUIRED");
+      }
+    }
+    return opts;
+  }
+};
+
 void describeProgram(CLI::App& soma) {
+  soma.formatter(std::make_shared<HelpFormatter>());
+  // A switch such as --json takes no value: CLI11 would read --json=3 as on
+  // and --json=no as off, and the user who typed either meant something else.
+  soma.option_defaults()->disable_flag_override();
   soma.name("soma");
   soma.description(
       "Solves SOMA cube figures: shapes of 27 unit cubes, built from the seven pieces\n"
@@ -106,6 +141,23 @@ std::optional<std::string> repeatedOption(const CLI::App& command) {
   return std::nullopt;
 }
 
+// A value given to a switch (--json=3): CLI11 says "json was given a
+// disallowed flag override".
+std::optional<std::string> valueOnSwitch(const CLI::App& command, const CLI::ParseError& error) {
+  const std::string what = error.what();
+  const std::size_t end = what.find(" was given a disallowed flag override");
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) == nullptr || end == std::string::npos) {
+    return std::nullopt;
+  }
+  const std::string name = "--" + what.substr(0, end);
+  for (const CLI::Option* option : command.get_options()) {
+    if (option->check_name(name)) {
+      return name + " takes no value; give it alone (" + name + ": " + purpose(*option) + ")";
+    }
+  }
+  return name + " takes no value; give it alone";
+}
+
 // The parser's error in the program's own words, naming the option and what
 // it takes; a validator's message already reads so ("--max: '0' is too small:
 // give a whole number from 1 to 4294967295").
@@ -125,6 +177,9 @@ std::string usageMessage(const CLI::App& command, const std::string& name,
       return what.substr(0, cut) + " and " + what.substr(cut + 10) +
              " cannot be given together; give one of them";
     }
+  }
+  if (std::optional<std::string> valued = valueOnSwitch(command, error)) {
+    return *valued;
   }
   if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
     return "no FILE given; name a figure file ('-' is standard input)";

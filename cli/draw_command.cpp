@@ -259,7 +259,7 @@ void addOptions(CLI::App& draw, DrawOptions& options) {
                 }
               },
               ""));
-  draw.add_option("--sets", options.set.sets, "Build FILE from N full sets of pieces")
+  draw.add_option("--sets", options.set.sets, "Build FILE from N full sets of pieces, not --pieces")
       ->type_name("N")
       ->transform(wholeNumber(1, PieceSet::kMaxCopies))
       ->excludes(letters);

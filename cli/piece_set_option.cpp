@@ -29,7 +29,8 @@ void addPieceSetOptions(CLI::App& command, PieceSetChoice& choice) {
           .add_option("--pieces", choice.letters, "Build figures from these pieces (VLT, AABB...)")
           ->type_name("LETTERS")
           ->check(aSet);
-  command.add_option("--sets", choice.sets, "Build figures from N full sets of pieces")
+  command
+      .add_option("--sets", choice.sets, "Build figures from N full sets of pieces, not --pieces")
       ->type_name("N")
       ->transform(wholeNumber(1, PieceSet::kMaxCopies))
       ->excludes(letters);

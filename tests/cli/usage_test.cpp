@@ -77,6 +77,15 @@ TEST_P(CommandHelp, DescribesTheCommandWithExamplesThatRun) {
   expectExamplesRun(examples);
 }
 
+// Which options go together is said in the descriptions, in the program's words, not in the
+// parser's "Excludes: --sets" after an option's name.
+TEST_P(CommandHelp, ListsTheOptionsWithoutTheParsersWords) {
+  const std::string help = runProgram({GetParam(), "--help"}).out;
+  for (const char* words : {"Excludes:", "Needs:"}) {
+    EXPECT_EQ(help.find(words), std::string::npos) << words;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryCommand, CommandHelp,
                          testing::Values("count", "solve", "convert", "draw"));
 
@@ -121,6 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "soma count: unknown option '-dash.txt'; if it is a file, put '--' before it: "
                   "soma count -- -dash.txt" +
                       hint("soma count")},
+        // A switch takes no value: CLI11 would read 3 or yes as on and no as off.
+        UsageCase{{"count", "--json=3", "figures/cube.txt"},
+                  "soma count: --json takes no value; give it alone (--json: one JSON object per "
+                  "file and line)" +
+                      hint("soma count")},
+        UsageCase{{"solve", "--distinct=no", "figures/cube.txt"},
+                  "soma solve: --distinct takes no value; give it alone (--distinct: count the "
+                  "solutions up to the figure's symmetries; --show numbers those)" +
+                      hint("soma solve")},
         UsageCase{{"solve", "-o", "x", "figures/cube.txt"},
                   "soma solve: unknown option '-o'; the options of solve: --help, --max, --show, "
                   "--json, --distinct, --pieces, --sets, --jobs, --progress" +
