@@ -14,8 +14,15 @@ namespace {
 
 std::mutex standardInputInUse;
 
+// The names under which a user reaches standard input: `-`, and the paths
+// the system gives it, which read the same pipe or terminal. Other paths to
+// it (/proc/PID/fd/0) are taken for files: nobody types them by chance.
+bool namesStandardInput(const std::string& name) {
+  return name == "-" || name == "/dev/stdin" || name == "/dev/fd/0" || name == "/proc/self/fd/0";
+}
+
 FigureFile readNamedFigure(const std::string& name, CubeLimit limit) {
-  if (name == "-") {
+  if (namesStandardInput(name)) {
     const std::lock_guard lock(standardInputInUse);
     return readFigureFile(name, pieceLetters, limit);
   }
@@ -39,10 +46,15 @@ std::string InputProblem::diagnostic(const std::string& name) const {
 
 std::optional<InputProblem> repeatedStandardInput(std::span<const std::string> names,
                                                   std::size_t index) {
-  if (names[index] != "-" || std::find(names.begin(), names.end(), "-") == names.begin() + index) {
+  const auto first = std::find_if(names.begin(), names.end(), namesStandardInput);
+  if (!namesStandardInput(names[index]) || first == names.begin() + index) {
     return std::nullopt;
   }
-  return InputProblem{"standard input was named already; it is read once, by the first '-'"};
+  if (*first == "-") {
+    return InputProblem{"standard input was named already; it is read once, by the first '-'"};
+  }
+  return InputProblem{"standard input was named already, as " + soma::quoted(*first) +
+                      "; it is read once"};
 }
 
 InputResult readFigureInput(const std::string& name, CubeLimit limit, const PieceSet& pieces) {

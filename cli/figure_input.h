@@ -53,7 +53,9 @@ InputResult readFigureInput(const std::string& name, CubeLimit limit = {},
 // Standard input holds one figure, and files are read on several threads, so
 // which `-` got it would depend on timing. The first `-` in the order of the
 // arguments reads it; for each later one this gives the problem to report in
-// its place, and nothing for any other argument.
+// its place, and nothing for any other argument. /dev/stdin, /dev/fd/0 and
+// /proc/self/fd/0 name standard input too: a pipe read through one of them is
+// read once all the same, so they count as `-` for this rule.
 std::optional<InputProblem> repeatedStandardInput(std::span<const std::string> names,
                                                   std::size_t index);
 

@@ -45,7 +45,19 @@ INSTANTIATE_TEST_SUITE_P(
         RepeatCase{{"count", "figures/camel.txt", "-", "figures/camel.txt", "-"},
                    {"figures/camel.txt: 1 solution\n-: 11520 solutions\n"
                     "figures/camel.txt: 1 solution\n",
-                    kRepeated, 1}}));
+                    kRepeated, 1}},
+        // The system's names for standard input read the same pipe: they count as '-'.
+        RepeatCase{{"count", "/dev/stdin", "-", "/proc/self/fd/0"},
+                   {"/dev/stdin: 11520 solutions\n",
+                    "-: standard input was named already, as '/dev/stdin'; it is read once\n"
+                    "/proc/self/fd/0: standard input was named already, as '/dev/stdin'; it is "
+                    "read once\n",
+                    1}},
+        RepeatCase{{"count", "-", "/dev/fd/0"},
+                   {"-: 11520 solutions\n",
+                    "/dev/fd/0: standard input was named already; it is read once, by the first "
+                    "'-'\n",
+                    1}}));
 
 // In JSON the later `-` is an error object with the same words.
 TEST(RepeatedStandardInput, IsAnErrorObjectInJson) {
