@@ -12,7 +12,7 @@ WholeNumber readWholeNumber(std::string_view text, std::uint64_t least, std::uin
     text.remove_prefix(1);
   }
   if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
-    return {Outcome::kNotANumber, 0};
+    return {Outcome::NotANumber, 0};
   }
   std::uint64_t value = 0;
   for (const char digit : text) {
@@ -20,14 +20,14 @@ WholeNumber readWholeNumber(std::string_view text, std::uint64_t least, std::uin
     // value * 10 + next > most, asked without overflow and without
     // subtracting next from a bound it may exceed.
     if (value > most / 10 || (value == most / 10 && next > most % 10)) {
-      return {negative ? Outcome::kTooSmall : Outcome::kTooLarge, 0};
+      return {negative ? Outcome::TooSmall : Outcome::TooLarge, 0};
     }
     value = value * 10 + next;
   }
   if ((negative && value != 0) || value < least) {
-    return {Outcome::kTooSmall, 0};
+    return {Outcome::TooSmall, 0};
   }
-  return {Outcome::kNumber, value};
+  return {Outcome::Number, value};
 }
 
 std::string wholeNumberFault(const WholeNumber& reading, std::string_view text) {
@@ -35,13 +35,13 @@ std::string wholeNumberFault(const WholeNumber& reading, std::string_view text) 
   // not break the one-line message.
   const std::string shown = soma::quoted(text);
   switch (reading.outcome) {
-    case WholeNumber::Outcome::kNumber:
+    case WholeNumber::Outcome::Number:
       break;
-    case WholeNumber::Outcome::kNotANumber:
+    case WholeNumber::Outcome::NotANumber:
       return shown + " is not a number";
-    case WholeNumber::Outcome::kTooSmall:
+    case WholeNumber::Outcome::TooSmall:
       return shown + " is too small";
-    case WholeNumber::Outcome::kTooLarge:
+    case WholeNumber::Outcome::TooLarge:
       return shown + " is too large";
   }
   return {};
@@ -53,7 +53,7 @@ CLI::Validator wholeNumber(std::uint64_t least, std::uint64_t most) {
   return CLI::Validator(
       [least, most, range](std::string& text) {
         const WholeNumber reading = readWholeNumber(text, least, most);
-        if (reading.outcome != WholeNumber::Outcome::kNumber) {
+        if (reading.outcome != WholeNumber::Outcome::Number) {
           return wholeNumberFault(reading, text) + ": " + range;
         }
         text = std::to_string(reading.value);

@@ -17,9 +17,9 @@
 namespace soma::cli {
 
 struct WholeNumber {
-  enum class Outcome { kNumber, kNotANumber, kTooSmall, kTooLarge };
-  Outcome outcome = Outcome::kNotANumber;
-  std::uint64_t value = 0;  // when kNumber
+  enum class Outcome { Number, NotANumber, TooSmall, TooLarge };
+  Outcome outcome = Outcome::NotANumber;
+  std::uint64_t value = 0;  // when Number
 };
 
 // Reads `text` as a whole number from `least` to `most`. A number of any

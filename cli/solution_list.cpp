@@ -17,13 +17,13 @@ constexpr std::uint64_t kLargestNumber = kAllSolutions;
 std::uint64_t parseNumber(const std::string& text, const std::string& item) {
   const WholeNumber reading = readWholeNumber(text, 1, kLargestNumber);
   switch (reading.outcome) {
-    case WholeNumber::Outcome::kNumber:
+    case WholeNumber::Outcome::Number:
       break;
-    case WholeNumber::Outcome::kNotANumber:
+    case WholeNumber::Outcome::NotANumber:
       throw std::invalid_argument(soma::quoted(item) +
                                   " is not a solution number, a range like 7-9, 'all' or 'none'");
-    case WholeNumber::Outcome::kTooSmall:
-    case WholeNumber::Outcome::kTooLarge:
+    case WholeNumber::Outcome::TooSmall:
+    case WholeNumber::Outcome::TooLarge:
       throw std::invalid_argument(wholeNumberFault(reading, text) +
                                   ": solutions are numbered from 1 to " +
                                   std::to_string(kLargestNumber));

@@ -100,8 +100,8 @@ std::optional<PartShare> readPartShare(const std::string& text) {
   }
   const WholeNumber count = readWholeNumber(std::string_view(text).substr(slash + 1), 1, 1U << 30);
   const WholeNumber index = readWholeNumber(std::string_view(text).substr(0, slash), 1, 1U << 30);
-  if (count.outcome != WholeNumber::Outcome::kNumber ||
-      index.outcome != WholeNumber::Outcome::kNumber || index.value > count.value) {
+  if (count.outcome != WholeNumber::Outcome::Number ||
+      index.outcome != WholeNumber::Outcome::Number || index.value > count.value) {
     return std::nullopt;
   }
   return PartShare{static_cast<std::uint32_t>(index.value - 1),
