@@ -189,25 +189,14 @@ DistinctCount countDistinct(const SomaMatrix& matrix) {
 SolutionClasses classifySolutions(const SomaMatrix& matrix,
                                   const std::vector<std::vector<std::uint32_t>>& solutions) {
   const FigureSymmetries symmetries(matrix, FigureSymmetries::RowImages::Tabulated);
-  SolutionClasses classes;
-  classes.symmetries = symmetries.count();
   std::unordered_map<SolutionKey, std::uint32_t, SolutionKeyHash> classOfMember;
   classOfMember.reserve(solutions.size());
-  for (std::uint32_t index = 0; index < solutions.size(); ++index) {
-    const SolutionKey key = symmetries.keyOf(solutions[index]);
-    const auto met = classOfMember.find(key);
-    if (met != classOfMember.end()) {
-      classes.classOf.push_back(met->second);
-      continue;
-    }
-    const auto opened = static_cast<std::uint32_t>(classes.firstMembers.size());
-    classes.firstMembers.push_back(index);
-    classes.classOf.push_back(opened);
-    for (std::uint32_t symmetry = 0; symmetry < symmetries.count(); ++symmetry) {
-      classOfMember.emplace(symmetries.imageOf(symmetry, key), opened);
-    }
-  }
-  return classes;
+  return classesOfKeys(
+      static_cast<std::uint32_t>(solutions.size()), symmetries.count(), classOfMember,
+      [&](std::uint32_t index) { return symmetries.keyOf(solutions[index]); },
+      [&](std::uint32_t symmetry, const SolutionKey& key) {
+        return symmetries.imageOf(symmetry, key);
+      });
 }
 
 }  // namespace soma

@@ -36,4 +36,29 @@ struct SolutionClasses {
 SolutionClasses classifySolutions(const SomaMatrix& matrix,
                                   const std::vector<std::vector<std::uint32_t>>& solutions);
 
+// The bookkeeping behind classifySolutions, for any key that names a solution: `keyOf(i)` is
+// solution i's key and `imageOf(g, key)` its image under symmetry g. The first member met of
+// a class opens it, and its images (the whole class) enter `classOfMember` with its number.
+template <class ClassOfMember, class KeyOf, class ImageOf>
+SolutionClasses classesOfKeys(std::uint32_t solutions, std::uint32_t symmetries,
+                              ClassOfMember& classOfMember, KeyOf keyOf, ImageOf imageOf) {
+  SolutionClasses classes;
+  classes.symmetries = symmetries;
+  for (std::uint32_t index = 0; index < solutions; ++index) {
+    const auto key = keyOf(index);
+    const auto met = classOfMember.find(key);
+    if (met != classOfMember.end()) {
+      classes.classOf.push_back(met->second);
+      continue;
+    }
+    const auto opened = static_cast<std::uint32_t>(classes.firstMembers.size());
+    classes.firstMembers.push_back(index);
+    classes.classOf.push_back(opened);
+    for (std::uint32_t symmetry = 0; symmetry < symmetries; ++symmetry) {
+      classOfMember.emplace(imageOf(symmetry, key), opened);
+    }
+  }
+  return classes;
+}
+
 }  // namespace soma

@@ -210,30 +210,22 @@ SymmetricCount countClasses(const SomaMatrix& matrix, std::uint64_t solutions) {
 SolutionClasses classifySetSolutions(const SomaMatrix& matrix,
                                      const std::vector<std::vector<std::uint32_t>>& solutions) {
   const FigureSymmetries symmetries(matrix, FigureSymmetries::RowImages::Tabulated);
-  SolutionClasses classes;
-  classes.symmetries = symmetries.count();
-  std::map<std::vector<std::uint32_t>, std::uint32_t> classOfMember;
-  for (std::uint32_t index = 0; index < solutions.size(); ++index) {
-    std::vector<std::uint32_t> key = solutions[index];
-    std::sort(key.begin(), key.end());
-    const auto met = classOfMember.find(key);
-    if (met != classOfMember.end()) {
-      classes.classOf.push_back(met->second);
-      continue;
-    }
-    const auto opened = static_cast<std::uint32_t>(classes.firstMembers.size());
-    classes.firstMembers.push_back(index);
-    classes.classOf.push_back(opened);
-    for (std::uint32_t symmetry = 0; symmetry < symmetries.count(); ++symmetry) {
-      std::vector<std::uint32_t> image;
-      for (const std::uint32_t row : key) {
-        image.push_back(symmetries.imageOfRow(symmetry, row));
-      }
-      std::sort(image.begin(), image.end());
-      classOfMember.emplace(std::move(image), opened);
-    }
-  }
-  return classes;
+  using Key = std::vector<std::uint32_t>;
+  std::map<Key, std::uint32_t> classOfMember;
+  const auto sorted = [](Key rows) {
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  return classesOfKeys(
+      static_cast<std::uint32_t>(solutions.size()), symmetries.count(), classOfMember,
+      [&](std::uint32_t index) { return sorted(solutions[index]); },
+      [&](std::uint32_t symmetry, const Key& key) {
+        Key image;
+        for (const std::uint32_t row : key) {
+          image.push_back(symmetries.imageOfRow(symmetry, row));
+        }
+        return sorted(std::move(image));
+      });
 }
 
 std::uint64_t averageOverGroup(std::span<const std::uint64_t> fixedSolutions) {
