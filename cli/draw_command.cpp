@@ -120,14 +120,34 @@ std::vector<std::pair<std::string, std::uint64_t>> galleryPictures(const FigureR
     }
     return pictures;
   }
-  for (std::uint64_t k = 0; k < run.solutionCount; ++k) {
+  for (std::uint64_t k = 0; k < run.solutions.size(); ++k) {
     pictures.emplace_back("Solution " + std::to_string(k + 1), k);
   }
   return pictures;
 }
 
+// The figure of a gallery, searched. A set other than one full set with --max keeps only the
+// first N solutions, and its count comes without walking them (by the method that pays):
+// two sets' figures have billions of solutions, which no page shows and no memory holds.
+std::optional<FigureRun> galleryRun(const DrawOptions& options, CommandIo& io) {
+  const PieceSet pieces = options.set.pieces();
+  if (pieces.isOneFullSet() || options.distinct || !options.maxGiven) {
+    return searchedFigure(options, kAllSolutions, io);
+  }
+  FigureRun run = prepareFigure(options.file, pieces);
+  if (run.status == FigureStatus::Error) {
+    reportProblem(io, run.problem.diagnostic(options.file), kBadInput);
+    return std::nullopt;
+  }
+  searchFigure(run, {kAllSolutions, false, false});
+  const std::uint64_t total = run.solutionCount;
+  searchFigure(run, {options.maxPictures, true, false});
+  run.solutionCount = total;
+  return run;
+}
+
 std::optional<std::string> drawGallery(const DrawOptions& options, CommandIo& io) {
-  const std::optional<FigureRun> run = searchedFigure(options, kAllSolutions, io);
+  const std::optional<FigureRun> run = galleryRun(options, io);
   if (!run) {
     return std::nullopt;
   }
@@ -135,6 +155,9 @@ std::optional<std::string> drawGallery(const DrawOptions& options, CommandIo& io
   std::string counts = countsText(*run);
   if (pictures.size() > options.maxPictures) {
     pictures.resize(options.maxPictures);
+  }
+  const std::uint64_t showable = run->distinct ? run->distinct->count : run->solutionCount;
+  if (pictures.size() < showable) {
     counts += "; the first " + std::to_string(pictures.size()) + " shown";
   }
   std::ostringstream page;

@@ -16,10 +16,11 @@ constexpr std::string_view pageStyle =
     "figure{display:inline-block;vertical-align:top;margin:0 28px 28px 0}"
     "figcaption{font-size:15px;margin:0 0 6px}svg{max-width:100%;height:auto}";
 
-std::string legendPicture() {
+// Every piece in the tones its copies take in the pictures below.
+std::string legendPicture(Tone tones) {
   std::vector<LegendEntry> entries;
   for (const char letter : pieceLetters) {
-    entries.push_back({letter, std::string(1, letter)});
+    entries.push_back({letter, std::string(1, letter), tones});
   }
   SvgCanvas canvas;
   drawLegend(entries, 0, 0, canvas);
@@ -45,7 +46,7 @@ GalleryWriter::GalleryWriter(std::ostream& out, const Structure& figure, std::st
   options.embedStyle = false;
   options.title = "The figure " + std::string(name);
   writeFigure(out_, "The figure", figurePicture(figure, options));
-  writeFigure(out_, "The pieces", legendPicture());
+  writeFigure(out_, "The pieces", legendPicture(tones));
   out_ << "<br/>\n";
 }
 

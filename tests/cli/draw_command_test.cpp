@@ -214,6 +214,22 @@ TEST(DrawGallery, HoldsOnePicturePerSolutionUpToTheCap) {
   EXPECT_EQ(capped.out.find("Solution 3"), std::string::npos);
 }
 
+// A set's gallery with --max keeps only those solutions, and still gives the whole count: the
+// two-set box's billions are counted, not walked.
+TEST(DrawGallery, ShowsTheFirstSolutionsOfASetWithItsWholeCount) {
+  const ProgramResult capped =
+      runProgram({"draw", "--all", "--max", "2", "--sets", "2", "figures/sets/box-2x3x9.txt"});
+  ASSERT_EQ(capped.status, 0) << capped.err;
+  EXPECT_EQ(occurrences(capped.out, "<svg "), 4U);
+  EXPECT_NE(capped.out.find("<p>6490644296 solutions; the first 2 shown</p>"), std::string::npos);
+  EXPECT_EQ(capped.out.find("Solution 3"), std::string::npos);
+  const ProgramResult whole = runProgram(
+      {"draw", "--all", "--max", "100", "--pieces", "AABB", "figures/sets/block-2x2x4.txt"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  EXPECT_EQ(occurrences(whole.out, "<svg "), 2U + 72U);
+  EXPECT_NE(whole.out.find("<p>72 solutions</p>"), std::string::npos);
+}
+
 TEST(DrawGallery, ShowsARefusedFigureWithTheReason) {
   const ProgramResult page = runProgram({"draw", "--all", "figures/pegboard.txt"});
   EXPECT_EQ(page.status, 0) << page.err;
