@@ -99,10 +99,10 @@ std::optional<std::string> drawSolution(const DrawOptions& options, CommandIo& i
   const std::vector<std::uint32_t>& rows = run->solutions[options.solution - 1];
   PictureOptions picture;
   picture.title = "Solution " + std::to_string(options.solution) + " of " + options.file;
+  const PieceCopies solution = run->matrix->decodeCopies(rows);
   if (!options.steps) {
-    return solutionPicture(figure, run->matrix->decodeCopies(rows), picture);
+    return solutionPicture(figure, solution, picture);
   }
-  const PieceCells solution = run->matrix->decode(rows);
   picture.title = "Building solution " + std::to_string(options.solution) + " of " + options.file;
   return stepsPicture(figure, solution, buildingOrder(figure, solution), picture);
 }

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cassert>
 #include <optional>
+#include <utility>
 
 namespace soma {
 namespace {
 
 struct PieceFootprint {
   char letter = 0;
+  std::uint8_t copy = 0;
+  std::int32_t id = 0;  // from 1, in the solution's order: what ownerOf holds
   std::vector<std::uint32_t> cells;
   std::int32_t bottom = 0;
   std::int32_t heightSum = 0;
@@ -27,15 +30,16 @@ bool lower(const PieceFootprint& a, const PieceFootprint& b) {
   if (left != right) {
     return left < right;
   }
-  return a.letter < b.letter;
+  return std::pair{a.letter, a.copy} < std::pair{b.letter, b.copy};
 }
 
-std::vector<PieceFootprint> footprints(const Structure& figure, const PieceCells& solution) {
+std::vector<PieceFootprint> footprints(const Structure& figure, const PieceCopies& solution) {
   const auto layerSize = static_cast<std::uint32_t>(figure.dimY() * figure.dimZ());
   std::vector<PieceFootprint> pieces;
-  for (const auto& [letter, cells] : solution) {
-    PieceFootprint piece{letter, cells, figure.dimX(), 0};
-    for (const std::uint32_t cell : cells) {
+  for (const PieceCopy& copy : solution) {
+    PieceFootprint piece{copy.letter, copy.copy,     static_cast<std::int32_t>(pieces.size()) + 1,
+                         copy.cells,  figure.dimX(), 0};
+    for (const std::uint32_t cell : copy.cells) {
       assert(cell < static_cast<std::uint32_t>(figure.cellCount()));
       const auto layer = static_cast<std::int32_t>(cell / layerSize);
       piece.bottom = std::min(piece.bottom, layer);
@@ -46,25 +50,26 @@ std::vector<PieceFootprint> footprints(const Structure& figure, const PieceCells
   return pieces;
 }
 
-// The step of `piece` with the pieces placed so far (ownerOf: the letter of
-// each placed cell, 0 elsewhere).
-BuildingStep stepOf(const PieceFootprint& piece, const std::vector<char>& ownerOf,
-                    const std::vector<char>& placedOrder, std::uint32_t layerSize) {
-  BuildingStep step{piece.letter, false, {}};
-  std::vector<char> below;
+// The step of `piece` with the pieces placed so far (ownerOf: the id of the
+// piece on each placed cell, 0 elsewhere).
+BuildingStep stepOf(const PieceFootprint& piece, const std::vector<std::int32_t>& ownerOf,
+                    const std::vector<const PieceFootprint*>& placedOrder,
+                    std::uint32_t layerSize) {
+  BuildingStep step{piece.letter, piece.copy, false, {}};
+  std::vector<std::int32_t> below;
   for (const std::uint32_t cell : piece.cells) {
     if (cell < layerSize) {
       step.onTable = true;
       continue;
     }
-    const char owner = ownerOf[cell - layerSize];
-    if (owner != 0 && owner != piece.letter) {
+    const std::int32_t owner = ownerOf[cell - layerSize];
+    if (owner != 0 && owner != piece.id) {
       below.push_back(owner);
     }
   }
-  for (const char placed : placedOrder) {
-    if (std::find(below.begin(), below.end(), placed) != below.end()) {
-      step.restsOn.push_back(placed);
+  for (const PieceFootprint* placed : placedOrder) {
+    if (std::find(below.begin(), below.end(), placed->id) != below.end()) {
+      step.restsOn.push_back(placed->letter);
     }
   }
   return step;
@@ -73,30 +78,38 @@ BuildingStep stepOf(const PieceFootprint& piece, const std::vector<char>& ownerO
 }  // namespace
 
 std::vector<BuildingStep> buildingOrder(const Structure& figure, const PieceCells& solution) {
+  return buildingOrder(figure, asPieceCopies(solution));
+}
+
+std::vector<BuildingStep> buildingOrder(const Structure& figure, const PieceCopies& solution) {
   const auto layerSize = static_cast<std::uint32_t>(figure.dimY() * figure.dimZ());
-  std::vector<PieceFootprint> remaining = footprints(figure, solution);
-  std::vector<char> ownerOf(static_cast<std::size_t>(figure.cellCount()), 0);
-  std::vector<char> placedOrder;
+  const std::vector<PieceFootprint> pieces = footprints(figure, solution);
+  std::vector<const PieceFootprint*> remaining;
+  for (const PieceFootprint& piece : pieces) {
+    remaining.push_back(&piece);
+  }
+  std::vector<std::int32_t> ownerOf(static_cast<std::size_t>(figure.cellCount()), 0);
+  std::vector<const PieceFootprint*> placedOrder;
   std::vector<BuildingStep> steps;
   while (!remaining.empty()) {
     std::optional<std::size_t> next;
     std::optional<std::size_t> lowest;
     for (std::size_t i = 0; i < remaining.size(); ++i) {
-      if (!lowest || lower(remaining[i], remaining[*lowest])) {
+      if (!lowest || lower(*remaining[i], *remaining[*lowest])) {
         lowest = i;
       }
-      const bool rests = stepOf(remaining[i], ownerOf, placedOrder, layerSize).rests();
-      if (rests && (!next || lower(remaining[i], remaining[*next]))) {
+      const bool rests = stepOf(*remaining[i], ownerOf, placedOrder, layerSize).rests();
+      if (rests && (!next || lower(*remaining[i], *remaining[*next]))) {
         next = i;
       }
     }
-    const PieceFootprint piece = remaining[next.value_or(*lowest)];
+    const PieceFootprint* piece = remaining[next.value_or(*lowest)];
     remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(next.value_or(*lowest)));
-    steps.push_back(stepOf(piece, ownerOf, placedOrder, layerSize));
-    for (const std::uint32_t cell : piece.cells) {
-      ownerOf[cell] = piece.letter;
+    steps.push_back(stepOf(*piece, ownerOf, placedOrder, layerSize));
+    for (const std::uint32_t cell : piece->cells) {
+      ownerOf[cell] = piece->id;
     }
-    placedOrder.push_back(piece.letter);
+    placedOrder.push_back(piece);
   }
   return steps;
 }

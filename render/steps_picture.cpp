@@ -20,7 +20,9 @@ std::vector<PaintedCube> cubesUpTo(const std::vector<PaintedCube>& solved,
   for (const PaintedCube& cube : solved) {
     const auto placed =
         std::find_if(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(last) + 1,
-                     [&](const BuildingStep& step) { return step.letter == cube.paint; });
+                     [&](const BuildingStep& step) {
+                       return step.letter == cube.paint && step.copy == cube.copy;
+                     });
     if (placed == steps.begin() + static_cast<std::ptrdiff_t>(last)) {
       cubes.push_back(cube);
     } else if (placed != steps.begin() + static_cast<std::ptrdiff_t>(last) + 1) {
@@ -55,8 +57,13 @@ std::string supportText(const BuildingStep& step) {
 
 std::string stepsPicture(const Structure& figure, const PieceCells& solution,
                          const std::vector<BuildingStep>& steps, const PictureOptions& options) {
+  return stepsPicture(figure, asPieceCopies(solution), steps, options);
+}
+
+std::string stepsPicture(const Structure& figure, const PieceCopies& solution,
+                         const std::vector<BuildingStep>& steps, const PictureOptions& options) {
   const BoxSize box = boxOf(figure);
-  const std::vector<PaintedCube> solved = paintCubes(figure, &solution);
+  const std::vector<PaintedCube> solved = paintCubes(figure, solution);
   const Bounds panel = projectedBox(box, 0, 0);
   // Wide enough for the longest caption as well as for the figure.
   const std::int32_t panelWidth = std::max(panel.width(), 200);
@@ -92,7 +99,8 @@ std::string stepsPicture(const Structure& figure, const PieceCells& solution,
                 TextAnchor::Middle, 15);
     canvas.text(centre, captionY + lineHeight, supportText(steps[i]), TextAnchor::Middle, 13);
   }
-  const std::string style = options.embedStyle ? styleSheet(paints) : std::string();
+  const std::string style =
+      options.embedStyle ? styleSheet(paints, tonesOf(solved)) : std::string();
   return canvas.document(options.title, style, margin);
 }
 

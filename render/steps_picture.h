@@ -19,6 +19,9 @@ namespace soma {
 
 std::string stepsPicture(const Structure& figure, const PieceCells& solution,
                          const std::vector<BuildingStep>& steps, const PictureOptions& options);
+// The same with each copy of a piece a step of its own, in its tone.
+std::string stepsPicture(const Structure& figure, const PieceCopies& solution,
+                         const std::vector<BuildingStep>& steps, const PictureOptions& options);
 
 // What a step's caption says under its number, e.g. "on the table and L".
 std::string supportText(const BuildingStep& step);

@@ -9,6 +9,7 @@
 
 #include "dlx/dlx_solver.h"
 #include "render/building_order.h"
+#include "render/palette.h"
 #include "render/steps_picture.h"
 #include "soma/pieces.h"
 #include "tests/support/figure_solutions.h"
@@ -143,6 +144,27 @@ TEST(BuildingOrder, NamesWhatEachPieceRestsOn) {
   EXPECT_EQ(supportText(steps[0]), "on the table");
   EXPECT_EQ(supportText(steps[1]), "on the table and A");
   EXPECT_EQ(supportText(steps[2]), "on A and B");
+}
+
+TEST(BuildingOrder, PutsEachCopyOfAPieceDownOnItsOwn) {
+  // Two V's fill an upright slab (cell x * 3 + z):  V V W | V W W, V the first copy and W
+  // the second. Both stand on the table, the second also on the first, and each copy is a
+  // step of its own, drawn in its own tone.
+  const Structure slab(2, 1, 3, true);
+  const PieceCopies copies = {{'V', 0, {0, 1, 3}}, {'V', 1, {2, 4, 5}}};
+  const std::vector<BuildingStep> steps = buildingOrder(slab, copies);
+  ASSERT_EQ(steps.size(), 2U);
+  EXPECT_EQ(steps[0].copy, 0U);
+  EXPECT_EQ(steps[1].copy, 1U);
+  EXPECT_EQ(supportText(steps[0]), "on the table");
+  EXPECT_EQ(supportText(steps[1]), "on the table and V");
+  const std::string svg = stepsPicture(slab, copies, steps, {});
+  const std::size_t second = svg.find(">Step 2: V<");
+  ASSERT_NE(second, std::string::npos);
+  const std::string secondTone = "class=\"" + shadeClass('V', Shade::Top, 1) + "\"";
+  const std::size_t first = svg.find(">Step 1: V<");
+  EXPECT_EQ(svg.substr(0, first).find(secondTone), std::string::npos);
+  EXPECT_NE(svg.substr(first, second - first).find(secondTone), std::string::npos);
 }
 
 // In the steps picture, the paths of step k's panel come right before its
