@@ -81,6 +81,17 @@ std::optional<std::vector<std::uint64_t>> SolutionList::numbers(std::uint64_t co
   return shown;
 }
 
+std::optional<std::uint64_t> SolutionList::largest() const {
+  if (all_) {
+    return std::nullopt;
+  }
+  std::uint64_t largest = 0;
+  for (const Range& range : ranges_) {
+    largest = std::max(largest, range.last);
+  }
+  return largest;
+}
+
 std::vector<std::uint64_t> SolutionList::numbersWithin(std::uint64_t count) const {
   std::vector<std::uint64_t> shown;
   const auto add = [&](std::uint64_t first, std::uint64_t last) {

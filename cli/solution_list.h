@@ -25,6 +25,8 @@ class SolutionList {
   // names the first such number.
   std::optional<std::vector<std::uint64_t>> numbers(std::uint64_t count) const;
   std::uint64_t firstMissing(std::uint64_t count) const;
+  // The largest number asked for (0 for none); nullopt for all.
+  std::optional<std::uint64_t> largest() const;
   // The numbers asked for that are among `count` solutions, in the order
   // asked: what a search cut short can still show.
   std::vector<std::uint64_t> numbersWithin(std::uint64_t count) const;

@@ -1,5 +1,6 @@
 #include "cli/solve_command.h"
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -118,12 +119,36 @@ std::size_t printShown(CommandIo& io, const FigureRun& run,
 // The figure searched. A set's split search shows its progress and stops at
 // an interrupt with the solutions of the parts it finished in order; the
 // progress line is gone before the listing starts.
+//
+// A set other than one full set, searched without --max for some solutions only, keeps just
+// those: its count comes first, by the method that pays (two sets' billions are counted in
+// a second, never held), then the search stops after the last solution asked for.
 FigureRun searchedFigure(const SolveOptions& options, const PieceSet& pieces, CommandIo& io) {
   SplitControl control(options.split, io);
   SearchRequest request{options.maxSolutions, true, options.distinct};
   request.jobs = options.jobs;
   request.hooks = control.hooks();
-  return runFigure(options.file, request, pieces);
+  const std::optional<std::uint64_t> largest = options.show.largest();
+  if (pieces.isOneFullSet() || options.distinct || options.maxSolutions != kAllSolutions ||
+      !largest || *largest >= kAllSolutions) {
+    return runFigure(options.file, request, pieces);
+  }
+  FigureRun run = prepareFigure(options.file, pieces);
+  SearchRequest count = request;
+  count.keepSolutions = false;
+  searchFigure(run, count);
+  if (*largest == 0 || interruptNoted() || run.solutionCount == 0) {
+    return run;
+  }
+  const std::uint64_t total = run.solutionCount;
+  const CountMethod method = run.method;
+  request.maxSolutions = static_cast<std::uint32_t>(std::min<std::uint64_t>(*largest, total));
+  searchFigure(run, request);
+  if (!interruptNoted()) {
+    run.solutionCount = total;
+    run.method = method;
+  }
+  return run;
 }
 
 void solveAndShow(const SolveOptions& options, CommandIo& io) {
@@ -133,7 +158,9 @@ void solveAndShow(const SolveOptions& options, CommandIo& io) {
   const bool cutShort = interruptNoted();
   std::optional<std::vector<std::uint64_t>> shown;
   if (run.status != FigureStatus::Error) {
-    shown = cutShort ? options.show.numbersWithin(showableCount(run))
+    // Cut short, the count may hold solutions counted but not kept.
+    shown = cutShort ? options.show.numbersWithin(
+                           std::min<std::uint64_t>(showableCount(run), run.solutions.size()))
                      : options.show.numbers(showableCount(run));
     if (!shown && !options.showGiven) {
       shown.emplace();
@@ -251,7 +278,8 @@ void addSolveCommand(CLI::App& soma, CommandIo& io) {
       "--pieces LETTERS or --sets N builds FILE from other pieces (see 'soma count\n"
       "--help'); each cube shows the letter of its piece, so two copies of a piece\n"
       "show the same letter, and solutions come in the order of the search for sets\n"
-      "(docs/piece-sets.md): one full set keeps the dialogue's.\n"
+      "(docs/piece-sets.md): one full set keeps the dialogue's. Without --max, a set\n"
+      "keeps only the solutions shown, and counts the rest as 'soma count' does.\n"
       "\n"
       "--progress shows the share of a set's search done on standard error, as 'soma\n"
       "count' does (always when that is a terminal). Ctrl-C stops the search or the\n"

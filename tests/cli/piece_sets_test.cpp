@@ -85,6 +85,28 @@ TEST(PieceSets, SolveShowsLettersOfTypesInTheSearchsOrder) {
                                    "", 0}));
 }
 
+// Without --max, solve keeps only the solutions it shows: the count line has the whole count
+// (two sets' billions, counted, not held), and the solutions are those a capped search lists.
+TEST(PieceSets, SolveCountsAllButKeepsOnlyWhatItShows) {
+  const std::string box = "figures/sets/box-2x3x9.txt";
+  const ProgramResult shown = runProgram({"solve", "--sets", "2", "--show", "3,1", box});
+  const ProgramResult capped =
+      runProgram({"solve", "--sets", "2", "--max", "3", "--show", "3,1", box});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  ASSERT_EQ(capped.status, 0) << capped.err;
+  EXPECT_EQ(shown.out.substr(0, shown.out.find('\n')), box + ": 6490644296 solutions");
+  EXPECT_EQ(shown.out.substr(shown.out.find('\n')), capped.out.substr(capped.out.find('\n')));
+  const std::string block = "figures/sets/block-2x2x4.txt";
+  const std::string all = runProgram({"solve", "--pieces", "AABB", "--show", "all", block}).out;
+  EXPECT_EQ(runProgram({"solve", "--pieces", "AABB", "--show", "72", block}).out,
+            all.substr(0, all.find('\n') + 1) + all.substr(all.find("Solution 72\n")));
+  EXPECT_EQ(runProgram({"solve", "--pieces", "AABB", "--show", "73", block}),
+            (ProgramResult{block + ": 72 solutions\n",
+                           "soma solve: --show asks for solution 73, but " + block +
+                               " has only 72 solutions\n",
+                           2}));
+}
+
 TEST(PieceSets, LibraryOfSetsCountsAlikeByBothMethods) {
   const std::vector<std::vector<std::string>> figures = {
       {"figures/sets/bar-1x3x5.txt", "VLTZ", "16"},
