@@ -126,12 +126,17 @@ std::vector<std::pair<std::string, std::uint64_t>> galleryPictures(const FigureR
   return pictures;
 }
 
-// The figure of a gallery, searched. A set other than one full set with --max keeps only the
-// first N solutions, and its count comes without walking them (by the method that pays):
-// two sets' figures have billions of solutions, which no page shows and no memory holds.
+// The most pictures a page of a set's solutions holds without --max: some hundreds of
+// megabytes of HTML, more than any browser shows with ease.
+constexpr std::uint64_t kLargestGallery = 100000;
+
+// The figure of a gallery, searched. A set other than one full set is counted first, without
+// walking its solutions (by the method that pays), and only the solutions drawn are kept: two
+// sets' figures have billions, which no page shows and no memory holds. Without --max, a set
+// with more than kLargestGallery solutions is a usage error that says how to draw some.
 std::optional<FigureRun> galleryRun(const DrawOptions& options, CommandIo& io) {
   const PieceSet pieces = options.set.pieces();
-  if (pieces.isOneFullSet() || options.distinct || !options.maxGiven) {
+  if (pieces.isOneFullSet() || options.distinct) {
     return searchedFigure(options, kAllSolutions, io);
   }
   FigureRun run = prepareFigure(options.file, pieces);
@@ -141,8 +146,19 @@ std::optional<FigureRun> galleryRun(const DrawOptions& options, CommandIo& io) {
   }
   searchFigure(run, {kAllSolutions, false, false});
   const std::uint64_t total = run.solutionCount;
-  searchFigure(run, {options.maxPictures, true, false});
-  run.solutionCount = total;
+  if (!options.maxGiven && total > kLargestGallery) {
+    reportProblem(io,
+                  "soma draw: --all would draw " + std::to_string(total) + " pictures of " +
+                      shownName(options.file) + "; give --max N to draw the first N",
+                  kUsageError);
+    return std::nullopt;
+  }
+  if (total > 0) {
+    searchFigure(
+        run, {static_cast<std::uint32_t>(std::min<std::uint64_t>(options.maxPictures, total)), true,
+              false});
+    run.solutionCount = total;
+  }
   return run;
 }
 

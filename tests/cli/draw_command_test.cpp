@@ -185,6 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
             {"draw", "--max", "3", "figures/cube.txt"},
             2,
             "soma draw: --max requires --all or --distinct\nRun 'soma draw --help' for usage.\n"},
+        // A set's billions of solutions are counted, and no page of them is begun.
+        DrawRefusal{{"draw", "--all", "--sets", "2", "figures/sets/box-2x3x9.txt"},
+                    2,
+                    "soma draw: --all would draw 6490644296 pictures of "
+                    "figures/sets/box-2x3x9.txt; give --max N to draw the first N\n"},
         DrawRefusal{{"draw", "--all", "--distinct", "figures/cube.txt"},
                     2,
                     "soma draw: --all and --distinct cannot be given together; give one of "
