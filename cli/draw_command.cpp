@@ -51,6 +51,21 @@ void reportProblem(CommandIo& io, const std::string& message, ExitStatus status)
   io.raise(status);
 }
 
+// The pieces a file places, each copy apart, as the pictures of solutions show them: the
+// upper-case cells of a letter are its first copy, the lower-case cells its second.
+PieceCopies placedCopies(const PrePlacement& fixed) {
+  PieceCopies copies;
+  for (std::uint8_t piece = 0; piece < pieceCount; ++piece) {
+    const std::span<const Placement> placed = fixed.of(piece);
+    for (std::size_t copy = 0; copy < placed.size(); ++copy) {
+      const std::span<const std::uint32_t> cubes = placed[copy].cubes();
+      copies.push_back(
+          {letterOfPiece(piece), static_cast<std::uint8_t>(copy), {cubes.begin(), cubes.end()}});
+    }
+  }
+  return copies;
+}
+
 std::optional<std::string> drawFigure(const DrawOptions& options, CommandIo& io) {
   InputResult input =
       readFigureInput(options.file, cubeLimitOf(options.set.pieces()), options.set.pieces());
@@ -63,10 +78,13 @@ std::optional<std::string> drawFigure(const DrawOptions& options, CommandIo& io)
     reportProblem(io, problem->diagnostic(options.file), kBadInput);
     return std::nullopt;
   }
-  const FigureFile& file = std::get<FigureInput>(input).file;
+  const FigureInput& figure = std::get<FigureInput>(input);
   PictureOptions picture;
   picture.title = "The figure " + options.file;
-  return markedFigurePicture(file.figure, file.marks, picture);
+  if (options.set.pieces().isOneFullSet() || figure.fixed.empty()) {
+    return markedFigurePicture(figure.file.figure, figure.file.marks, picture);
+  }
+  return solutionPicture(figure.file.figure, placedCopies(figure.fixed), picture);
 }
 
 // The figure searched for at least `wanted` solutions (all of them for

@@ -106,6 +106,19 @@ TEST(DrawCommand, PaintsThePiecesAFilePlacesItself) {
   }
 }
 
+// Two copies a file places, in upper and lower case, are two pieces of the picture: the
+// lower-case one in the second tone, both named by one letter in the legend.
+TEST(DrawCommand, PaintsTwoPlacedCopiesApart) {
+  const ScratchDirectory dir;
+  dir.write("two-a.txt", "Couche 1 :\nAA##\nAa##\n\nCouche 2 :\naa##\nAa##\n");
+  const ProgramResult result =
+      runProgram({"draw", "--pieces", "AABB", "two-a.txt"}, "", dir.path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_GT(occurrences(result.out, "class=\"A0\""), 0U);
+  EXPECT_GT(occurrences(result.out, "class=\"A3\""), 0U);
+  EXPECT_EQ(occurrences(result.out, ">A</text>"), 1U);
+}
+
 // The longest boxes a picture file can hold, a bar of 27 cubes along each
 // axis, draw like any other figure.
 TEST(DrawCommand, DrawsABarAlongEachAxis) {
