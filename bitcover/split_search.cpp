@@ -233,7 +233,16 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
         lastSave = Clock::now();
         const auto finished = finishedSoFar();
         lock.unlock();
-        hooks->saveFinished(finished);
+        // The workers are still running: a checkpoint that cannot be written stops them and
+        // is reported once they are joined, as a worker's own failure is.
+        try {
+          hooks->saveFinished(finished);
+        } catch (...) {
+          lock.lock();
+          board.failure = std::current_exception();
+          board.stop = true;
+          continue;
+        }
         lock.lock();
       }
     }

@@ -135,6 +135,19 @@ TEST(SplitInterrupt, ACountInterruptedAndResumedEndsWithTheUninterruptedCount) {
   EXPECT_EQ(runProgram(kept).out, whole.out);
 }
 
+// A checkpoint that cannot be written while the search runs (its folder is missing) ends the
+// count with the reason, as any output file that cannot be written does, never with an abort.
+TEST(SplitInterrupt, ACheckpointThatCannotBeWrittenEndsTheCountWithTheReason) {
+  const ScratchDirectory scratch;
+  const std::filesystem::path checkpoint = scratch.path() / "missing" / "box.checkpoint";
+  std::vector<std::string> kept = longCount();
+  kept.insert(kept.begin() + 1, {"--checkpoint", checkpoint.string()});
+  EXPECT_EQ(
+      runProgram(kept),
+      (ProgramResult{
+          "", "soma: " + checkpoint.string() + ": cannot write: No such file or directory\n", 1}));
+}
+
 TEST(SplitInterrupt, RefusesTheCheckpointOfAnotherSearch) {
   const ScratchDirectory scratch;
   const std::filesystem::path checkpoint = scratch.path() / "c";
