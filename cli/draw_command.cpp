@@ -306,19 +306,12 @@ void addOptions(CLI::App& draw, DrawOptions& options) {
           ->default_str("")
           ->check(CLI::Validator(
               [isWord](std::string& text) {
-                try {
-                  if (isWord(text)) {
-                    (void)PieceSet::fromLetters(text);
-                  }
-                  return std::string();
-                } catch (const std::invalid_argument& fault) {
-                  return std::string(fault.what());
-                }
+                return isWord(text) ? pieceLettersFault(text) : std::string();
               },
               ""));
   draw.add_option("--sets", options.set.sets, "Build FILE from N full sets of pieces, not --pieces")
       ->type_name("N")
-      ->transform(wholeNumber(1, PieceSet::kMaxCopies))
+      ->transform(wholeNumber(1, kMostSets))
       ->excludes(letters);
   draw.add_option_function<std::string>(
           "-o,--output",

@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "soma/piece_set.h"
+#include "structure/file_limits.h"
 
 namespace soma::cli {
 
@@ -20,6 +21,14 @@ struct PieceSetChoice {
 
   PieceSet pieces() const;
 };
+
+// The most full sets a figure file can be built from: three sets have more cubes than a
+// figure file of the command line holds.
+inline constexpr std::uint32_t kMostSets = fileMostCubes / figureCubeCount;
+
+// Why LETTERS names no set a figure file can be built from (a letter that is no piece, more
+// cubes than a figure holds...), or empty when it names one.
+std::string pieceLettersFault(const std::string& letters);
 
 // Adds --pieces and --sets (either one, not both) to the command.
 void addPieceSetOptions(CLI::App& command, PieceSetChoice& choice);

@@ -260,7 +260,17 @@ TEST(PieceSets, UsageErrorsSayWhatIsWrong) {
       {{"count", "--pieces", "VLT", "--sets", "2", kCube},
        "soma count: --pieces and --sets cannot be given together; give one of them"},
       {{"count", "--sets", "0", kCube},
-       "soma count: --sets: '0' is too small: give a whole number from 1 to 15"},
+       "soma count: --sets: '0' is too small: give a whole number from 1 to 2"},
+      // No figure file holds more than 64 cubes, so a larger set could build nothing.
+      {{"count", "--sets", "3", kCube},
+       "soma count: --sets: '3' is too large: give a whole number from 1 to 2"},
+      {{"draw", "--sets", "15", kCube},
+       "soma draw: --sets: '15' is too large: give a whole number from 1 to 2"},
+      {{"solve", "--pieces", "AABBLLPPTTVVZZLLV", kCube},
+       "soma solve: --pieces: the pieces AABBLLLLPPTTVVVZZ have 65 cubes; a figure has at most "
+       "64"},
+      {{"draw", "--pieces", "VLLLLLLLLLLLLLLLV", kCube},
+       "soma draw: --pieces: the pieces LLLLLLLLLLLLLLLVV have 66 cubes; a figure has at most 64"},
       {{"count", "--method", "guess", kCube},
        "soma count: --method: 'guess' is not a method: give auto, search or frontier"},
       {{"count", "--method=Search", kCube},
