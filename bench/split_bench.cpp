@@ -48,7 +48,7 @@ void BM_TwoSetBoxShare(benchmark::State& state) {
   for (auto _ : state) {
     const double cpuBefore = processSeconds();
     const auto wallBefore = std::chrono::steady_clock::now();
-    outcome = split.run({.jobs = jobs, .share = {0, 64}});
+    outcome = split.run({.jobs = jobs, .share = {0, 32}});
     benchmark::DoNotOptimize(outcome.solutions);
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
     cpu += processSeconds() - cpuBefore;

@@ -10,7 +10,8 @@
 // left with one AND each. Nothing per level depends on the number of rows,
 // so a node costs about the same on a box of 54 cells as on the cube. The
 // stack is sized once: a level places one piece, so there are at most
-// pieceTotal + 1 levels, and the search allocates nothing.
+// pieceTotal + 1 levels; the table of dead states is allocated at the first
+// walk of each copy of a search, and nothing after that.
 #include "bitcover/set_search.h"
 
 #include <algorithm>
@@ -56,6 +57,12 @@ std::uint64_t oneCopy(std::uint64_t piece) {
   return piece & (~piece + 1);
 }
 
+// The slot of a state in the table of dead states.
+std::size_t deadSlot(std::uint64_t covered, std::uint64_t left, std::uint32_t bits) {
+  return static_cast<std::size_t>(((covered * 0x9E3779B97F4A7C15) ^ (left * 0xC2B2AE3D27D4EB4F)) >>
+                                  (64 - bits));
+}
+
 }  // namespace
 
 SetSearch::SetSearch(SetProblem problem) : problem_((checkProblem(problem), std::move(problem))) {
@@ -94,6 +101,12 @@ SetSearch::SetSearch(SetProblem problem) : problem_((checkProblem(problem), std:
   for (const std::uint32_t copies : problem_.copies) {
     pieces += copies;
   }
+  pieceTotal_ = pieces;
+  // Some tens of slots a row, at most 2^16 (1 MB, a core's own cache on the machine measured:
+  // one table per thread, and 15 tables of 2 MB filled the cache the cores share). A small
+  // figure's walk does not pay for touching a large table.
+  deadBits_ = std::clamp<std::uint32_t>(static_cast<std::uint32_t>(std::bit_width(rows)) + 6, 10,
+                                        kMostDeadBits);
   levels_.assign(std::size_t{pieces} + 1, {});
   chosen_.assign(std::size_t{pieces} + 1, 0);
 }
@@ -121,6 +134,19 @@ void SetSearch::openRoot() {
     // most 64 cells holds more than 64 pieces.
     root.left |= std::uint64_t{std::min<std::uint32_t>(problem_.copies[piece], 255)} << (8 * piece);
   }
+}
+
+// The tag of a new walk's dead states in the top byte of DeadState::left (copies left use the
+// seven bytes below it); every 255 walks the table is cleared and the tags start again.
+std::uint64_t SetSearch::nextGeneration() {
+  if (dead_.empty()) {
+    dead_.assign(std::size_t{1} << deadBits_, {});
+  }
+  if (++generation_ == 256) {
+    std::fill(dead_.begin(), dead_.end(), DeadState{});
+    generation_ = 1;
+  }
+  return generation_ << 56;
 }
 
 // Points `level` at the rows of its first open cell (a level with an open cell).
@@ -162,6 +188,12 @@ std::uint64_t SetSearch::walk(std::uint32_t fromDepth, std::uint32_t stopDepth,
   const std::atomic<bool>* const stop = stop_;
   std::uint64_t nodes = nodes_;
   std::uint64_t found = 0;
+  // A cut counts no solutions, so it cannot tell a dead state; it keeps none.
+  const bool keepDead = cut == nullptr;
+  const std::uint64_t generation = keepDead ? nextGeneration() : 0;
+  DeadState* const dead = dead_.data();
+  const std::uint32_t deadBits = deadBits_;
+  const std::uint32_t deadFrom = pieceTotal_ > kDeadLevels ? pieceTotal_ - kDeadLevels : 0;
   // A level reached that is a solution or a cut: nothing below it to try.
   const auto record = [&](std::uint32_t depth) {
     if (cut != nullptr) {
@@ -182,11 +214,16 @@ std::uint64_t SetSearch::walk(std::uint32_t fromDepth, std::uint32_t stopDepth,
     return found;
   }
   aimAt(levels[fromDepth], start);
+  levels[fromDepth].foundBefore = 0;
   std::uint32_t depth = fromDepth;
   for (;;) {
     Level& level = levels[depth];
     const std::uint32_t at = takeFit(level, candidates);
     if (at == kNone) {
+      if (keepDead && depth >= deadFrom && found == level.foundBefore) {
+        DeadState& slot = dead[deadSlot(level.covered, level.left, deadBits)];
+        slot = {level.covered, level.left | generation};
+      }
       if (depth == fromDepth) {
         break;
       }
@@ -196,6 +233,13 @@ std::uint64_t SetSearch::walk(std::uint32_t fromDepth, std::uint32_t stopDepth,
     Level& below = levels[depth + 1];
     below.covered = level.covered | candidates[at].cells;
     below.left = level.left - oneCopy(candidates[at].piece);
+    if (keepDead && depth + 1 >= deadFrom) {
+      const DeadState& slot = dead[deadSlot(below.covered, below.left, deadBits)];
+      if (slot.covered == below.covered && slot.left == (below.left | generation)) {
+        continue;  // known to lead nowhere: not entered
+      }
+    }
+    below.foundBefore = found;
     chosen[depth] = rows[at];
     ++nodes;
     // Polled once every 16384 nodes, so that the flag costs the walk nothing measurable.

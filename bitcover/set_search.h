@@ -17,7 +17,11 @@
 // whose lowest cell it is that meet no covered cell and whose piece has a
 // copy left. A level that covers the last cell is a solution. The order of
 // the solutions is therefore fixed by the cells' order and the rows' order,
-// which the caller fixes.
+// which the caller fixes. Below a level, the tree depends only on the cells
+// covered and the copies left; near the bottom of the tree a state found to
+// lead to no solution is remembered, and not entered again when another path
+// reaches it, which changes the nodes walked but not the solutions or their
+// order.
 //
 // Parts. The tree can be cut at a depth into parts, each the path of rows
 // from the root to one node at that depth (or to a leaf above it), in the
@@ -86,10 +90,11 @@ class SetSearch {
     std::uint64_t piece = 0;
   };
   struct Level {
-    std::uint64_t covered = 0;  // cells covered, and every bit beyond the last cell
-    std::uint64_t left = 0;     // copies left, one byte per piece
-    std::uint32_t next = 0;     // the next candidate to try ...
-    std::uint32_t end = 0;      // ... before the end of the first open cell's group
+    std::uint64_t covered = 0;      // cells covered, and every bit beyond the last cell
+    std::uint64_t left = 0;         // copies left, one byte per piece
+    std::uint64_t foundBefore = 0;  // solutions the walk had found when it entered the level
+    std::uint32_t next = 0;         // the next candidate to try ...
+    std::uint32_t end = 0;          // ... before the end of the first open cell's group
   };
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
@@ -102,6 +107,7 @@ class SetSearch {
   static std::uint64_t windowPattern(std::uint32_t cell, std::uint64_t covered);
   std::uint32_t lowestCell(std::uint32_t row) const;
   void openRoot();
+  std::uint64_t nextGeneration();
   static void aimAt(Level& level, const std::uint32_t* start);
   static std::uint32_t takeFit(Level& level, const Candidate* candidates);
   std::uint64_t walk(std::uint32_t fromDepth, std::uint32_t stopDepth, std::uint64_t maxSolutions,
@@ -120,6 +126,23 @@ class SetSearch {
   std::shared_ptr<const Groups> groups_;
   // The stack: per level its state and the row chosen there.
   std::vector<Level> levels_;
+  // States known to lead to no solution, by their covered cells and copies left: below a
+  // state the tree depends on nothing else, so a state met again is not entered again. Kept
+  // for the levels with at most kDeadLevels copies left, where most of the tree's nodes and
+  // nearly all its dead ends are; a table of 2^deadBits_ slots, a slot overwritten by the
+  // next state that falls in it. Each walk starts with none known (the generation in the top
+  // byte of `left` tells its entries), so that a part's nodes never depend on the parts the
+  // same thread searched before it.
+  struct DeadState {
+    std::uint64_t covered = 0;
+    std::uint64_t left = 0;
+  };
+  static constexpr std::uint32_t kDeadLevels = 6;
+  static constexpr std::uint32_t kMostDeadBits = 16;
+  std::uint32_t deadBits_ = 10;
+  std::uint32_t pieceTotal_ = 0;  // copies of every piece together: the deepest level
+  std::vector<DeadState> dead_;
+  std::uint64_t generation_ = 0;
   std::vector<std::uint32_t> chosen_;
   std::uint64_t nodes_ = 0;
   const std::atomic<bool>* stop_ = nullptr;

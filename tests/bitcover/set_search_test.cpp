@@ -133,6 +133,21 @@ TEST(SetSearchTest, FillsTheFirstOpenCellByItsRowsInOrder) {
   }
 }
 
+// The dead ends a walk remembers are its own: the same search run again, past the point where
+// its memory is cleared and its tags start again, enters the same nodes and finds the same
+// solutions.
+TEST(SetSearchTest, EveryWalkEntersTheSameNodes) {
+  const SomaMatrix matrix(samples::fullCube(), PrePlacement(), PieceSet::fromLetters("LLLLLLV"));
+  SetSearch search = figureSetSearch(matrix);
+  const std::uint64_t solutions = search.count();
+  const std::uint64_t nodes = search.nodes();
+  EXPECT_EQ(solutions, 3120U);
+  for (int walk = 0; walk < 300; ++walk) {
+    ASSERT_EQ(search.count(), solutions) << walk;
+    ASSERT_EQ(search.nodes(), nodes) << walk;
+  }
+}
+
 TEST(SetSearchTest, StopsAtTheCap) {
   const SomaMatrix matrix(samples::fullCube());
   SetSearch search = figureSetSearch(matrix);

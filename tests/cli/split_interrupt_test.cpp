@@ -24,7 +24,7 @@ extern char** environ;
 namespace soma::cli_testing {
 namespace {
 
-// One share of the two-set 2 x 3 x 9 box: some tens of parts, some seconds of search on one
+// One share of the two-set 2 x 3 x 9 box: some hundreds of parts, some seconds of search on one
 // thread, so that the run is still going when the first checkpoint is written.
 std::vector<std::string> longCount() {
   return {"count",
@@ -36,7 +36,7 @@ std::vector<std::string> longCount() {
           "--jobs",
           "1",
           "--part",
-          "1/1024",
+          "1/256",
           (sourceDir() / "figures/sets/box-2x3x9.txt").string()};
 }
 
@@ -107,7 +107,7 @@ void expectProgressLines(const std::string& err) {
 TEST(SplitInterrupt, ACountInterruptedAndResumedEndsWithTheUninterruptedCount) {
   const ProgramResult whole = runProgram(longCount());
   ASSERT_EQ(whole.status, 0) << whole.err;
-  ASSERT_NE(whole.out.find("\"part\":\"1/1024\""), std::string::npos) << whole.out;
+  ASSERT_NE(whole.out.find("\"part\":\"1/256\""), std::string::npos) << whole.out;
 
   const ScratchDirectory scratch;
   const std::filesystem::path checkpoint = scratch.path() / "box.checkpoint";
