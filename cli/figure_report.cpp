@@ -71,7 +71,10 @@ void addReason(nlohmann::json& object, const FigureRun& run) {
 }  // namespace
 
 Verdict fileVerdict(const FigureRun& run) {
-  return verdictOf(run, {run.origin.x, run.origin.y, run.origin.z});
+  Verdict verdict = verdictOf(run, {run.origin.x, run.origin.y, run.origin.z});
+  verdict.searchedAll =
+      !(run.share && run.share->count > 1) && !(run.split && !run.split->complete);
+  return verdict;
 }
 
 // What a split search adds to the count: the share it was, and how far it got when stopped.

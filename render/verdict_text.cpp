@@ -106,7 +106,8 @@ std::string zeroReasonText(const Verdict& verdict) {
     return obstacleText(*verdict.obstacle, verdict);
   }
   if (verdict.solutions == 0) {
-    return "no arrangement of the pieces fills it";
+    return verdict.searchedAll ? "no arrangement of the pieces fills it"
+                               : "none in the parts searched";
   }
   return {};
 }

@@ -47,6 +47,9 @@ struct Verdict {
   std::vector<std::int32_t> balances;
   // What proves the 0 without a search, if anything does.
   std::optional<Obstacle> obstacle;
+  // The search went through every part; a share of the parts, or a search cut short, may
+  // find no solution in a figure that has some.
+  bool searchedAll = true;
   // Where the figure's box starts in the user's coordinates (the file's, the
   // page's): added to the cube an obstacle names, so that the user finds it
   // where they put it.

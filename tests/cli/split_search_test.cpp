@@ -72,6 +72,17 @@ TEST(SplitSearch, APartLineSaysWhichShareItIs) {
   const ProgramResult json = runProgram({"count", "--json", "--part", "3/4", kCube});
   EXPECT_NE(json.out.find("\"part\":\"3/4\""), std::string::npos) << json.out;
   EXPECT_NE(json.out.find("\"nodes\":"), std::string::npos) << json.out;
+  // A share that holds no solution of a figure that has one says so, not that nothing fills
+  // the figure: the V fills its three cubes in the one part of share 1, and share 2 is empty.
+  const std::string v = "##\n#.\n";
+  EXPECT_EQ(runProgram({"count", "--part", "2/2", "--pieces", "V", "-"}, v),
+            (ProgramResult{
+                "-: 0 solutions (none in the parts searched) (part 2/2: 0 of 1 parts, 0 nodes)\n",
+                "", 0}));
+  const ProgramResult emptyShare =
+      runProgram({"count", "--json", "--part", "2/2", "--pieces", "V", "-"}, v);
+  EXPECT_NE(emptyShare.out.find("\"reason\":\"none in the parts searched\""), std::string::npos)
+      << emptyShare.out;
 }
 
 TEST(SplitSearch, RefusesAPartThatIsNotKOfN) {
