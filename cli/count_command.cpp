@@ -69,7 +69,7 @@ void runCount(const CountOptions& options, CommandIo& io) {
         if (skipped[item] != 0) {
           return;
         }
-        reportFigure(io, runs[item], options.json);
+        control.writeWithoutProgress([&] { reportFigure(io, runs[item], options.json); });
         runs[item] = {};  // a long list does not keep every matrix alive
       });
   if (interruptNoted()) {

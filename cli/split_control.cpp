@@ -161,12 +161,25 @@ SplitControl::SplitControl(const SplitOptions& options, CommandIo& io)
 }
 
 SplitControl::~SplitControl() {
+  const std::lock_guard lock(shownMutex_);
+  clearProgress();
+}
+
+void SplitControl::writeWithoutProgress(const std::function<void()>& write) {
+  const std::lock_guard lock(shownMutex_);
+  clearProgress();
+  write();
+}
+
+void SplitControl::clearProgress() {
   if (shown_ && terminal_) {
     io_.err << "\r\x1b[K" << std::flush;
+    shown_ = false;
   }
 }
 
 void SplitControl::showProgress(const SplitProgress& progress) {
+  const std::lock_guard lock(shownMutex_);
   const auto every = terminal_ ? std::chrono::steady_clock::duration(kShownEvery)
                                : std::chrono::steady_clock::duration(kWrittenEvery);
   if (progress.elapsed < kFirstShown || (shown_ && progress.elapsed - lastShown < every) ||

@@ -13,6 +13,8 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -45,12 +47,19 @@ class SplitControl {
 
   SplitHooks* hooks() { return &hooks_; }
 
+  // Clears the progress line from the terminal and calls `write`, whose lines then start on
+  // a line of their own; a search still running shows its progress again after them.
+  void writeWithoutProgress(const std::function<void()>& write);
+
  private:
+  void clearProgress();  // with shownMutex_ held
   void showProgress(const SplitProgress& progress);
 
   const SplitOptions& options_;
   CommandIo& io_;
   bool terminal_ = false;
+  // Figures counted at once share the one progress line.
+  std::mutex shownMutex_;
   bool shown_ = false;
   std::chrono::steady_clock::duration lastShown{};
   std::uint64_t fingerprint_ = 0;

@@ -66,6 +66,7 @@ struct Launch {
   fs::path directory = sourceDir();
   std::optional<uid_t> user;
   int out = -1;
+  int err = -1;
   std::optional<rlim_t> fileSizeLimit;  // as `ulimit -f` sets it, in bytes
 };
 
@@ -97,7 +98,7 @@ pid_t launch(const Launch& what, const fs::path& streams) {
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
   const int in = ::open("/dev/null", O_RDONLY);
   const int out = what.out >= 0 ? what.out : ::open(outName.c_str(), O_WRONLY | O_CREAT, 0644);
-  const int err = ::open(errName.c_str(), O_WRONLY | O_CREAT, 0644);
+  const int err = what.err >= 0 ? what.err : ::open(errName.c_str(), O_WRONLY | O_CREAT, 0644);
   if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
       ::dup2(err, 2) < 0 || ::chdir(what.directory.c_str()) != 0) {
     ::_exit(127);
@@ -663,6 +664,36 @@ INSTANTIATE_TEST_SUITE_P(
                       {2, 0}}},
         TerminalCase{{"draw", "-o", "-", "figures/cube.txt"}, {kSvgStart, "", {0, 0}}},
         TerminalCase{{"draw", "--pieces", "--output=-"}, {kSvgStart, "", {0, 0}}}));
+
+// Both streams on one terminal, as a shell leaves them: the progress line of a long count is
+// rewritten in place, and cleared before the count line, which starts on a line of its own.
+TEST(CountOnATerminal, ClearsItsProgressLineBeforeTheCountLine) {
+  int terminal = -1;
+  int screenSide = -1;
+  ASSERT_EQ(::openpty(&terminal, &screenSide, nullptr, nullptr, nullptr), 0);
+  termios raw{};
+  ASSERT_EQ(::tcgetattr(screenSide, &raw), 0);
+  ::cfmakeraw(&raw);
+  ASSERT_EQ(::tcsetattr(screenSide, TCSANOW, &raw), 0);
+  // One share of the two-set 2 x 3 x 9 box on one thread: some seconds, so progress shows.
+  const std::string box = "figures/sets/box-2x3x9.txt";
+  Launch what = command({programPath().string(), "count", "--jobs", "1", "--sets", "2", "--method",
+                         "search", "--part", "1/1024", box});
+  what.out = screenSide;
+  what.err = screenSide;
+  const ScratchDirectory streams;
+  const pid_t child = launch(what, streams.path());
+  ::close(screenSide);
+  const std::string screen = screenOf(terminal);
+  ::close(terminal);
+  EXPECT_EQ(waitFor(child), (Ending{0, 0}));
+  ASSERT_NE(screen.find("% of the parts, "), std::string::npos) << screen;
+  const std::size_t line = screen.find(box + ": ");
+  ASSERT_NE(line, std::string::npos) << screen;
+  const std::string before = screen.substr(0, line);
+  EXPECT_TRUE(before.ends_with("\r\x1b[K")) << before.substr(before.size() - 40);
+  EXPECT_EQ(screen.substr(screen.find('\n', line)), "\n") << screen.substr(line);
+}
 
 // A pipe the program inherits non-blocking (some programs leave their
 // pipes so): once it is full a write fails with EAGAIN, and the program must
