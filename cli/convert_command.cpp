@@ -1,14 +1,18 @@
 #include "cli/convert_command.h"
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 
 #include "cli/figure_input.h"
 #include "cli/figure_report.h"
+#include "cli/figure_run.h"
 #include "cli/file_name.h"
 #include "cli/output_file.h"
+#include "cli/piece_set_option.h"
+#include "soma/pieces.h"
 #include "structure/figure_error.h"
 #include "structure/figure_writer.h"
 
@@ -19,27 +23,62 @@ struct ConvertOptions {
   std::string file;
   std::string format = "coordinates";
   std::string output = "-";
+  PieceSetChoice set;
 };
 
-// The file in the chosen format; throws std::invalid_argument when the
-// format cannot hold the figure.
-std::string converted(const ConvertOptions& options, const FigureInput& input) {
-  const FigureFile& figure = input.file;
-  if (options.format == "picture") {
-    return writePicture(figure.figure, figure.marks);
+// The lower-case cells of the letters the set has two copies or more of, where
+// the case tells one copy from the other; with one copy the case says nothing,
+// and the picture writes the letter in upper case, as always.
+FigureMarks copyCase(const FigureMarks& lowerCase, const PieceSet& pieces) {
+  FigureMarks kept;
+  for (const auto& [letter, cells] : lowerCase) {
+    const std::optional<std::uint8_t> piece = pieceOfLetter(letter);
+    if (piece && pieces.copies(*piece) > 1) {
+      kept.emplace(letter, cells);
+    }
   }
-  return writeCoordinates(figure.figure, figure.marks);
+  return kept;
+}
+
+// The file in the chosen format, for the readers of the set to read back;
+// throws std::invalid_argument when the format cannot hold the figure.
+std::string converted(const ConvertOptions& options, const FigureInput& input,
+                      const PieceSet& pieces) {
+  const FigureFile& figure = input.file;
+  const CubeLimit limit = cubeLimitOf(pieces);
+  if (options.format == "picture") {
+    return writePicture(figure.figure, figure.marks, limit, copyCase(figure.lowerCase, pieces));
+  }
+  return writeCoordinates(figure.figure, figure.marks, limit);
+}
+
+// The figure read for the set of pieces, or the diagnostic that says why not;
+// a figure the set cannot build is refused as count refuses it.
+std::optional<FigureInput> readForSet(const ConvertOptions& options, const PieceSet& pieces,
+                                      CommandIo& io) {
+  InputResult input = readFigureInput(options.file, cubeLimitOf(pieces), pieces);
+  std::optional<InputProblem> problem;
+  if (const auto* unread = std::get_if<InputProblem>(&input)) {
+    problem = *unread;
+  } else {
+    problem = misfit(std::get<FigureInput>(input), pieces);
+  }
+  if (problem) {
+    writeLine(io.err, problem->diagnostic(options.file));
+    io.raise(kBadInput);
+    return std::nullopt;
+  }
+  return std::get<FigureInput>(std::move(input));
 }
 
 void runConvert(const ConvertOptions& options, CommandIo& io) {
-  InputResult input = readFigureInput(options.file);
-  if (const auto* problem = std::get_if<InputProblem>(&input)) {
-    writeLine(io.err, problem->diagnostic(options.file));
-    io.raise(kBadInput);
+  const PieceSet pieces = options.set.pieces();
+  const std::optional<FigureInput> input = readForSet(options, pieces, io);
+  if (!input) {
     return;
   }
   try {
-    const std::string text = converted(options, std::get<FigureInput>(input));
+    const std::string text = converted(options, *input, pieces);
     if (options.output == "-") {
       io.out << text << std::flush;
     } else {
@@ -74,6 +113,7 @@ void addConvertCommand(CLI::App& soma, CommandIo& io) {
           ""));
   convert->add_option("-o,--output", options->output, "Write to OUT (default: standard output)")
       ->type_name("OUT");
+  addPieceSetOptions(*convert, options->set);
   convert->footer(
       "Reads FILE in either format and writes it in the one --to names:\n"
       "  coordinates  the file the dialogue reads: one line x,y,z per cube, 27 lines,\n"
@@ -83,6 +123,9 @@ void addConvertCommand(CLI::App& soma, CommandIo& io) {
       "  picture      the figure drawn layer by layer from the bottom up, a\n"
       "               'Couche k :' line before each layer, '#' a cube, '.' an empty\n"
       "               cell, a piece's letter where the file placed that piece.\n"
+      "With --pieces or --sets the figure has as many cubes as those pieces (one\n"
+      "line per cube in coordinates), and a picture keeps a letter's lower case\n"
+      "where the set has two copies of that piece.\n"
       "OUT is written whole or not at all: the text goes to a temporary file beside\n"
       "it, renamed to OUT once complete. OUT '-' is standard output.\n"
       "\n"
@@ -92,7 +135,8 @@ void addConvertCommand(CLI::App& soma, CommandIo& io) {
       "Examples:\n"
       "  soma convert --to picture figures/camel.txt\n"
       "  soma convert --to picture -o camel-picture.txt figures/camel.txt\n"
-      "  soma convert -o camel.txt camel-picture.txt");
+      "  soma convert -o camel.txt camel-picture.txt\n"
+      "  soma convert --sets 2 --to picture figures/sets/box-2x3x9.txt");
   convert->callback([options, &io] { runConvert(*options, io); });
 }
 

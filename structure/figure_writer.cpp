@@ -1,5 +1,6 @@
 #include "structure/figure_writer.h"
 
+#include <cctype>
 #include <stdexcept>
 
 namespace soma {
@@ -8,38 +9,71 @@ namespace {
 constexpr std::int32_t kCoordinateExtent = 10;
 constexpr std::string_view kAxes = "xyz";
 
-void requireWholeFigure(const Structure& figure) {
+// A figure the readers would not take back with the same limit is refused
+// here rather than written into a file nothing reads.
+void requireWholeFigure(const Structure& figure, CubeLimit limit) {
   const std::int32_t cubes = figure.filledCount();
-  if (cubes != figureCubeCount) {
+  const auto most = static_cast<std::int32_t>(limit.cubes);
+  if (limit.exact && cubes != most) {
     throw std::invalid_argument("the figure has " + std::to_string(cubes) +
-                                " cubes; a figure file holds exactly 27");
+                                " cubes; a figure file holds exactly " + std::to_string(most));
+  }
+  if (!limit.exact && (cubes < 1 || cubes > most)) {
+    throw std::invalid_argument("the figure has " + std::to_string(cubes) +
+                                " cubes; a figure file holds from 1 to " + std::to_string(most));
   }
 }
 
-// The picture's cells in cell order: '#', '.' or a mark's letter.
-std::string cellCharacters(const Structure& figure, const FigureMarks& marks) {
-  std::string cells(static_cast<std::size_t>(figure.cellCount()), '.');
-  for (std::int32_t i = 0; i < figure.cellCount(); ++i) {
-    if (figure.isFilled(i)) {
-      cells[static_cast<std::size_t>(i)] = '#';
+// A picture's lines, rows and layers hold as many cells as the limit's cubes.
+void requirePictureExtents(const Structure& figure, CubeLimit limit) {
+  const std::int32_t extents[] = {figure.dimX(), figure.dimY(), figure.dimZ()};
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    if (extents[axis] > static_cast<std::int32_t>(limit.cubes)) {
+      throw std::invalid_argument(
+          "the figure is " + std::to_string(extents[axis]) + " cells long along " + kAxes[axis] +
+          "; a picture holds at most " + std::to_string(limit.cubes) + " in each direction");
     }
   }
+}
+
+// The marked cells: the letter itself.
+void markCells(std::string& cells, const Structure& figure, const FigureMarks& marks, bool lower) {
   for (const auto& [letter, marked] : marks) {
     for (const std::int32_t cell : marked) {
       if (cell < 0 || cell >= figure.cellCount() || !figure.isFilled(cell)) {
         throw std::invalid_argument(std::string("a cell marked ") + letter +
                                     " is not a cube of the figure");
       }
-      cells[static_cast<std::size_t>(cell)] = letter;
+      const auto at = static_cast<std::size_t>(cell);
+      if (lower && cells[at] != letter) {
+        throw std::invalid_argument(std::string("a cell marked ") + letter +
+                                    " in lower case is not marked " + letter);
+      }
+      cells[at] =
+          lower ? static_cast<char>(std::tolower(static_cast<unsigned char>(letter))) : letter;
     }
   }
+}
+
+// The picture's cells in cell order: '#', '.' or a mark's letter, in lower
+// case where `lowerCase` says so.
+std::string cellCharacters(const Structure& figure, const FigureMarks& marks,
+                           const FigureMarks& lowerCase) {
+  std::string cells(static_cast<std::size_t>(figure.cellCount()), '.');
+  for (std::int32_t i = 0; i < figure.cellCount(); ++i) {
+    if (figure.isFilled(i)) {
+      cells[static_cast<std::size_t>(i)] = '#';
+    }
+  }
+  markCells(cells, figure, marks, false);
+  markCells(cells, figure, lowerCase, true);
   return cells;
 }
 
 }  // namespace
 
-std::string writeCoordinates(const Structure& figure, const FigureMarks& marks) {
-  requireWholeFigure(figure);
+std::string writeCoordinates(const Structure& figure, const FigureMarks& marks, CubeLimit limit) {
+  requireWholeFigure(figure, limit);
   if (!marks.empty()) {
     std::string letters;
     for (const auto& entry : marks) {
@@ -77,9 +111,11 @@ std::string writeCoordinates(const Structure& figure, const FigureMarks& marks) 
   return text;
 }
 
-std::string writePicture(const Structure& figure, const FigureMarks& marks) {
-  requireWholeFigure(figure);
-  const std::string cells = cellCharacters(figure, marks);
+std::string writePicture(const Structure& figure, const FigureMarks& marks, CubeLimit limit,
+                         const FigureMarks& lowerCase) {
+  requireWholeFigure(figure, limit);
+  requirePictureExtents(figure, limit);
+  const std::string cells = cellCharacters(figure, marks, lowerCase);
   std::string text;
   for (std::int32_t x = 0; x < figure.dimX(); ++x) {
     if (x > 0) {

@@ -10,18 +10,26 @@
 // mark's letter where that piece is pre-placed), an empty line between
 // layers and a line break at the end.
 //
-// Both refuse a figure without exactly 27 cubes, which no reader would take,
-// and marks that name a cell outside the figure.
+// Both take the readers' CubeLimit (file_limits.h) and refuse a figure those
+// readers would not take back: without exactly 27 cubes by default, or, for
+// another set of pieces, outside the limit's cubes; and marks that name a cell
+// outside the figure. A picture also refuses a figure longer in some direction
+// than the limit's cubes, as its reader does. `lowerCase` (cells also in
+// `marks`, as FigureDrawing::lowerCase) are written in lower case, which
+// tells the second copy of a piece from the first.
 #pragma once
 
 #include <string>
 
+#include "structure/file_limits.h"
 #include "structure/picture_file.h"
 #include "structure/structure.h"
 
 namespace soma {
 
-std::string writeCoordinates(const Structure& figure, const FigureMarks& marks = {});
-std::string writePicture(const Structure& figure, const FigureMarks& marks = {});
+std::string writeCoordinates(const Structure& figure, const FigureMarks& marks = {},
+                             CubeLimit limit = {});
+std::string writePicture(const Structure& figure, const FigureMarks& marks = {},
+                         CubeLimit limit = {}, const FigureMarks& lowerCase = {});
 
 }  // namespace soma

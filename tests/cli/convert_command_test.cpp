@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "program_run.h"
 
@@ -95,6 +96,106 @@ INSTANTIATE_TEST_SUITE_P(
                     "in.txt: cannot be written as coordinates: the figure has pre-placed pieces "
                     "(V), which a coordinate file cannot hold; write it as a picture"},
         RefusalCase{"0,0,0\n", "in.txt:2: the file ends after 1 cube; a figure has exactly 27"}));
+
+// A figure of another set of pieces, with the options that name its set.
+struct SetFigure {
+  std::string file;
+  std::vector<std::string> set;
+  bool fitsCoordinates = true;
+  // The frontier count of the 3 x 3 x 6 box takes seconds; its round trip gives the same
+  // coordinates byte for byte, so the same figure all the same.
+  bool counted = true;
+  friend void PrintTo(const SetFigure& test, std::ostream* out) { *out << test.file; }
+};
+
+class ConvertSetFigure : public testing::TestWithParam<SetFigure> {};
+
+std::vector<std::string> withSet(const std::vector<std::string>& set,
+                                 std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin() + 1, set.begin(), set.end());
+  return arguments;
+}
+
+// Picture -> coordinates -> picture, with the set's options: the same figure, the same count,
+// and a picture written by convert is written again byte for byte.
+TEST_P(ConvertSetFigure, KeepsTheFigureThroughBothFormats) {
+  const SetFigure& test = GetParam();
+  const std::string file = "figures/sets/" + test.file;
+  const ScratchDirectory dir;
+  const ProgramResult picture = runProgram(withSet(test.set, {"convert", "--to", "picture", file}));
+  ASSERT_EQ(picture.status, 0) << picture.err;
+  dir.write("picture.txt", picture.out);
+  EXPECT_EQ(
+      runProgram(withSet(test.set, {"convert", "--to", "picture", "picture.txt"}), "", dir.path()),
+      (ProgramResult{picture.out, "", 0}));
+  std::vector<std::string> converted = {"picture.txt"};
+  if (test.fitsCoordinates) {
+    const ProgramResult coordinates = runProgram(withSet(test.set, {"convert", file}));
+    ASSERT_EQ(coordinates.status, 0) << coordinates.err;
+    dir.write("coordinates.txt", coordinates.out);
+    EXPECT_EQ(runProgram(withSet(test.set, {"convert", "picture.txt"}), "", dir.path()).out,
+              coordinates.out);
+    EXPECT_EQ(runProgram(withSet(test.set, {"convert", "--to", "picture", "coordinates.txt"}), "",
+                         dir.path())
+                  .out,
+              picture.out);
+    converted.push_back("coordinates.txt");
+  } else {
+    const ProgramResult refused = runProgram(withSet(test.set, {"convert", file}));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(": cannot be written as coordinates: the figure is "),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(refused.out, "");
+  }
+  if (!test.counted) {
+    return;
+  }
+  const auto counted = [&](const std::string& name, const std::filesystem::path& where) {
+    const ProgramResult count = runProgram(withSet(test.set, {"count", name}), "", where);
+    EXPECT_EQ(count.status, 0) << count.err;
+    return count.out.substr(count.out.find(':'));
+  };
+  const std::string original = counted(file, sourceDir());
+  for (const std::string& name : converted) {
+    EXPECT_EQ(counted(name, dir.path()), original) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SetLibrary, ConvertSetFigure,
+                         testing::Values(SetFigure{"bar-1x3x5.txt", {"--pieces", "VLTZ"}},
+                                         SetFigure{"bar-54.txt", {"--sets", "2"}, false},
+                                         SetFigure{"block-2x2x4.txt", {"--pieces", "AABB"}},
+                                         SetFigure{"box-2x3x6.txt", {"--pieces", "AABBLLPTZ"}},
+                                         SetFigure{"box-2x3x9.txt", {"--sets", "2"}},
+                                         SetFigure{"box-3x3x6.txt", {"--sets", "2"}, true, false}));
+
+// The case of a letter is kept where the set has two copies of its piece, since it tells them
+// apart; with one copy either case is that piece, and the picture writes it in upper case.
+TEST(ConvertCommand, KeepsTheCaseOfASecondCopy) {
+  const ScratchDirectory dir;
+  const std::string copies = "Couche 1 :\nAA##\nAa##\n\nCouche 2 :\naa##\nAa##\n";
+  dir.write("copies.txt", copies);
+  EXPECT_EQ(
+      runProgram({"convert", "--pieces", "AABB", "--to", "picture", "copies.txt"}, "", dir.path()),
+      (ProgramResult{copies, "", 0}));
+  dir.write("slab.txt", "Couche 1 :\nllzvv\nlzztv\nlzttt\n");
+  EXPECT_EQ(
+      runProgram({"convert", "--pieces", "VLTZ", "--to", "picture", "slab.txt"}, "", dir.path()),
+      (ProgramResult{"Couche 1 :\nLLZVV\nLZZTV\nLZTTT\n", "", 0}));
+}
+
+// A figure the set cannot build is refused as count refuses it, before anything is written.
+TEST(ConvertCommand, RefusesAFigureThatIsNotTheSetsSize) {
+  EXPECT_EQ(runProgram({"convert", "--pieces", "VLT", "figures/cube.txt"}),
+            (ProgramResult{
+                "", "figures/cube.txt: 27 cubes: 16 too many for the pieces LTV (11 cubes)\n", 1}));
+  EXPECT_EQ(runProgram({"convert", "--sets", "2", "--to", "picture", "figures/sets/bar-1x3x5.txt"}),
+            (ProgramResult{"",
+                           "figures/sets/bar-1x3x5.txt: 15 cubes: 39 to add for the pieces "
+                           "AABBLLPPTTVVZZ (54 cubes)\n",
+                           1}));
+}
 
 TEST(ConvertCommand, ReplacesTheOutputFileWhole) {
   const ScratchDirectory dir;

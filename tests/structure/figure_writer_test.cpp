@@ -12,6 +12,7 @@
 
 #include "soma/pieces.h"
 #include "structure/coordinate_file.h"
+#include "structure/figure_file.h"
 #include "structure/picture_file.h"
 #include "structure/structure.h"
 
@@ -124,6 +125,56 @@ TEST(FigureWriterTest, WideFiguresRoundTripAsPictures) {
   EXPECT_EQ(readPicture(writePicture(bar), pieceLetters).figure, bar);
   const Structure wall(1, 3, 9, true);
   EXPECT_EQ(readCoordinates(writeCoordinates(wall), Strictness::Strict), wall);
+}
+
+// Another set of pieces: the writers take the readers' limit, write what those readers take back
+// and refuse the rest with the reason.
+TEST(FigureWriterTest, OtherSetsWriteWhatTheirReadersTakeBack) {
+  const Structure bar(1, 1, 54, true);
+  EXPECT_EQ(readPicture(writePicture(bar, {}, anyFileCubes), pieceLetters, anyFileCubes).figure,
+            bar);
+  const Structure slab(1, 3, 5, true);
+  const CubeLimit fifteen{15, true};
+  const std::string lines = writeCoordinates(slab, {}, fifteen);
+  EXPECT_EQ(readFigure(lines, pieceLetters, fifteen).figure, slab);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 14);
+
+  Structure apart(1, 1, 70, false);
+  apart.cell(0, 0, 0) = true;
+  apart.cell(0, 0, 69) = true;
+  const struct {
+    Structure figure;
+    CubeLimit limit;
+    std::string what;
+  } refusals[] = {
+      {Structure(1, 1, 65, true), anyFileCubes,
+       "the figure has 65 cubes; a figure file holds from 1 to 64"},
+      {Structure(1, 2, 8, true), fifteen,
+       "the figure has 16 cubes; a figure file holds exactly 15"},
+      {apart, anyFileCubes,
+       "the figure is 70 cells long along z; a picture holds at most 64 in each direction"},
+  };
+  for (const auto& refusal : refusals) {
+    try {
+      writePicture(refusal.figure, {}, refusal.limit);
+      ADD_FAILURE() << "written: " << refusal.what;
+    } catch (const std::invalid_argument& error) {
+      EXPECT_EQ(error.what(), refusal.what);
+    }
+  }
+}
+
+// The second copy of a piece is written in lower case, and the reader gives the same cases back.
+TEST(FigureWriterTest, LowerCaseCellsStayLowerCase) {
+  const Structure block(2, 2, 4, true);
+  const FigureMarks marks{{'A', {0, 1, 4, 5, 8, 9, 12, 13}}};
+  const FigureMarks lower{{'A', {5, 8, 9, 13}}};
+  const std::string picture = writePicture(block, marks, {16, true}, lower);
+  EXPECT_EQ(picture, "Couche 1 :\nAA##\nAa##\n\nCouche 2 :\naa##\nAa##\n");
+  const FigureDrawing drawing = readPicture(picture, pieceLetters, {16, true});
+  EXPECT_EQ(drawing.marks, marks);
+  EXPECT_EQ(drawing.lowerCase, lower);
+  EXPECT_THROW(writePicture(block, marks, {16, true}, {{'B', {2}}}), std::invalid_argument);
 }
 
 }  // namespace
