@@ -77,7 +77,13 @@ void searchSet(FigureCount& figure, const SearchRequest& request) {
   const SomaMatrix& matrix = *figure.matrix;
   if (!request.keepSolutions && request.maxSolutions == kAllSolutions &&
       request.method != CountMethod::Search && !request.share) {
-    if (const std::optional<FrontierCount> count = countByFrontier(matrix, {})) {
+    // Stopped, the programme gives up and the split search below stops at once too, so the
+    // count is marked partial with the parts it finished.
+    FrontierLimits limits;
+    if (request.hooks != nullptr) {
+      limits.stopRequested = request.hooks->stopRequested;
+    }
+    if (const std::optional<FrontierCount> count = countByFrontier(matrix, limits)) {
       if (count->solutions > std::numeric_limits<std::uint64_t>::max()) {
         throw std::overflow_error("the count passes 64 bits");
       }

@@ -442,7 +442,8 @@ std::optional<FrontierCount> countByFrontier(const SomaMatrix& matrix,
     // A table sized for about as many states as this step holds; it grows
     // if the next step holds more.
     next.reset(std::max<std::size_t>(16, std::bit_ceil(2 * current.size() + 1)));
-    if (current.bytes() + next.bytes() > limits.memoryBudget) {
+    if (current.bytes() + next.bytes() > limits.memoryBudget ||
+        (limits.stopRequested && limits.stopRequested())) {
       return std::nullopt;
     }
     if (!step(current, next, starts[cell], fields, frontierMask, colours, cell, frontierBits,

@@ -26,6 +26,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ struct FrontierLimits {
   // The axes from slowest to fastest in the cell order, instead of the narrowest order: the
   // same count by other states, which is how a count is checked a second way.
   std::optional<std::array<int, 3>> axes;
+  // Polled between two cells: true gives the count up, as a budget passed does, so that an
+  // interrupt does not wait for the last cell of a large figure.
+  std::function<bool()> stopRequested;
 };
 
 struct FrontierCount {

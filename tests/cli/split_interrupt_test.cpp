@@ -135,6 +135,22 @@ TEST(SplitInterrupt, ACountInterruptedAndResumedEndsWithTheUninterruptedCount) {
   EXPECT_EQ(runProgram(kept).out, whole.out);
 }
 
+// The frontier count of the two-set 3 x 3 x 6 box takes seconds and has no share of its own
+// to show: Ctrl-C stops it at once, and the line says how much of the search was done, which
+// is nothing or next to it, instead of the whole count after the signal was sent.
+TEST(SplitInterrupt, ACountByFrontiersStopsAtOnceAndIsMarkedPartial) {
+  const std::string box = (sourceDir() / "figures/sets/box-3x3x6.txt").string();
+  const ScratchDirectory scratch;
+  const auto start = std::chrono::steady_clock::now();
+  const Interrupted stopped = interruptWhen(
+      {"count", "--sets", "2", box},
+      [&] { return std::chrono::steady_clock::now() - start > std::chrono::seconds(1); }, scratch);
+  ASSERT_TRUE(WIFSIGNALED(stopped.wait)) << stopped.out << stopped.err;
+  EXPECT_EQ(WTERMSIG(stopped.wait), SIGINT);
+  EXPECT_EQ(stopped.out.rfind(box + ": ", 0), 0U) << stopped.out;
+  EXPECT_NE(stopped.out.find(" parts done)\n"), std::string::npos) << stopped.out;
+}
+
 // A checkpoint that cannot be written while the search runs (its folder is missing) ends the
 // count with the reason, as any output file that cannot be written does, never with an abort.
 TEST(SplitInterrupt, ACheckpointThatCannotBeWrittenEndsTheCountWithTheReason) {
