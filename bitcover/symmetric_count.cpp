@@ -29,7 +29,7 @@ namespace {
 
 constexpr std::uint32_t kMaxCubes = 64;
 // The order of an isometry of the cube is 1, 2, 3, 4 or 6: no orbit is longer.
-constexpr std::size_t kLongestOrbit = 6;
+[[maybe_unused]] constexpr std::size_t kLongestOrbit = 6;
 
 // The copies an orbit uses: `copies[k]` of `pieces[k]`; a second piece only under a mirror.
 struct OrbitUse {

@@ -317,7 +317,9 @@ bool SomaMatrix::coveredIgnoringColours(std::uint32_t cell) const {
     bool admits(std::uint8_t, std::span<const std::int32_t>) const { return true; }
   };
   for (const Placement& placement : admittedPlacements(AnyColours{})) {
-    if (std::ranges::find(placement.cubes(), cell) != placement.cubes().end()) {
+    const std::span<const std::uint32_t> cubes = placement.cubes();
+    // std::find, not std::ranges::find: the page's standard library has no ranges algorithms.
+    if (std::find(cubes.begin(), cubes.end(), cell) != cubes.end()) {
       return true;
     }
   }
