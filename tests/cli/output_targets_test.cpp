@@ -603,6 +603,16 @@ std::string screenOf(int terminal) {
   }
 }
 
+// A terminal that passes the bytes as written, without \r before \n: `terminal` reads what
+// the program writes to `screenSide`.
+void openRawTerminal(int& terminal, int& screenSide) {
+  ASSERT_EQ(::openpty(&terminal, &screenSide, nullptr, nullptr, nullptr), 0);
+  termios raw{};
+  ASSERT_EQ(::tcgetattr(screenSide, &raw), 0);
+  ::cfmakeraw(&raw);
+  ASSERT_EQ(::tcsetattr(screenSide, TCSANOW, &raw), 0);
+}
+
 struct TerminalCase {
   std::vector<std::string> arguments;
   Outcome expected;  // out: the start of what the terminal shows
@@ -621,11 +631,7 @@ class DrawOnATerminal : public testing::TestWithParam<TerminalCase> {};
 TEST_P(DrawOnATerminal, WritesMarkupThereOnlyWhenAskedInSoManyWords) {
   int terminal = -1;
   int screenSide = -1;
-  ASSERT_EQ(::openpty(&terminal, &screenSide, nullptr, nullptr, nullptr), 0);
-  termios raw{};
-  ASSERT_EQ(::tcgetattr(screenSide, &raw), 0);
-  ::cfmakeraw(&raw);  // the bytes as written, without \r before \n
-  ASSERT_EQ(::tcsetattr(screenSide, TCSANOW, &raw), 0);
+  ASSERT_NO_FATAL_FAILURE(openRawTerminal(terminal, screenSide));
   std::vector<std::string> arguments = GetParam().arguments;
   arguments.insert(arguments.begin(), programPath().string());
   const ScratchDirectory streams;
@@ -670,15 +676,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CountOnATerminal, ClearsItsProgressLineBeforeTheCountLine) {
   int terminal = -1;
   int screenSide = -1;
-  ASSERT_EQ(::openpty(&terminal, &screenSide, nullptr, nullptr, nullptr), 0);
-  termios raw{};
-  ASSERT_EQ(::tcgetattr(screenSide, &raw), 0);
-  ::cfmakeraw(&raw);
-  ASSERT_EQ(::tcsetattr(screenSide, TCSANOW, &raw), 0);
-  // One share of the two-set 2 x 3 x 9 box on one thread: some seconds, so progress shows.
+  ASSERT_NO_FATAL_FAILURE(openRawTerminal(terminal, screenSide));
+  // One share of the two-set 2 x 3 x 9 box on one thread: about five seconds in the release
+  // build, well past the second before progress shows.
   const std::string box = "figures/sets/box-2x3x9.txt";
   Launch what = command({programPath().string(), "count", "--jobs", "1", "--sets", "2", "--method",
-                         "search", "--part", "1/1024", box});
+                         "search", "--part", "1/256", box});
   what.out = screenSide;
   what.err = screenSide;
   const ScratchDirectory streams;
