@@ -154,8 +154,17 @@ constexpr std::uint64_t kLargestGallery = 100000;
 // with more than kLargestGallery solutions is a usage error that says how to draw some.
 std::optional<FigureRun> galleryRun(const DrawOptions& options, CommandIo& io) {
   const PieceSet pieces = options.set.pieces();
-  if (pieces.isOneFullSet() || options.distinct) {
+  if (pieces.isOneFullSet()) {
     return searchedFigure(options, kAllSolutions, io);
+  }
+  if (options.distinct) {
+    FigureRun run =
+        classedSetFigure(options.file, {kAllSolutions, true, true}, pieces, "--distinct");
+    if (run.status == FigureStatus::Error) {
+      reportProblem(io, run.problem.diagnostic(options.file), kBadInput);
+      return std::nullopt;
+    }
+    return run;
   }
   FigureRun run = prepareFigure(options.file, pieces);
   if (run.status == FigureStatus::Error) {

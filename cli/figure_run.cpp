@@ -1,10 +1,14 @@
 #include "cli/figure_run.h"
 
+#include <CLI/CLI.hpp>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <variant>
 
+#include "cli/file_name.h"
+#include "cli/interrupt.h"
 #include "render/verdict_text.h"
 
 namespace soma::cli {
@@ -56,6 +60,25 @@ void searchFigure(FigureRun& run, const SearchRequest& request) {
 FigureRun runFigure(const std::string& name, const SearchRequest& request, const PieceSet& pieces) {
   FigureRun run = prepareFigure(name, pieces);
   searchFigure(run, request);
+  return run;
+}
+
+FigureRun classedSetFigure(const std::string& name, SearchRequest request, const PieceSet& pieces,
+                           const std::string& option) {
+  constexpr std::uint64_t kMostClassed = 1000000;
+  FigureRun run = prepareFigure(name, pieces);
+  SearchRequest count = request;
+  count.keepSolutions = false;
+  count.distinct = false;
+  searchFigure(run, count);
+  if (run.solutionCount > kMostClassed && !interruptNoted()) {
+    throw CLI::ValidationError(option, "would keep all " + std::to_string(run.solutionCount) +
+                                           " solutions of " + shownName(name) +
+                                           " to class them; count --distinct counts the classes");
+  }
+  if (!interruptNoted()) {
+    searchFigure(run, request);
+  }
   return run;
 }
 

@@ -45,4 +45,10 @@ void searchFigure(FigureRun& run, const SearchRequest& request);
 FigureRun runFigure(const std::string& name, const SearchRequest& request,
                     const PieceSet& pieces = PieceSet());
 
+// A set's figure searched for all its solutions, kept to class them (solve and draw
+// --distinct). They are counted first, without walking them: past a million, which would take
+// gigabytes, the classing is refused with a CLI::ValidationError naming `option`.
+FigureRun classedSetFigure(const std::string& name, SearchRequest request, const PieceSet& pieces,
+                           const std::string& option);
+
 }  // namespace soma::cli

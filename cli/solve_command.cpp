@@ -129,6 +129,9 @@ FigureRun searchedFigure(const SolveOptions& options, const PieceSet& pieces, Co
   request.jobs = options.jobs;
   request.hooks = control.hooks();
   const std::optional<std::uint64_t> largest = options.show.largest();
+  if (!pieces.isOneFullSet() && options.distinct && options.maxSolutions == kAllSolutions) {
+    return classedSetFigure(options.file, request, pieces, "--distinct");
+  }
   if (pieces.isOneFullSet() || options.distinct || options.maxSolutions != kAllSolutions ||
       !largest || *largest >= kAllSolutions) {
     return runFigure(options.file, request, pieces);

@@ -253,6 +253,24 @@ struct UsageCase {
   std::string firstLine;
 };
 
+// Classing a set's solutions keeps them all: billions are refused, counted first, rather
+// than held until the memory runs out.
+TEST(PieceSets, DistinctListingsOfBillionsAskForCountOrMax) {
+  const std::string box = "figures/sets/box-2x3x9.txt";
+  const std::string words = " would keep all 6490644296 solutions of " + box +
+                            " to class them; count --distinct counts the classes";
+  const std::vector<UsageCase> cases = {
+      {{"solve", "--distinct", "--sets", "2", box}, "soma solve: --distinct:" + words},
+      {{"draw", "--distinct", "--sets", "2", "-o", "-", box}, "soma draw: --distinct:" + words},
+  };
+  for (const UsageCase& c : cases) {
+    const ProgramResult result = runProgram(c.arguments);
+    EXPECT_EQ(result.status, 2) << c.arguments.front();
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), c.firstLine);
+  }
+}
+
 TEST(PieceSets, UsageErrorsSayWhatIsWrong) {
   const std::vector<UsageCase> cases = {
       {{"count", "--pieces", "VLX", kCube},
