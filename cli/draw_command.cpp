@@ -91,7 +91,13 @@ std::optional<std::string> drawFigure(const DrawOptions& options, CommandIo& io)
 // kAllSolutions), or nothing after a diagnostic.
 std::optional<FigureRun> searchedFigure(const DrawOptions& options, std::uint32_t wanted,
                                         CommandIo& io) {
-  FigureRun run = runFigure(options.file, {wanted, true, options.distinct}, options.set.pieces());
+  const PieceSet pieces = options.set.pieces();
+  FigureRun run = prepareFigure(options.file, pieces);
+  const SearchRequest request{wanted, true, options.distinct};
+  if (!pieces.isOneFullSet()) {
+    refuseKeepingTooMany(run, request, wanted, "--solution");
+  }
+  searchFigure(run, request);
   if (run.status == FigureStatus::Error) {
     reportProblem(io, run.problem.diagnostic(options.file), kBadInput);
     return std::nullopt;
@@ -173,6 +179,9 @@ std::optional<FigureRun> galleryRun(const DrawOptions& options, CommandIo& io) {
   }
   searchFigure(run, {kAllSolutions, false, false});
   const std::uint64_t total = run.solutionCount;
+  if (options.maxGiven) {
+    refuseKeepingTooMany(run, {}, options.maxPictures, "--max");
+  }
   if (!options.maxGiven && total > kLargestGallery) {
     reportProblem(io,
                   "soma draw: --all would draw " + std::to_string(total) + " pictures of " +

@@ -1,6 +1,7 @@
 #include "cli/figure_run.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,6 +62,24 @@ FigureRun runFigure(const std::string& name, const SearchRequest& request, const
   FigureRun run = prepareFigure(name, pieces);
   searchFigure(run, request);
   return run;
+}
+
+void refuseKeepingTooMany(FigureRun& run, const SearchRequest& request, std::uint64_t wanted,
+                          const std::string& option) {
+  if (wanted <= kMostKept || run.status == FigureStatus::Error) {
+    return;
+  }
+  SearchRequest count = request;
+  count.keepSolutions = false;
+  count.distinct = false;
+  count.maxSolutions = kAllSolutions;
+  searchFigure(run, count);
+  const std::uint64_t kept = std::min(wanted, run.solutionCount);
+  if (kept > kMostKept && !interruptNoted()) {
+    throw CLI::ValidationError(option, "would keep the first " + std::to_string(kept) +
+                                           " solutions of " + shownName(run.name) + "; at most " +
+                                           std::to_string(kMostKept) + " are kept at once");
+  }
 }
 
 FigureRun classedSetFigure(const std::string& name, SearchRequest request, const PieceSet& pieces,

@@ -45,6 +45,14 @@ void searchFigure(FigureRun& run, const SearchRequest& request);
 FigureRun runFigure(const std::string& name, const SearchRequest& request,
                     const PieceSet& pieces = PieceSet());
 
+// The most solutions solve and draw keep at once for a listing: about a gigabyte.
+inline constexpr std::uint64_t kMostKept = 10000000;
+
+// Counts a prepared set figure when keeping its first `wanted` solutions might pass
+// kMostKept, and throws a CLI::ValidationError naming `option` when it would.
+void refuseKeepingTooMany(FigureRun& run, const SearchRequest& request, std::uint64_t wanted,
+                          const std::string& option);
+
 // A set's figure searched for all its solutions, kept to class them (solve and draw
 // --distinct). They are counted first, without walking them: past a million, which would take
 // gigabytes, the classing is refused with a CLI::ValidationError naming `option`.

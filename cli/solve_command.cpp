@@ -132,11 +132,19 @@ FigureRun searchedFigure(const SolveOptions& options, const PieceSet& pieces, Co
   if (!pieces.isOneFullSet() && options.distinct && options.maxSolutions == kAllSolutions) {
     return classedSetFigure(options.file, request, pieces, "--distinct");
   }
+  FigureRun run = prepareFigure(options.file, pieces);
+  if (!pieces.isOneFullSet()) {
+    // --max keeps up to its number; without it, the search keeps up to the last one shown.
+    const bool capped = options.maxSolutions != kAllSolutions;
+    refuseKeepingTooMany(run, request,
+                         capped ? options.maxSolutions : largest.value_or(~std::uint64_t{0}),
+                         capped ? "--max" : "--show");
+  }
   if (pieces.isOneFullSet() || options.distinct || options.maxSolutions != kAllSolutions ||
       !largest || *largest >= kAllSolutions) {
-    return runFigure(options.file, request, pieces);
+    searchFigure(run, request);
+    return run;
   }
-  FigureRun run = prepareFigure(options.file, pieces);
   SearchRequest count = request;
   count.keepSolutions = false;
   searchFigure(run, count);

@@ -253,15 +253,28 @@ struct UsageCase {
   std::string firstLine;
 };
 
-// Classing a set's solutions keeps them all: billions are refused, counted first, rather
-// than held until the memory runs out.
-TEST(PieceSets, DistinctListingsOfBillionsAskForCountOrMax) {
+// Classing a set's solutions keeps them all, and a listing keeps every solution up to the last
+// one asked for: billions, or tens of millions, are refused, counted first, rather than held
+// until the memory runs out.
+TEST(PieceSets, ListingsOfBillionsAreRefusedBeforeTheyAreKept) {
   const std::string box = "figures/sets/box-2x3x9.txt";
   const std::string words = " would keep all 6490644296 solutions of " + box +
                             " to class them; count --distinct counts the classes";
+  const std::string kept = " solutions of " + box + "; at most 10000000 are kept at once";
   const std::vector<UsageCase> cases = {
       {{"solve", "--distinct", "--sets", "2", box}, "soma solve: --distinct:" + words},
       {{"draw", "--distinct", "--sets", "2", "-o", "-", box}, "soma draw: --distinct:" + words},
+      // Listings that would keep tens of millions of solutions to reach the last one asked for.
+      {{"solve", "--show", "50000000", "--sets", "2", box},
+       "soma solve: --show: would keep the first 50000000" + kept},
+      {{"solve", "--show", "all", "--sets", "2", box},
+       "soma solve: --show: would keep the first 6490644296" + kept},
+      {{"solve", "--max", "20000000", "--show", "1", "--sets", "2", box},
+       "soma solve: --max: would keep the first 20000000" + kept},
+      {{"draw", "--solution", "20000000", "--sets", "2", "-o", "-", box},
+       "soma draw: --solution: would keep the first 20000000" + kept},
+      {{"draw", "--all", "--max", "20000000", "--sets", "2", "-o", "-", box},
+       "soma draw: --max: would keep the first 20000000" + kept},
   };
   for (const UsageCase& c : cases) {
     const ProgramResult result = runProgram(c.arguments);
