@@ -59,6 +59,10 @@ void splitSearch(FigureCount& figure, const SearchRequest& request) {
   run.keepSolutions = request.keepSolutions;
   run.maxSolutions = request.maxSolutions;
   run.hooks = request.hooks;
+  run.visit = request.visit;
+  if (request.visit && request.maxSolutions == kAllSolutions) {
+    run.maxSolutions = ~std::uint64_t{0};  // handed out, not kept: past 32 bits too
+  }
   SplitOutcome outcome = split.run(run);
   figure.solutionCount = outcome.solutions;
   figure.solutions = std::move(outcome.kept);
@@ -75,7 +79,7 @@ void searchSet(FigureCount& figure, const SearchRequest& request) {
     return;
   }
   const SomaMatrix& matrix = *figure.matrix;
-  if (!request.keepSolutions && request.maxSolutions == kAllSolutions &&
+  if (!request.keepSolutions && !request.visit && request.maxSolutions == kAllSolutions &&
       request.method != CountMethod::Search && !request.share) {
     // Stopped, the programme gives up and the split search below stops at once too, so the
     // count is marked partial with the parts it finished.

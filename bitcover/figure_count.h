@@ -17,8 +17,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "bitcover/split_search.h"
@@ -64,6 +66,10 @@ struct SearchRequest {
   std::optional<PartShare> share = std::nullopt;
   // Progress, stopping and checkpoints of a split search; none when null.
   SplitHooks* hooks = nullptr;
+  // A set other than one full set: each solution, up to the cap (none without one), handed to
+  // this as the split search finds it, in its order, rather than kept; solutionCount is then
+  // the number handed out. One full set ignores it.
+  std::function<void(std::span<const std::uint32_t>)> visit = nullptr;
 };
 
 // The essentially different solutions of a figure.

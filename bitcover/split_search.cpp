@@ -4,6 +4,12 @@
 // record each finished part under one lock; the calling thread waits on a
 // condition variable, waking at least every kPoll to poll the hooks, so a
 // stop request or a progress line never waits for a long part to end.
+//
+// Handed out as found, a part's solutions wait in batches on the board until
+// every part before it is handed out; the calling thread hands them to the
+// visitor, the head part's even while it is searched. A worker whose part has
+// kWaitingRows waiting, or that would start a part too far past the head,
+// waits: the memory held is bounded by the threads, never by the count.
 #include "bitcover/split_search.h"
 
 #include <algorithm>
@@ -23,6 +29,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kPoll = std::chrono::milliseconds(100);
 constexpr auto kSaveEvery = std::chrono::milliseconds(500);
+constexpr std::size_t kBatchRows = 4096;
+constexpr std::size_t kWaitingRows = std::size_t{1} << 16;
 
 // The cut of the tree at the shallowest depth that gives kWantedParts parts; deeper cuts
 // stop once the list no longer grows (every path has ended above the cut).
@@ -87,6 +95,11 @@ struct Board {
   std::size_t done = 0;
   std::size_t keptPrefix = 0;  // with a cap: the parts before it are all done
   std::uint64_t keptSolutions = 0;
+  // With a visitor: each part's solutions not yet handed out, flat (a solution's number of
+  // rows, then its rows); the parts before handedPrefix are handed out whole.
+  std::vector<std::vector<std::uint32_t>> waiting;
+  std::size_t handedPrefix = 0;
+  std::uint64_t handed = 0;
   bool capReached = false;
   bool unsaved = false;
   unsigned running = 0;
@@ -111,9 +124,11 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
   Board board;
   board.counts.resize(mine.size());
   board.kept.resize(request.keepSolutions ? mine.size() : 0);
+  board.waiting.resize(request.visit ? mine.size() : 0);
   std::vector<std::size_t> todo;
   std::map<std::uint32_t, PartCount> resumed;
-  if (request.hooks != nullptr && request.hooks->resume && !request.keepSolutions) {
+  if (request.hooks != nullptr && request.hooks->resume && !request.keepSolutions &&
+      !request.visit) {
     resumed = request.hooks->resume(*this);
   }
   for (std::size_t position = 0; position < mine.size(); ++position) {
@@ -127,6 +142,52 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
     todo.push_back(position);
   }
 
+  const unsigned threads =
+      static_cast<unsigned>(std::min<std::size_t>(std::max(1U, request.jobs), todo.size()));
+  SplitHooks* hooks = request.hooks;
+  const bool onCallingThread = threads == 1 && hooks == nullptr;
+  const std::size_t window = 2 * std::size_t{threads} + 2;
+
+  // On the calling thread the visitor is called straight from the search; on workers the
+  // part's solutions go to the board in batches, waiting for room there.
+  const auto streamPart = [&](SetSearch& search, std::size_t position) {
+    const std::vector<std::uint32_t>& part = parts_[mine[position]];
+    if (onCallingThread) {
+      const std::uint64_t found = search.searchPart(part, request.maxSolutions - board.handed,
+                                                    [&](std::span<const std::uint32_t> rows) {
+                                                      request.visit(rows);
+                                                      ++board.handed;
+                                                    });
+      if (board.handed >= request.maxSolutions) {
+        board.capReached = true;
+        board.stop = true;
+      }
+      return found;
+    }
+    std::vector<std::uint32_t> batch;
+    const auto handOver = [&] {
+      std::unique_lock lock(board.mutex);
+      board.changed.wait(
+          lock, [&] { return board.stop || board.waiting[position].size() < kWaitingRows; });
+      std::vector<std::uint32_t>& waiting = board.waiting[position];
+      waiting.insert(waiting.end(), batch.begin(), batch.end());
+      batch.clear();
+      board.changed.notify_all();
+    };
+    const std::uint64_t found =
+        search.searchPart(part, ~std::uint64_t{0}, [&](std::span<const std::uint32_t> rows) {
+          batch.push_back(static_cast<std::uint32_t>(rows.size()));
+          batch.insert(batch.end(), rows.begin(), rows.end());
+          if (batch.size() >= kBatchRows) {
+            handOver();
+          }
+        });
+    if (!batch.empty()) {
+      handOver();
+    }
+    return found;
+  };
+
   const auto work = [&] {
     SetSearch search = search_;
     search.stopWhen(&board.stop);
@@ -134,9 +195,19 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
       for (std::size_t taken = board.next++; taken < todo.size() && !board.stop;
            taken = board.next++) {
         const std::size_t position = todo[taken];
+        if (request.visit && !onCallingThread) {
+          std::unique_lock lock(board.mutex);
+          board.changed.wait(lock,
+                             [&] { return board.stop || position < board.handedPrefix + window; });
+          if (board.stop) {
+            break;
+          }
+        }
         std::vector<Rows> kept;
         PartCount count;
-        if (request.keepSolutions) {
+        if (request.visit) {
+          count.solutions = streamPart(search, position);
+        } else if (request.keepSolutions) {
           count.solutions = search.searchPart(parts_[mine[position]], request.maxSolutions,
                                               [&kept](std::span<const std::uint32_t> rows) {
                                                 kept.emplace_back(rows.begin(), rows.end());
@@ -158,6 +229,7 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
         board.counts[position] = count;
         ++board.done;
         board.unsaved = true;
+        board.changed.notify_all();
         if (request.keepSolutions) {
           board.kept[position] = std::move(kept);
           while (board.keptPrefix < mine.size() && board.counts[board.keptPrefix]) {
@@ -174,6 +246,7 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
       const std::lock_guard lock(board.mutex);
       board.failure = std::current_exception();
       board.stop = true;
+      board.changed.notify_all();
     }
     const std::lock_guard lock(board.mutex);
     --board.running;
@@ -197,13 +270,70 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
     return progress;
   };
 
+  // The visitor's calls, up to the cap; false once it is reached.
+  const auto visitWaiting = [&](const std::vector<std::uint32_t>& flat) {
+    for (std::size_t at = 0; at < flat.size(); at += flat[at] + std::size_t{1}) {
+      request.visit(std::span(flat).subspan(at + 1, flat[at]));
+      if (++board.handed >= request.maxSolutions) {
+        return false;
+      }
+    }
+    return true;
+  };
+  // Hands out what waits of the first parts not handed out whole, in order, with the lock
+  // released while the visitor runs; stops at the first part neither finished nor waiting,
+  // or after kPoll, for the hooks to be heard while the workers keep up with the visitor.
+  const auto handOut = [&](std::unique_lock<std::mutex>& lock) {
+    const Clock::time_point until = Clock::now() + kPoll;
+    while (!board.stop && board.handedPrefix < mine.size() && Clock::now() < until) {
+      const std::size_t position = board.handedPrefix;
+      const bool finished = board.counts[position].has_value();
+      std::vector<std::uint32_t> flat;
+      flat.swap(board.waiting[position]);
+      if (finished) {
+        ++board.handedPrefix;
+      }
+      board.changed.notify_all();
+      if (flat.empty()) {
+        if (!finished) {
+          return;
+        }
+        continue;
+      }
+      lock.unlock();
+      bool goOn = false;
+      try {
+        goOn = visitWaiting(flat);
+      } catch (...) {
+        lock.lock();
+        board.failure = std::current_exception();
+        board.stop = true;
+        board.changed.notify_all();
+        return;
+      }
+      lock.lock();
+      if (!goOn) {
+        board.capReached = true;
+        board.stop = true;
+        board.changed.notify_all();
+      }
+    }
+  };
+  const auto readyOrDone = [&] {
+    if (board.running == 0) {
+      return true;
+    }
+    if (!request.visit || board.stop || board.handedPrefix >= mine.size()) {
+      return false;
+    }
+    return board.counts[board.handedPrefix].has_value() ||
+           !board.waiting[board.handedPrefix].empty();
+  };
+
   const Clock::time_point start = Clock::now();
-  const unsigned threads =
-      static_cast<unsigned>(std::min<std::size_t>(std::max(1U, request.jobs), todo.size()));
   board.running = threads;
-  SplitHooks* hooks = request.hooks;
   std::vector<std::thread> workers;
-  if (threads == 1 && hooks == nullptr) {
+  if (onCallingThread) {
     work();  // on the calling thread: a build without threads (the page's) searches too
   } else {
     workers.reserve(threads);
@@ -212,15 +342,26 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
     }
   }
   Clock::time_point lastSave = start;
+  Clock::time_point lastPoll = start;
   {
     std::unique_lock lock(board.mutex);
-    while (board.running > 0) {
-      board.changed.wait_for(lock, kPoll);
-      if (hooks == nullptr) {
+    for (;;) {
+      if (request.visit) {
+        handOut(lock);
+      }
+      if (board.running == 0) {
+        break;
+      }
+      board.changed.wait_for(lock, kPoll, readyOrDone);
+      // Solutions handed out wake this thread often; the hooks still hear from it a few times
+      // a second.
+      if (hooks == nullptr || (board.running > 0 && Clock::now() - lastPoll < kPoll)) {
         continue;
       }
+      lastPoll = Clock::now();
       if (hooks->stopRequested && hooks->stopRequested()) {
         board.stop = true;
+        board.changed.notify_all();
       }
       if (hooks->progress) {
         const SplitProgress progress = progressSoFar(start);
@@ -264,7 +405,7 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
   for (std::size_t position = 0; position < mine.size(); ++position) {
     if (const auto& count = board.counts[position]) {
       outcome.nodes += count->nodes;
-      if (!request.keepSolutions) {
+      if (!request.keepSolutions && !request.visit) {
         outcome.solutions += count->solutions;
       }
     }
@@ -279,6 +420,9 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
       }
     }
     outcome.solutions = outcome.kept.size();
+  }
+  if (request.visit) {
+    outcome.solutions = board.handed;
   }
   outcome.complete = board.capReached || board.done == mine.size();
   return outcome;

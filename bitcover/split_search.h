@@ -13,7 +13,8 @@
 //
 // Parts are searched on `jobs` threads, each taking the next part not yet
 // taken; the solutions kept are those of the parts in list order, so they
-// come out in the whole search's order for every number of threads. The
+// come out in the whole search's order for every number of threads (or, handed
+// out as found, leave in that order: see SplitRequest::visit). The
 // calling thread only waits and, a few times a second, asks the caller's
 // hooks whether to stop and tells them what has been done.
 //
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "bitcover/set_search.h"
@@ -73,6 +75,11 @@ struct SplitRequest {
   // and the solutions that one had met: still the first ones, in order.
   bool keepSolutions = false;
   std::uint64_t maxSolutions = ~std::uint64_t{0};
+  // Given, the first maxSolutions solutions of the share are handed to it on the calling thread
+  // as they are found, in the search's order, and none is kept: a listing of billions starts at
+  // once and holds only a few parts' worth at a time. Stopped early, it has had the solutions
+  // of the parts before the first unfinished one and some of that one's, in order.
+  std::function<void(std::span<const std::uint32_t>)> visit = nullptr;
   SplitHooks* hooks = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "cli/solution_list.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "cli/number_option.h"
@@ -107,6 +108,25 @@ std::vector<std::uint64_t> SolutionList::numbersWithin(std::uint64_t count) cons
     add(range.first, range.last);
   }
   return shown;
+}
+
+bool SolutionList::increasing() const {
+  return std::adjacent_find(ranges_.begin(), ranges_.end(),
+                            [](const Range& before, const Range& after) {
+                              return after.first <= before.last;
+                            }) == ranges_.end();
+}
+
+bool SolutionList::asks(std::uint64_t number) const {
+  if (all_) {
+    return true;
+  }
+  // The ranges of an increasing list are sorted: only the last one starting at or before
+  // `number` can hold it.
+  const auto after = std::upper_bound(
+      ranges_.begin(), ranges_.end(), number,
+      [](std::uint64_t wanted, const Range& range) { return wanted < range.first; });
+  return after != ranges_.begin() && number <= std::prev(after)->last;
 }
 
 std::uint64_t SolutionList::firstMissing(std::uint64_t count) const {

@@ -30,6 +30,11 @@ class SolutionList {
   // The numbers asked for that are among `count` solutions, in the order
   // asked: what a search cut short can still show.
   std::vector<std::uint64_t> numbersWithin(std::uint64_t count) const;
+  // Whether each number asked for comes once and after the smaller ones (as with `all`):
+  // such a list can be shown as the search finds the solutions.
+  bool increasing() const;
+  // Of an increasing list: whether `number` is asked for.
+  bool asks(std::uint64_t number) const;
 
  private:
   struct Range {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -162,8 +164,74 @@ FigureRun searchedFigure(const SolveOptions& options, const PieceSet& pieces, Co
   return run;
 }
 
+// Whether the solutions asked for are printed as the search finds them: a set other than one
+// full set, listed without --max, --distinct or --json, by increasing numbers. Its count comes
+// first (the frontier programme counts billions in a second), so that the count line and a
+// number beyond it are known before any solution is; then the listing holds only the parts
+// the threads are at, whatever the count.
+bool listedAsFound(const SolveOptions& options, const PieceSet& pieces) {
+  return !pieces.isOneFullSet() && !options.distinct && !options.json &&
+         options.maxSolutions == kAllSolutions && options.show.increasing();
+}
+
+void listAsFound(const SolveOptions& options, const PieceSet& pieces, CommandIo& io) {
+  SplitControl control(options.split, io);
+  // A listing that can no longer be written (a full disk) stops the search, which would
+  // otherwise print billions into nothing; the failure is reported as any other.
+  SplitHooks hooks = *control.hooks();
+  hooks.stopRequested = [&io, polled = hooks.stopRequested] {
+    return !io.out.good() || (polled && polled());
+  };
+  SearchRequest request{kAllSolutions, false, false};
+  request.jobs = options.jobs;
+  request.hooks = &hooks;
+  FigureRun run = prepareFigure(options.file, pieces);
+  searchFigure(run, request);
+  reportFigure(io, run, false);
+  if (interruptNoted()) {
+    endCutShort(io, 0);
+  }
+  if (run.status == FigureStatus::Error) {
+    return;
+  }
+  if (options.show.firstMissing(run.solutionCount) != 0) {
+    if (options.showGiven) {
+      writeLine(io.err, missingSolutionMessage(options, run));
+      io.raise(kUsageError);
+    }
+    return;
+  }
+  const std::optional<std::uint64_t> largest = options.show.largest();
+  if (run.solutionCount == 0 || largest == 0) {
+    return;
+  }
+  std::uint64_t found = 0;
+  std::size_t printed = 0;
+  request.maxSolutions = static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(largest.value_or(kAllSolutions), kAllSolutions));
+  request.visit = [&](std::span<const std::uint32_t> rows) {
+    ++found;
+    if (!options.show.asks(found) || interruptNoted() || !io.out.good()) {
+      return;
+    }
+    ++printed;
+    control.writeWithoutProgress([&] {
+      writeLine(io.out, "Solution " + std::to_string(found));
+      printSolution(run.matrix->structure(), run.matrix->decode(rows), io.out);
+    });
+  };
+  searchFigure(run, request);
+  if (interruptNoted()) {
+    endCutShort(io, printed);
+  }
+}
+
 void solveAndShow(const SolveOptions& options, CommandIo& io) {
   const PieceSet pieces = options.pieces.pieces();
+  if (listedAsFound(options, pieces)) {
+    listAsFound(options, pieces, io);
+    return;
+  }
   const FigureRun run = searchedFigure(options, pieces, io);
   // A search cut short shows what it found of the solutions asked for.
   const bool cutShort = interruptNoted();
@@ -290,7 +358,8 @@ void addSolveCommand(CLI::App& soma, CommandIo& io) {
       "--help'); each cube shows the letter of its piece, so two copies of a piece\n"
       "show the same letter, and solutions come in the order of the search for sets\n"
       "(docs/piece-sets.md): one full set keeps the dialogue's. Without --max, a set\n"
-      "keeps only the solutions shown, and counts the rest as 'soma count' does.\n"
+      "keeps only the solutions shown, and counts the rest as 'soma count' does; all,\n"
+      "or numbers in increasing order, are printed as the search finds them.\n"
       "\n"
       "--progress shows the share of a set's search done on standard error, as 'soma\n"
       "count' does (always when that is a terminal). Ctrl-C stops the search or the\n"

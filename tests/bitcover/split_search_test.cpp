@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,27 @@ TEST_P(SplitSearchTest, EveryNumberOfThreadsFindsTheWholeSearchInItsOrder) {
     EXPECT_EQ(
         capped.kept,
         std::vector<Rows>(whole.begin(), whole.begin() + std::min<std::size_t>(cap, whole.size())));
+    // Handed out as found, from workers or straight from the calling thread's search, they
+    // come in the same order, up to the same cap.
+    SplitHooks silent;
+    for (SplitHooks* hooks : {static_cast<SplitHooks*>(nullptr), &silent}) {
+      for (const std::uint64_t most : {cap, ~std::uint64_t{0}}) {
+        std::vector<Rows> handed;
+        const SplitOutcome outcome = split.run({.jobs = jobs,
+                                                .maxSolutions = most,
+                                                .visit =
+                                                    [&handed](std::span<const std::uint32_t> rows) {
+                                                      handed.emplace_back(rows.begin(), rows.end());
+                                                    },
+                                                .hooks = hooks});
+        EXPECT_EQ(handed,
+                  std::vector<Rows>(whole.begin(),
+                                    whole.begin() + std::min<std::size_t>(most, whole.size())));
+        EXPECT_EQ(outcome.solutions, handed.size());
+        EXPECT_TRUE(outcome.complete);
+        EXPECT_TRUE(outcome.kept.empty());
+      }
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 // The --show lists: what each form asks for, and which lists are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -29,22 +31,31 @@ TEST_P(ShowList, AsksForTheseNumbers) {
   if (GetParam().firstMissing == 0) {
     ASSERT_TRUE(numbers.has_value());
     EXPECT_EQ(*numbers, GetParam().numbers);
+    // A list shown as the solutions are found: each number once, after the smaller ones.
+    const std::vector<std::uint64_t>& asked = GetParam().numbers;
+    EXPECT_EQ(list.increasing(), std::adjacent_find(asked.begin(), asked.end(),
+                                                    std::greater_equal<>()) == asked.end());
+    if (list.increasing()) {
+      for (std::uint64_t number = 1; number <= GetParam().count; ++number) {
+        EXPECT_EQ(list.asks(number), std::find(asked.begin(), asked.end(), number) != asked.end())
+            << number;
+      }
+    }
   } else {
     EXPECT_FALSE(numbers.has_value());
   }
   EXPECT_EQ(list.firstMissing(GetParam().count), GetParam().firstMissing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ShowList,
-                         testing::Values(ListCase{"all", 3, {1, 2, 3}, 0},
-                                         ListCase{"all", 0, {}, 0}, ListCase{"none", 5, {}, 0},
-                                         ListCase{"1", 1, {1}, 0},
-                                         ListCase{"1,5,7-9", 9, {1, 5, 7, 8, 9}, 0},
-                                         ListCase{"3,1,3", 3, {3, 1, 3}, 0},
-                                         ListCase{"4-4", 4, {4}, 0}, ListCase{"007", 7, {7}, 0},
-                                         ListCase{"+3-+4", 4, {3, 4}, 0}, ListCase{"1", 0, {}, 1},
-                                         ListCase{"2,9", 5, {}, 9}, ListCase{"1,3-8", 5, {}, 6},
-                                         ListCase{"4294967295", 1, {}, 4294967295U}));
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ShowList,
+    testing::Values(ListCase{"all", 3, {1, 2, 3}, 0}, ListCase{"all", 0, {}, 0},
+                    ListCase{"none", 5, {}, 0}, ListCase{"1", 1, {1}, 0},
+                    ListCase{"1,5,7-9", 9, {1, 5, 7, 8, 9}, 0}, ListCase{"3,1,3", 3, {3, 1, 3}, 0},
+                    ListCase{"2-4,3", 4, {2, 3, 4, 3}, 0}, ListCase{"4-4", 4, {4}, 0},
+                    ListCase{"007", 7, {7}, 0}, ListCase{"+3-+4", 4, {3, 4}, 0},
+                    ListCase{"1", 0, {}, 1}, ListCase{"2,9", 5, {}, 9}, ListCase{"1,3-8", 5, {}, 6},
+                    ListCase{"4294967295", 1, {}, 4294967295U}));
 
 class BadShowList : public testing::TestWithParam<std::pair<std::string, std::string>> {};
 

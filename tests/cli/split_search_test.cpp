@@ -1,6 +1,7 @@
 // A search split into parts, as a user meets it: the same count and the same
 // solutions in the same order for every --jobs; `count --part K/N` shares run
-// by GNU parallel adding up to the whole; --part values refused.
+// by GNU parallel adding up to the whole; --part values refused; a listing of
+// billions printed as it is found.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,12 @@ namespace soma::cli_testing {
 namespace {
 
 const std::string kCube = "figures/cube.txt";
+const std::string kBox2x3x6 = "figures/sets/box-2x3x6.txt";
+const std::string kBox2x3x9 = "figures/sets/box-2x3x9.txt";
+
+std::string afterFirstLine(const std::string& text) {
+  return text.substr(text.find('\n') + 1);
+}
 
 std::vector<std::string> with(std::vector<std::string> arguments, const std::string& jobs) {
   arguments.insert(arguments.begin() + 1, {"--jobs", jobs});
@@ -24,6 +31,7 @@ TEST(SplitSearch, EveryNumberOfJobsPrintsTheSameBytes) {
       {"count", "--json", "--part", "2/3", kCube},
       {"solve", "--pieces", "VLLPPTT", "--show", "all", kCube},
       {"solve", "--pieces", "VLPTZZZ", "--max", "40", "--show", "1,17,40", kCube},
+      {"solve", "--pieces", "AABBLLPTZ", "--show", "2,40-45,81504", kBox2x3x6},
   };
   for (const auto& command : commands) {
     const ProgramResult one = runProgram(with(command, "1"));
@@ -36,6 +44,61 @@ TEST(SplitSearch, EveryNumberOfJobsPrintsTheSameBytes) {
   EXPECT_EQ(
       runProgram({"count", "--jobs", "7", "--method", "search", "--pieces", "VLLPPTT", kCube}).out,
       kCube + ": 3216 solutions\n");
+}
+
+// A listing printed as the search finds it holds the same solutions as one kept whole: those
+// of a --max search that keeps them, in the same order, for every --jobs.
+TEST(SplitSearch, AListingOfAllSolutionsIsTheKeptOneAsItIsFound) {
+  const ProgramResult kept =
+      runProgram({"solve", "--pieces", "AABBLLPTZ", "--max", "81504", "--show", "all", kBox2x3x6});
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  ASSERT_TRUE(kept.out.starts_with(kBox2x3x6 + ": 81504 solutions\nSolution 1\n"));
+  for (const std::string jobs : {"1", "4"}) {
+    EXPECT_EQ(
+        runProgram({"solve", "--jobs", jobs, "--pieces", "AABBLLPTZ", "--show", "all", kBox2x3x6}),
+        kept)
+        << "--jobs " << jobs;
+  }
+  // A number beyond the count is known before any solution is printed.
+  EXPECT_EQ(runProgram({"solve", "--pieces", "AABBLLPTZ", "--show", "1,90000", kBox2x3x6}),
+            (ProgramResult{kBox2x3x6 + ": 81504 solutions\n",
+                           "soma solve: --show asks for solution 90000, but " + kBox2x3x6 +
+                               " has only 81504 solutions\n",
+                           2}));
+}
+
+// Billions of solutions: the listing starts at once, and a reader that stops reading ends the
+// program quietly, as a closed pipe ends every command.
+TEST(SplitSearch, AListingOfBillionsStartsAtOnceAndEndsWithItsReader) {
+  const ProgramResult first =
+      runProgram({"solve", "--sets", "2", "--max", "2000", "--show", "all", kBox2x3x9});
+  ASSERT_EQ(first.status, 0) << first.err;
+  for (const std::string jobs : {"1", "4"}) {
+    const ProgramResult head = runProgramAt("/bin/sh",
+                                            {"-c", std::string("'")
+                                                       .append(programPath().string())
+                                                       .append("' solve --jobs ")
+                                                       .append(jobs)
+                                                       .append(" --sets 2 --show all ")
+                                                       .append(kBox2x3x9)
+                                                       .append(" | head -c 200000")},
+                                            "", sourceDir());
+    EXPECT_EQ(head.status, 0);
+    EXPECT_EQ(head.err, "");
+    ASSERT_EQ(head.out.size(), 200000U);
+    EXPECT_TRUE(head.out.starts_with(kBox2x3x9 + ": 6490644296 solutions\nSolution 1\n"));
+    const std::string listed = afterFirstLine(head.out);
+    EXPECT_EQ(listed, afterFirstLine(first.out).substr(0, listed.size())) << "--jobs " << jobs;
+  }
+  // Nor does it go on printing into a full disk.
+  EXPECT_EQ(runProgramAt("/bin/sh",
+                         {"-c", std::string("'")
+                                    .append(programPath().string())
+                                    .append("' solve --sets 2 --show all ")
+                                    .append(kBox2x3x9)
+                                    .append(" > /dev/full")},
+                         "", sourceDir()),
+            (ProgramResult{"", "soma: cannot write the results to standard output\n", 1}));
 }
 
 TEST(SplitSearch, PartsRunByGnuParallelAddUpToTheWhole) {
