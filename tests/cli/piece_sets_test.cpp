@@ -265,9 +265,11 @@ TEST(PieceSets, ListingsOfBillionsAreRefusedBeforeTheyAreKept) {
       {{"solve", "--distinct", "--sets", "2", box}, "soma solve: --distinct:" + words},
       {{"draw", "--distinct", "--sets", "2", "-o", "-", box}, "soma draw: --distinct:" + words},
       // Listings that would keep tens of millions of solutions to reach the last one asked for.
-      {{"solve", "--show", "50000000", "--sets", "2", box},
+      // (A list by increasing numbers is printed as found, keeping none; out of order, or as
+      // one JSON object, it is kept.)
+      {{"solve", "--show", "50000000,1", "--sets", "2", box},
        "soma solve: --show: would keep the first 50000000" + kept},
-      {{"solve", "--show", "all", "--sets", "2", box},
+      {{"solve", "--show", "all", "--json", "--sets", "2", box},
        "soma solve: --show: would keep the first 6490644296" + kept},
       {{"solve", "--max", "20000000", "--show", "1", "--sets", "2", box},
        "soma solve: --max: would keep the first 20000000" + kept},
