@@ -8,8 +8,10 @@
 // Handed out as found, a part's solutions wait in batches on the board until
 // every part before it is handed out; the calling thread hands them to the
 // visitor, the head part's even while it is searched. A worker whose part has
-// kWaitingRows waiting, or that would start a part too far past the head,
-// waits: the memory held is bounded by the threads, never by the count.
+// kWaitingRows waiting, or past the head when kWaitingBudget rows wait in all,
+// or that would start a part kPartsAhead past the head, waits: the memory held
+// is bounded, never by the count. Parts of a few solutions each run far ahead
+// of the visitor, so that the threads seldom wait for one another.
 #include "bitcover/split_search.h"
 
 #include <algorithm>
@@ -31,6 +33,8 @@ constexpr auto kPoll = std::chrono::milliseconds(100);
 constexpr auto kSaveEvery = std::chrono::milliseconds(500);
 constexpr std::size_t kBatchRows = 4096;
 constexpr std::size_t kWaitingRows = std::size_t{1} << 16;
+constexpr std::size_t kWaitingBudget = std::size_t{1} << 22;
+constexpr std::size_t kPartsAhead = 1024;
 
 // The cut of the tree at the shallowest depth that gives kWantedParts parts; deeper cuts
 // stop once the list no longer grows (every path has ended above the cut).
@@ -99,6 +103,8 @@ struct Board {
   // rows, then its rows); the parts before handedPrefix are handed out whole.
   std::vector<std::vector<std::uint32_t>> waiting;
   std::size_t handedPrefix = 0;
+  std::size_t waitingRows = 0;  // of every part
+  unsigned blocked = 0;         // workers waiting for room or for the head to come nearer
   std::uint64_t handed = 0;
   bool capReached = false;
   bool unsaved = false;
@@ -146,7 +152,6 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
       static_cast<unsigned>(std::min<std::size_t>(std::max(1U, request.jobs), todo.size()));
   SplitHooks* hooks = request.hooks;
   const bool onCallingThread = threads == 1 && hooks == nullptr;
-  const std::size_t window = 2 * std::size_t{threads} + 2;
 
   // On the calling thread the visitor is called straight from the search; on workers the
   // part's solutions go to the board in batches, waiting for room there.
@@ -167,12 +172,22 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
     std::vector<std::uint32_t> batch;
     const auto handOver = [&] {
       std::unique_lock lock(board.mutex);
-      board.changed.wait(
-          lock, [&] { return board.stop || board.waiting[position].size() < kWaitingRows; });
+      ++board.blocked;
+      board.changed.wait(lock, [&] {
+        return board.stop ||
+               (board.waiting[position].size() < kWaitingRows &&
+                (position == board.handedPrefix || board.waitingRows < kWaitingBudget));
+      });
+      --board.blocked;
       std::vector<std::uint32_t>& waiting = board.waiting[position];
       waiting.insert(waiting.end(), batch.begin(), batch.end());
+      board.waitingRows += batch.size();
       batch.clear();
-      board.changed.notify_all();
+      // Only the head's solutions are handed out: waking the calling thread for others would
+      // cost more than it gives.
+      if (position == board.handedPrefix) {
+        board.changed.notify_all();
+      }
     };
     const std::uint64_t found =
         search.searchPart(part, ~std::uint64_t{0}, [&](std::span<const std::uint32_t> rows) {
@@ -197,8 +212,13 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
         const std::size_t position = todo[taken];
         if (request.visit && !onCallingThread) {
           std::unique_lock lock(board.mutex);
-          board.changed.wait(lock,
-                             [&] { return board.stop || position < board.handedPrefix + window; });
+          ++board.blocked;
+          board.changed.wait(lock, [&] {
+            return board.stop || position == board.handedPrefix ||
+                   (position < board.handedPrefix + kPartsAhead &&
+                    board.waitingRows < kWaitingBudget);
+          });
+          --board.blocked;
           if (board.stop) {
             break;
           }
@@ -229,7 +249,9 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
         board.counts[position] = count;
         ++board.done;
         board.unsaved = true;
-        board.changed.notify_all();
+        if (request.visit && position == board.handedPrefix) {
+          board.changed.notify_all();
+        }
         if (request.keepSolutions) {
           board.kept[position] = std::move(kept);
           while (board.keptPrefix < mine.size() && board.counts[board.keptPrefix]) {
@@ -286,19 +308,24 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
   const auto handOut = [&](std::unique_lock<std::mutex>& lock) {
     const Clock::time_point until = Clock::now() + kPoll;
     while (!board.stop && board.handedPrefix < mine.size() && Clock::now() < until) {
-      const std::size_t position = board.handedPrefix;
-      const bool finished = board.counts[position].has_value();
+      // What waits of the finished parts at the head and of the first unfinished one, at
+      // once: parts of a few solutions each would otherwise cost a wake-up apiece.
       std::vector<std::uint32_t> flat;
-      flat.swap(board.waiting[position]);
-      if (finished) {
+      while (board.handedPrefix < mine.size() && flat.size() < kWaitingBudget) {
+        std::vector<std::uint32_t> waiting;
+        waiting.swap(board.waiting[board.handedPrefix]);
+        board.waitingRows -= waiting.size();
+        flat.insert(flat.end(), waiting.begin(), waiting.end());
+        if (!board.counts[board.handedPrefix]) {
+          break;
+        }
         ++board.handedPrefix;
       }
-      board.changed.notify_all();
+      if (board.blocked > 0) {
+        board.changed.notify_all();
+      }
       if (flat.empty()) {
-        if (!finished) {
-          return;
-        }
-        continue;
+        return;
       }
       lock.unlock();
       bool goOn = false;
@@ -349,7 +376,9 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
       if (request.visit) {
         handOut(lock);
       }
-      if (board.running == 0) {
+      // Once the workers are done, what waits is handed out to the end (unless stopped).
+      if (board.running == 0 &&
+          (!request.visit || board.stop || board.handedPrefix >= mine.size())) {
         break;
       }
       board.changed.wait_for(lock, kPoll, readyOrDone);
