@@ -1,0 +1,300 @@
+#include "answer/figure_answer.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <utility>
+
+#include "bitcover/distinct_search.h"
+#include "bitcover/matrix_search.h"
+#include "bitcover/symmetric_count.h"
+#include "frontier/frontier_count.h"
+
+namespace soma {
+namespace {
+
+bool searchable(const FigureAnswer& figure) {
+  return figure.status == FigureStatus::Admitted && !figure.obstacle;
+}
+
+// --- One full set: the dialogue's tree, in the dialogue's order ------------------------------
+
+// Without a cap, the search that breaks the figure's symmetry knows the total as exactly as the
+// full search and walks a fraction of its tree (the cube: 3014 levels instead of 144649). A cap
+// asks for the first solutions of the full search, which stops there.
+std::uint64_t countFullSet(const SomaMatrix& matrix, std::uint32_t limit) {
+  if (limit == kAllSolutions) {
+    return countDistinct(matrix).solutions;
+  }
+  return bitcoverSolverOf(matrix).search(limit);
+}
+
+void countFullSetClasses(FigureAnswer& figure) {
+  const DistinctCount count = countDistinct(*figure.matrix);
+  figure.solutionCount = count.solutions;
+  figure.distinct = DistinctSolutions{count.distinct, count.symmetries, {}};
+}
+
+// The first solutions are kept; the rest are counted by the faster search when the cap leaves
+// any uncounted.
+void keepFullSet(FigureAnswer& figure, const FigureRequest& request) {
+  if (request.first >= request.limit) {
+    figure.solutions = firstSolutions(*figure.matrix, request.limit);
+    figure.solutionCount = figure.solutions.size();
+    return;
+  }
+  if (request.first > 0) {
+    figure.solutions = firstSolutions(*figure.matrix, static_cast<std::uint32_t>(request.first));
+  }
+  figure.solutionCount = countFullSet(*figure.matrix, request.limit);
+}
+
+void keepClassedFullSet(FigureAnswer& figure, const FigureRequest& request) {
+  if (searchable(figure)) {
+    figure.solutions = firstSolutions(*figure.matrix, request.limit);
+  }
+  figure.solutionCount = figure.solutions.size();
+  SolutionClasses classes = classifySolutions(*figure.matrix, figure.solutions);
+  figure.distinct =
+      DistinctSolutions{classes.firstMembers.size(), classes.symmetries, classes.firstMembers};
+}
+
+void streamFullSet(FigureAnswer& figure, const FigureRequest& request) {
+  const auto most = static_cast<std::uint32_t>(std::min<std::uint64_t>(request.first, request.limit));
+  figure.solutionCount = bitcoverSolverOf(*figure.matrix).search(most, request.visit);
+}
+
+// --- Any other set: the frontier programme and the split search -------------------------------
+
+struct SplitPlan {
+  bool keep = false;
+  std::uint64_t most = kEverySolution;  // solutions kept, handed out or counted at most
+  std::function<void(std::span<const std::uint32_t>)> visit = nullptr;
+};
+
+// The split search of the set on the request's threads, for its share of the parts.
+void splitSearch(FigureAnswer& figure, const FigureRequest& request, const SplitPlan& plan) {
+  const SplitSearch split(setSearchOf(*figure.matrix));
+  SplitOutcome outcome = split.run({.jobs = request.jobs,
+                                    .share = request.share.value_or(PartShare{}),
+                                    .keepSolutions = plan.keep,
+                                    .maxSolutions = plan.most,
+                                    .visit = plan.visit,
+                                    .hooks = request.hooks});
+  figure.solutionCount = outcome.solutions;
+  figure.solutions = std::move(outcome.kept);
+  outcome.kept.clear();
+  figure.split = std::move(outcome);
+  figure.share = request.share;
+  figure.method = CountMethod::Search;
+}
+
+// Every solution counted, by the programme unless the request asks for the search, a share
+// or a cap; the programme gives up past its memory budget, and the search counts instead.
+void countSet(FigureAnswer& figure, const FigureRequest& request) {
+  if (request.limit == kAllSolutions && request.method != CountMethod::Search && !request.share) {
+    // Stopped, the programme gives up and the split search below stops at once too, so the
+    // count is marked partial with the parts it finished.
+    FrontierLimits limits;
+    if (request.hooks != nullptr) {
+      limits.stopRequested = request.hooks->stopRequested;
+    }
+    if (const std::optional<FrontierCount> count = countByFrontier(*figure.matrix, limits)) {
+      if (count->solutions > std::numeric_limits<std::uint64_t>::max()) {
+        throw std::overflow_error("the count passes 64 bits");
+      }
+      figure.solutionCount = static_cast<std::uint64_t>(count->solutions);
+      figure.method = CountMethod::Frontier;
+      return;
+    }
+  }
+  splitSearch(figure, request, {.most = request.limit == kAllSolutions ? kEverySolution
+                                                                       : request.limit});
+}
+
+// Counts every solution before a keep that might pass `bound`: past it, the keep is refused.
+// True when the keep may go on; a count stopped early keeps its partial answer.
+bool boundKeeping(FigureAnswer& figure, const FigureRequest& request, std::uint64_t wanted,
+                  std::uint64_t bound, bool toClass) {
+  countSet(figure, {.jobs = request.jobs, .hooks = request.hooks});
+  if (figure.stopped()) {
+    return false;
+  }
+  const std::uint64_t kept = std::min(wanted, figure.solutionCount);
+  if (kept > bound) {
+    figure.keepRefused = KeepRefusal{kept, toClass};
+    return false;
+  }
+  return true;
+}
+
+// A cap searches as far as it and keeps what it met. Without one, the count comes first, by the
+// method that pays (two sets' billions are counted in a second, never held), and the search
+// stops after the last solution kept.
+void keepSet(FigureAnswer& figure, const FigureRequest& request) {
+  const std::uint64_t bound = request.mostKept.value_or(kMostKept);
+  if (request.limit != kAllSolutions) {
+    const std::uint64_t wanted = std::min<std::uint64_t>(request.first, request.limit);
+    if (wanted > bound && !boundKeeping(figure, request, wanted, bound, false)) {
+      return;
+    }
+    splitSearch(figure, request, {.keep = true, .most = request.limit});
+    if (figure.solutions.size() > wanted) {
+      figure.solutions.resize(wanted);
+    }
+    return;
+  }
+  if (!boundKeeping(figure, request, request.first, bound, false)) {
+    return;
+  }
+  const std::uint64_t total = figure.solutionCount;
+  const CountMethod method = figure.method;
+  const std::uint64_t kept = std::min(request.first, total);
+  if (kept == 0) {
+    return;
+  }
+  splitSearch(figure, request, {.keep = true, .most = kept});
+  if (!figure.stopped()) {
+    figure.solutionCount = total;
+    figure.method = method;
+  }
+}
+
+void classSet(FigureAnswer& figure) {
+  if (!searchable(figure)) {
+    figure.distinct = DistinctSolutions{0, FigureSymmetries(*figure.matrix).count(), {}};
+    return;
+  }
+  SolutionClasses classes = classifySetSolutions(*figure.matrix, figure.solutions);
+  figure.distinct =
+      DistinctSolutions{classes.firstMembers.size(), classes.symmetries, classes.firstMembers};
+}
+
+// Every solution, kept to be classed: counted first, refused past the bound.
+void keepClassedSet(FigureAnswer& figure, const FigureRequest& request) {
+  if (searchable(figure)) {
+    const bool whole = request.limit == kAllSolutions;
+    const std::uint64_t bound = request.mostKept.value_or(whole ? kMostClassed : kMostKept);
+    const std::uint64_t wanted = whole ? kEverySolution : request.limit;
+    if ((whole || wanted > bound) && !boundKeeping(figure, request, wanted, bound, whole)) {
+      return;
+    }
+    splitSearch(figure, request,
+                {.keep = true, .most = whole ? kEverySolution : std::uint64_t{request.limit}});
+    // A search stopped before its end has only part of the solutions, which no class can use.
+    if (figure.stopped()) {
+      return;
+    }
+  }
+  classSet(figure);
+}
+
+// Classes by Burnside's lemma, from the count and the solutions each other symmetry fixes. A
+// refused figure or one with an obstacle has no class, only its symmetries; a search stopped
+// early has no distinct count.
+void countSetClasses(FigureAnswer& figure, const FigureRequest& request) {
+  if (request.share) {
+    throw std::invalid_argument("the essentially different solutions are counted whole");
+  }
+  if (!searchable(figure)) {
+    classSet(figure);
+    return;
+  }
+  countSet(figure, {.method = request.method, .jobs = request.jobs, .hooks = request.hooks});
+  if (figure.stopped()) {
+    return;
+  }
+  const SymmetricCount classes = countClasses(*figure.matrix, figure.solutionCount);
+  figure.distinct = DistinctSolutions{classes.classes, classes.symmetries, {}};
+}
+
+void answerFullSet(FigureAnswer& figure, const FigureRequest& request) {
+  if (request.mode == AnswerMode::CountClasses) {
+    countFullSetClasses(figure);
+    return;
+  }
+  if (request.mode == AnswerMode::KeepClassed) {
+    keepClassedFullSet(figure, request);
+    return;
+  }
+  if (!searchable(figure)) {
+    return;
+  }
+  switch (request.mode) {
+    case AnswerMode::Count:
+      figure.solutionCount = countFullSet(*figure.matrix, request.limit);
+      return;
+    case AnswerMode::Keep:
+      keepFullSet(figure, request);
+      return;
+    default:
+      streamFullSet(figure, request);
+      return;
+  }
+}
+
+void answerSet(FigureAnswer& figure, const FigureRequest& request) {
+  if (request.mode == AnswerMode::CountClasses) {
+    countSetClasses(figure, request);
+    return;
+  }
+  if (request.mode == AnswerMode::KeepClassed) {
+    keepClassedSet(figure, request);
+    return;
+  }
+  if (!searchable(figure)) {
+    return;
+  }
+  switch (request.mode) {
+    case AnswerMode::Count:
+      countSet(figure, request);
+      return;
+    case AnswerMode::Keep:
+      keepSet(figure, request);
+      return;
+    default:
+      splitSearch(figure, request, {.most = request.first, .visit = request.visit});
+      return;
+  }
+}
+
+// One full set keeps its own search, in the dialogue's order, unless the request asks for a
+// share of the split search or for the programme's count.
+bool takesSetPath(const FigureAnswer& figure, const FigureRequest& request) {
+  if (!figure.matrix->pieces().isOneFullSet()) {
+    return true;
+  }
+  return request.mode == AnswerMode::Count &&
+         (request.share || request.method == CountMethod::Frontier);
+}
+
+}  // namespace
+
+FigureAnswer admitFigure(Structure figure, PrePlacement fixed, const PieceSet& pieces,
+                         std::array<std::int32_t, 3> origin) {
+  FigureAnswer answer;
+  answer.origin = origin;
+  answer.matrix = std::make_unique<SomaMatrix>(std::move(figure), std::move(fixed), pieces);
+  if (answer.matrix->parityRejected()) {
+    answer.status = FigureStatus::Refused;
+    return answer;
+  }
+  answer.status = FigureStatus::Admitted;
+  answer.obstacle = findObstacle(*answer.matrix);
+  return answer;
+}
+
+void answerFigure(FigureAnswer& figure, const FigureRequest& request) {
+  if (figure.status == FigureStatus::Error || !figure.matrix) {
+    return;
+  }
+  if (takesSetPath(figure, request)) {
+    answerSet(figure, request);
+  } else {
+    answerFullSet(figure, request);
+  }
+}
+
+}  // namespace soma

@@ -1,0 +1,127 @@
+// The figure path's modes: what each keeps, counts and hands out, for one full set (the
+// dialogue's search) and for other sets (the frontier programme and the split search), and the
+// bounds it keeps within.
+#include "answer/figure_answer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "soma/piece_set.h"
+#include "soma/pre_placement.h"
+#include "tests/support/sample_figures.h"
+
+namespace soma {
+namespace {
+
+struct PathCase {
+  std::string name;
+  Structure figure;
+  PieceSet pieces;
+  std::uint64_t solutions;  // counted apart: the dialogue's cube, the block of two A's and B's
+};
+
+FigureAnswer answered(const PathCase& c, const FigureRequest& request) {
+  FigureAnswer answer = admitFigure(c.figure, PrePlacement(), c.pieces);
+  answerFigure(answer, request);
+  return answer;
+}
+
+class FigurePathTest : public testing::TestWithParam<PathCase> {};
+
+TEST_P(FigurePathTest, KeepsTheFirstSolutionsOfTheWholeListAndCountsThemAll) {
+  const FigureAnswer all = answered(GetParam(), {.mode = AnswerMode::Keep});
+  ASSERT_EQ(all.solutionCount, GetParam().solutions);
+  ASSERT_EQ(all.solutions.size(), GetParam().solutions);
+  const FigureAnswer three = answered(GetParam(), {.mode = AnswerMode::Keep, .first = 3});
+  EXPECT_EQ(three.solutionCount, GetParam().solutions);
+  EXPECT_EQ(three.solutions, std::vector<SolutionRows>(all.solutions.begin(),
+                                                       all.solutions.begin() + 3));
+}
+
+TEST_P(FigurePathTest, ACapCountsAndKeepsWhatTheSearchMetUpToIt) {
+  const FigureRequest request{.mode = AnswerMode::Keep, .limit = 4, .first = 4};
+  const FigureAnswer capped = answered(GetParam(), request);
+  const FigureAnswer all = answered(GetParam(), {.mode = AnswerMode::Keep});
+  EXPECT_EQ(capped.solutionCount, 4U);
+  EXPECT_TRUE(capped.capped(request));
+  EXPECT_EQ(capped.solutions, std::vector<SolutionRows>(all.solutions.begin(),
+                                                        all.solutions.begin() + 4));
+}
+
+TEST_P(FigurePathTest, StreamsTheSolutionsInTheOrderTheyAreKept) {
+  std::vector<SolutionRows> streamed;
+  const FigureAnswer answer = answered(
+      GetParam(), {.mode = AnswerMode::Stream, .first = 5, .visit = [&streamed](auto rows) {
+                     streamed.emplace_back(rows.begin(), rows.end());
+                   }});
+  const FigureAnswer kept = answered(GetParam(), {.mode = AnswerMode::Keep, .first = 5});
+  EXPECT_EQ(answer.solutionCount, 5U);
+  EXPECT_TRUE(answer.solutions.empty());
+  EXPECT_EQ(streamed, kept.solutions);
+}
+
+TEST_P(FigurePathTest, ClassesTheKeptSolutionsAsTheCountOfClassesCountsThem) {
+  const FigureAnswer classed = answered(GetParam(), {.mode = AnswerMode::KeepClassed});
+  const FigureAnswer counted = answered(GetParam(), {.mode = AnswerMode::CountClasses});
+  ASSERT_TRUE(classed.distinct && counted.distinct);
+  EXPECT_EQ(classed.solutionCount, GetParam().solutions);
+  EXPECT_EQ(counted.solutionCount, GetParam().solutions);
+  EXPECT_EQ(classed.distinct->count, counted.distinct->count);
+  EXPECT_EQ(classed.distinct->firstMembers.size(), classed.distinct->count);
+  EXPECT_EQ(classed.distinct->symmetries, counted.distinct->symmetries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, FigurePathTest,
+    testing::Values(PathCase{"OneFullSet", samples::fullCube(), PieceSet(), 11520},
+                    PathCase{"TwoAsAndTwoBs", Structure(2, 2, 4, true),
+                             PieceSet::fromLetters("AABB"), 72}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(FigurePathBoundsTest, ASetKeepsNothingPastTheBoundAndSaysHowManyItWouldKeep) {
+  const PathCase block{"", Structure(2, 2, 4, true), PieceSet::fromLetters("AABB"), 72};
+  const FigureAnswer refused = answered(block, {.mode = AnswerMode::Keep, .mostKept = 71});
+  ASSERT_TRUE(refused.keepRefused);
+  EXPECT_EQ(refused.keepRefused->solutions, 72U);
+  EXPECT_FALSE(refused.keepRefused->toClass);
+  EXPECT_TRUE(refused.solutions.empty());
+  EXPECT_EQ(refused.solutionCount, 72U);
+  // Only the solutions asked for count against the bound.
+  const FigureAnswer few = answered(block, {.mode = AnswerMode::Keep, .first = 71, .mostKept = 71});
+  EXPECT_FALSE(few.keepRefused);
+  EXPECT_EQ(few.solutions.size(), 71U);
+  const FigureAnswer classed = answered(block, {.mode = AnswerMode::KeepClassed, .mostKept = 71});
+  ASSERT_TRUE(classed.keepRefused);
+  EXPECT_TRUE(classed.keepRefused->toClass);
+  EXPECT_FALSE(classed.distinct);
+}
+
+// The classes come with the count, and a search stopped before its end gives its partial count
+// without classes.
+TEST(FigurePathBoundsTest, ClassesComeWithTheCountUnlessTheSearchStopped) {
+  const PieceSet set = PieceSet::fromLetters("AABBLLPTZ");
+  FigureRequest request{.mode = AnswerMode::CountClasses, .method = CountMethod::Search};
+  FigureAnswer whole = admitFigure(Structure(2, 3, 6, true), PrePlacement(), set);
+  answerFigure(whole, request);
+  ASSERT_TRUE(whole.distinct);
+  EXPECT_EQ(whole.solutionCount, 81504U);
+  EXPECT_EQ(whole.distinct->count, 10188U);
+  EXPECT_EQ(whole.distinct->symmetries, 8U);
+  SplitHooks hooks;
+  hooks.stopRequested = [] { return true; };
+  request.hooks = &hooks;
+  // Long enough a search (minutes) to be stopped at the first poll.
+  FigureAnswer stopped =
+      admitFigure(Structure(2, 3, 9, true), PrePlacement(), PieceSet::fullSets(2));
+  answerFigure(stopped, request);
+  EXPECT_TRUE(stopped.stopped());
+  EXPECT_FALSE(stopped.searchedAll());
+  EXPECT_FALSE(stopped.distinct);
+}
+
+}  // namespace
+}  // namespace soma
