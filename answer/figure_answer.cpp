@@ -62,7 +62,8 @@ void keepClassedFullSet(FigureAnswer& figure, const FigureRequest& request) {
 }
 
 void streamFullSet(FigureAnswer& figure, const FigureRequest& request) {
-  const auto most = static_cast<std::uint32_t>(std::min<std::uint64_t>(request.first, request.limit));
+  const auto most =
+      static_cast<std::uint32_t>(std::min<std::uint64_t>(request.first, request.limit));
   figure.solutionCount = bitcoverSolverOf(*figure.matrix).search(most, request.visit);
 }
 
@@ -110,8 +111,8 @@ void countSet(FigureAnswer& figure, const FigureRequest& request) {
       return;
     }
   }
-  splitSearch(figure, request, {.most = request.limit == kAllSolutions ? kEverySolution
-                                                                       : request.limit});
+  splitSearch(figure, request,
+              {.most = request.limit == kAllSolutions ? kEverySolution : request.limit});
 }
 
 // Counts every solution before a keep that might pass `bound`: past it, the keep is refused.

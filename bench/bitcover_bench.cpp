@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "bitcover/figure_solver.h"
+#include "bitcover/matrix_search.h"
 #include "dlx/dlx_solver.h"
 #include "soma/soma_matrix.h"
 #include "structure/structure.h"
@@ -53,7 +53,7 @@ void BM_Mesh(benchmark::State& state, const std::function<Structure()>& figure, 
 void BM_Bitcover(benchmark::State& state, const std::function<Structure()>& figure,
                  std::uint32_t cap) {
   const SomaMatrix matrix(figure());
-  BitcoverSolver solver = soma::figureSolver(matrix);
+  BitcoverSolver solver = soma::bitcoverSolverOf(matrix);
   std::uint64_t calls = 0;
   std::uint32_t solutions = 0;
   for (auto _ : state) {

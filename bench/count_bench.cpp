@@ -40,7 +40,7 @@ void BM_CountFigureLibrary(benchmark::State& state) {
     solutions = 0;
     soma::cli::runInOrder(
         files.size(), jobs,
-        [&](std::size_t item) { runs[item] = soma::cli::runFigure(files[item], {}); },
+        [&](std::size_t item) { runs[item] = soma::cli::answerFile(files[item], {}); },
         [&](std::size_t item) { solutions += runs[item].solutionCount; });
     benchmark::DoNotOptimize(solutions);
   }

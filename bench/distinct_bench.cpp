@@ -1,7 +1,7 @@
 // Benchmarks of the distinct search against the all-solutions search of the same row-bitset
 // solver, on figures with 48, 4, 2 and no symmetries, each from its built
 // matrix to its count:
-//   All/NAME        figureSolver(matrix).search(all): what `soma count` does
+//   All/NAME        bitcoverSolverOf(matrix).search(all): what `soma count` does
 //   Distinct/NAME   countDistinct(matrix): the symmetries, the kept placements, one search
 // and what `soma solve --distinct` adds for the cube: every solution stored, then each one's
 // least image under the 48 symmetries.
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bitcover/distinct_search.h"
-#include "bitcover/figure_solver.h"
+#include "bitcover/matrix_search.h"
 #include "soma/soma_matrix.h"
 #include "structure/structure.h"
 
@@ -53,7 +53,7 @@ void BM_All(benchmark::State& state, const std::string& name) {
   const SomaMatrix matrix = libraryMatrix(name);
   std::uint64_t solutions = 0;
   for (auto _ : state) {
-    solutions = soma::figureSolver(matrix).search(soma::kAllSolutions);
+    solutions = soma::bitcoverSolverOf(matrix).search(soma::kAllSolutions);
     benchmark::DoNotOptimize(solutions);
   }
   state.counters["solutions"] = static_cast<double>(solutions);
@@ -74,7 +74,7 @@ void BM_Distinct(benchmark::State& state, const std::string& name) {
 void BM_SolveCube(benchmark::State& state) {
   const SomaMatrix matrix = libraryMatrix("cube");
   for (auto _ : state) {
-    const auto solutions = soma::solveFigure(matrix, soma::kAllSolutions);
+    const auto solutions = soma::firstSolutions(matrix, soma::kAllSolutions);
     benchmark::DoNotOptimize(solutions.data());
   }
 }
@@ -83,7 +83,7 @@ BENCHMARK(BM_SolveCube)->Unit(benchmark::kMillisecond);
 void BM_SolveAndClassifyCube(benchmark::State& state) {
   const SomaMatrix matrix = libraryMatrix("cube");
   for (auto _ : state) {
-    const auto solutions = soma::solveFigure(matrix, soma::kAllSolutions);
+    const auto solutions = soma::firstSolutions(matrix, soma::kAllSolutions);
     const soma::SolutionClasses classes = soma::classifySolutions(matrix, solutions);
     benchmark::DoNotOptimize(classes.firstMembers.data());
   }

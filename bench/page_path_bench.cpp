@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "bitcover/figure_count.h"
+#include "answer/figure_answer.h"
 #include "soma/pieces.h"
 #include "soma/pre_placement.h"
 #include "structure/figure_file.h"
@@ -27,16 +27,19 @@ std::string figureText(const std::string& name) {
   return text.str();
 }
 
-soma::FigureCount countedFromText(const std::string& text, const soma::SearchRequest& request) {
+soma::FigureAnswer countedFromText(const std::string& text, const soma::FigureRequest& request) {
   soma::FigureFile file = soma::readFigure(text, soma::pieceLetters);
   soma::PrePlacement fixed = soma::PrePlacement::fromMarks(file.figure, file.marks);
-  return soma::countFigure(std::move(file.figure), std::move(fixed), request);
+  soma::FigureAnswer answer = soma::admitFigure(std::move(file.figure), std::move(fixed));
+  soma::answerFigure(answer, request);
+  return answer;
 }
 
 void BM_Verdict(benchmark::State& state, const std::string& name) {
   const std::string text = figureText(name);
   for (auto _ : state) {
-    const soma::FigureCount count = countedFromText(text, {soma::kAllSolutions, false, true});
+    const soma::FigureAnswer count =
+        countedFromText(text, {.mode = soma::AnswerMode::CountClasses});
     benchmark::DoNotOptimize(count.solutionCount);
   }
 }
@@ -44,7 +47,7 @@ void BM_Verdict(benchmark::State& state, const std::string& name) {
 void BM_Solutions(benchmark::State& state, const std::string& name) {
   const std::string text = figureText(name);
   for (auto _ : state) {
-    const soma::FigureCount count = countedFromText(text, {soma::kAllSolutions, true, true});
+    const soma::FigureAnswer count = countedFromText(text, {.mode = soma::AnswerMode::KeepClassed});
     benchmark::DoNotOptimize(count.solutions.data());
   }
 }

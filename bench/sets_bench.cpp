@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "bitcover/figure_solver.h"
+#include "bitcover/matrix_search.h"
 #include "frontier/frontier_count.h"
 #include "soma/piece_set.h"
 #include "soma/soma_matrix.h"
@@ -51,7 +51,7 @@ void BM_SetSearchBox236(benchmark::State& state) {
   std::uint64_t solutions = 0;
   std::uint64_t nodes = 0;
   for (auto _ : state) {
-    soma::SetSearch search = soma::figureSetSearch(matrix);
+    soma::SetSearch search = soma::setSearchOf(matrix);
     solutions = search.count();
     nodes = search.nodes();
   }

@@ -14,7 +14,7 @@
 
 #include <chrono>
 
-#include "bitcover/figure_solver.h"
+#include "bitcover/matrix_search.h"
 #include "bitcover/split_search.h"
 #include "soma/piece_set.h"
 #include "soma/soma_matrix.h"
@@ -24,7 +24,7 @@ namespace soma {
 namespace {
 
 const SplitSearch& twoSetBox() {
-  static const SplitSearch split(figureSetSearch(SomaMatrix(
+  static const SplitSearch split(setSearchOf(SomaMatrix(
       Structure(2, 3, 9, true), PrePlacement(), PieceSet::fromLetters("AABBLLPPTTVVZZ"))));
   return split;
 }

@@ -35,7 +35,7 @@
 #include <utility>
 
 #include "bitcover/bitcover_solver.h"
-#include "bitcover/figure_solver.h"
+#include "bitcover/matrix_search.h"
 #include "soma/pieces.h"
 #include "soma/symmetry.h"
 
@@ -148,7 +148,7 @@ DistinctCount countDistinct(const SomaMatrix& matrix) {
     return result;
   }
   if (symmetries.count() == 1) {
-    result.solutions = figureSolver(matrix).search(kAllSolutions);
+    result.solutions = bitcoverSolverOf(matrix).search(kAllSolutions);
     result.distinct = result.solutions;
     return result;
   }
@@ -160,7 +160,7 @@ DistinctCount countDistinct(const SomaMatrix& matrix) {
     const std::vector<std::uint32_t> stabiliser = symmetries.stabiliserOf(orbit.representative);
     row.otherStabilisers.assign(stabiliser.begin() + 1, stabiliser.end());
   }
-  BitcoverSolver solver = figureSolver(matrix);
+  BitcoverSolver solver = bitcoverSolverOf(matrix);
   for (const std::uint32_t row : rowsOfPiece(matrix, kept.piece)) {
     if (keptRows[row].orbitSize == 0) {
       solver.excludeRow(row);

@@ -1,4 +1,4 @@
-#include "bitcover/figure_solver.h"
+#include "bitcover/matrix_search.h"
 
 #include <algorithm>
 #include <span>
@@ -20,7 +20,7 @@ std::uint32_t cellColumn(const std::vector<std::uint32_t>& usedCells, std::uint3
 
 }  // namespace
 
-BitcoverSolver figureSolver(const SomaMatrix& matrix) {
+BitcoverSolver bitcoverSolverOf(const SomaMatrix& matrix) {
   const std::vector<std::uint32_t>& usedCells = matrix.usedCells();
   std::vector<std::uint64_t> rows;
   rows.reserve(matrix.placements().size());
@@ -38,10 +38,10 @@ BitcoverSolver figureSolver(const SomaMatrix& matrix) {
                         cellColumns);
 }
 
-std::vector<std::vector<std::uint32_t>> solveFigure(const SomaMatrix& matrix,
-                                                    std::uint32_t maxSolutions,
-                                                    std::uint64_t* searchCalls) {
-  BitcoverSolver solver = figureSolver(matrix);
+std::vector<std::vector<std::uint32_t>> firstSolutions(const SomaMatrix& matrix,
+                                                       std::uint32_t maxSolutions,
+                                                       std::uint64_t* searchCalls) {
+  BitcoverSolver solver = bitcoverSolverOf(matrix);
   std::vector<std::vector<std::uint32_t>> solutions;
   solver.search(maxSolutions, [&solutions](std::span<const std::uint32_t> rows) {
     solutions.emplace_back(rows.begin(), rows.end());
@@ -52,7 +52,7 @@ std::vector<std::vector<std::uint32_t>> solveFigure(const SomaMatrix& matrix,
   return solutions;
 }
 
-SetSearch figureSetSearch(const SomaMatrix& matrix) {
+SetSearch setSearchOf(const SomaMatrix& matrix) {
   const std::vector<std::uint32_t>& usedCells = matrix.usedCells();
   SetProblem problem;
   problem.cellCount = static_cast<std::uint32_t>(usedCells.size());

@@ -20,19 +20,19 @@
 namespace soma {
 
 // The solver of the matrix's rows; a refused figure (no rows) gets one without solutions.
-BitcoverSolver figureSolver(const SomaMatrix& matrix);
+BitcoverSolver bitcoverSolverOf(const SomaMatrix& matrix);
 
 // Up to maxSolutions solutions, in the order found, each its row indices outermost first (the
 // order the dialogue lists them in). When searchCalls is given, it receives the levels entered.
-std::vector<std::vector<std::uint32_t>> solveFigure(const SomaMatrix& matrix,
-                                                    std::uint32_t maxSolutions,
-                                                    std::uint64_t* searchCalls = nullptr);
+std::vector<std::vector<std::uint32_t>> firstSolutions(const SomaMatrix& matrix,
+                                                       std::uint32_t maxSolutions,
+                                                       std::uint64_t* searchCalls = nullptr);
 
 // The set search of a matrix built from any set of pieces: one column per used cell, numbered
 // in the figure's narrowest sweep (the frontier count's order, frontier/frontier_count.h), which
 // is the order the search fills them in, and the matrix's rows in their order, so that a solution's
 // rows decode with SomaMatrix::decode. Throws std::invalid_argument when more than 64 cells are
 // used.
-SetSearch figureSetSearch(const SomaMatrix& matrix);
+SetSearch setSearchOf(const SomaMatrix& matrix);
 
 }  // namespace soma

@@ -12,7 +12,7 @@
 // more than 64 columns for two sets of a 54-cube figure.)
 //
 // Search. Cells are filled in their order (the caller numbers them so that
-// it is a good one: a figure's narrowest sweep, see figureSetSearch): each
+// it is a good one: a figure's narrowest sweep, see setSearchOf): each
 // level takes the first open cell and tries, by increasing index, the rows
 // whose lowest cell it is that meet no covered cell and whose piece has a
 // copy left. A level that covers the last cell is a solution. The order of

@@ -18,7 +18,7 @@
 // calling thread only waits and, a few times a second, asks the caller's
 // hooks whether to stop and tells them what has been done.
 //
-//   SplitSearch split(figureSetSearch(matrix));
+//   SplitSearch split(setSearchOf(matrix));
 //   SplitOutcome all = split.run({.jobs = 8});
 #pragma once
 

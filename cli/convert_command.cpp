@@ -42,7 +42,7 @@ FigureMarks copyCase(const FigureMarks& lowerCase, const PieceSet& pieces) {
 
 // The file in the chosen format, for the readers of the set to read back;
 // throws std::invalid_argument when the format cannot hold the figure.
-std::string converted(const ConvertOptions& options, const FigureInput& input,
+std::string converted(const ConvertOptions& options, const ReadFigure& input,
                       const PieceSet& pieces) {
   const FigureFile& figure = input.file;
   const CubeLimit limit = cubeLimitOf(pieces);
@@ -54,26 +54,20 @@ std::string converted(const ConvertOptions& options, const FigureInput& input,
 
 // The figure read for the set of pieces, or the diagnostic that says why not;
 // a figure the set cannot build is refused as count refuses it.
-std::optional<FigureInput> readForSet(const ConvertOptions& options, const PieceSet& pieces,
-                                      CommandIo& io) {
-  InputResult input = readFigureInput(options.file, cubeLimitOf(pieces), pieces);
-  std::optional<InputProblem> problem;
-  if (const auto* unread = std::get_if<InputProblem>(&input)) {
-    problem = *unread;
-  } else {
-    problem = misfit(std::get<FigureInput>(input), pieces);
-  }
-  if (problem) {
-    writeLine(io.err, problem->diagnostic(options.file));
+std::optional<ReadFigure> readForSet(const ConvertOptions& options, const PieceSet& pieces,
+                                     CommandIo& io) {
+  FigureReading reading = readFigureInput(options.file, pieces);
+  if (const auto* problem = std::get_if<FigureProblem>(&reading)) {
+    writeLine(io.err, diagnosticOf(*problem, options.file));
     io.raise(kBadInput);
     return std::nullopt;
   }
-  return std::get<FigureInput>(std::move(input));
+  return std::get<ReadFigure>(std::move(reading));
 }
 
 void runConvert(const ConvertOptions& options, CommandIo& io) {
   const PieceSet pieces = options.set.pieces();
-  const std::optional<FigureInput> input = readForSet(options, pieces, io);
+  const std::optional<ReadFigure> input = readForSet(options, pieces, io);
   if (!input) {
     return;
   }

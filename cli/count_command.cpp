@@ -58,12 +58,14 @@ void runCount(const CountOptions& options, CommandIo& io) {
           runs[item].problem = std::move(*repeated);  // an error run: status kError
           return;
         }
-        SearchRequest request{kAllSolutions, false, options.distinct};
-        request.method = options.method;
-        request.jobs = searchJobs;
-        request.share = options.split.share;
-        request.hooks = control.hooks();
-        runs[item] = runFigure(options.files[item], request, pieces);
+        runs[item] =
+            answerFile(options.files[item],
+                       {.mode = options.distinct ? AnswerMode::CountClasses : AnswerMode::Count,
+                        .method = options.method,
+                        .share = options.split.share,
+                        .jobs = searchJobs,
+                        .hooks = control.hooks()},
+                       pieces);
       },
       [&](std::size_t item) {
         if (skipped[item] != 0) {

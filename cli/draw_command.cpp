@@ -43,7 +43,7 @@ struct DrawOptions {
 
 // The counts as the count line gives them, without the line's "NAME: ".
 std::string countsText(const FigureRun& run) {
-  return verdictText(fileVerdict(run));
+  return verdictText(verdictOf(run));
 }
 
 void reportProblem(CommandIo& io, const std::string& message, ExitStatus status) {
@@ -67,18 +67,12 @@ PieceCopies placedCopies(const PrePlacement& fixed) {
 }
 
 std::optional<std::string> drawFigure(const DrawOptions& options, CommandIo& io) {
-  InputResult input =
-      readFigureInput(options.file, cubeLimitOf(options.set.pieces()), options.set.pieces());
-  if (const auto* problem = std::get_if<InputProblem>(&input)) {
-    reportProblem(io, problem->diagnostic(options.file), kBadInput);
+  const FigureReading reading = readFigureInput(options.file, options.set.pieces());
+  if (const auto* problem = std::get_if<FigureProblem>(&reading)) {
+    reportProblem(io, diagnosticOf(*problem, options.file), kBadInput);
     return std::nullopt;
   }
-  if (const std::optional<InputProblem> problem =
-          misfit(std::get<FigureInput>(input), options.set.pieces())) {
-    reportProblem(io, problem->diagnostic(options.file), kBadInput);
-    return std::nullopt;
-  }
-  const FigureInput& figure = std::get<FigureInput>(input);
+  const ReadFigure& figure = std::get<ReadFigure>(reading);
   PictureOptions picture;
   picture.title = "The figure " + options.file;
   if (options.set.pieces().isOneFullSet() || figure.fixed.empty()) {
@@ -87,26 +81,23 @@ std::optional<std::string> drawFigure(const DrawOptions& options, CommandIo& io)
   return solutionPicture(figure.file.figure, placedCopies(figure.fixed), picture);
 }
 
-// The figure searched for at least `wanted` solutions (all of them for
-// kAllSolutions), or nothing after a diagnostic.
-std::optional<FigureRun> searchedFigure(const DrawOptions& options, std::uint32_t wanted,
-                                        CommandIo& io) {
-  const PieceSet pieces = options.set.pieces();
-  FigureRun run = prepareFigure(options.file, pieces);
-  const SearchRequest request{wanted, true, options.distinct};
-  if (!pieces.isOneFullSet()) {
-    refuseKeepingTooMany(run, request, wanted, "--solution");
-  }
-  searchFigure(run, request);
+// The figure answered as asked, or nothing after a diagnostic; a keep the path refuses is the
+// usage error of `option`.
+std::optional<FigureRun> answeredFigure(const DrawOptions& options, const FigureRequest& request,
+                                        const std::string& option, CommandIo& io) {
+  FigureRun run = answerFile(options.file, request, options.set.pieces());
   if (run.status == FigureStatus::Error) {
-    reportProblem(io, run.problem.diagnostic(options.file), kBadInput);
+    reportProblem(io, diagnosticOf(run.problem, options.file), kBadInput);
     return std::nullopt;
   }
+  throwIfKeepRefused(run, option);
   return run;
 }
 
 std::optional<std::string> drawSolution(const DrawOptions& options, CommandIo& io) {
-  const std::optional<FigureRun> run = searchedFigure(options, options.solution, io);
+  const std::optional<FigureRun> run = answeredFigure(
+      options, {.mode = AnswerMode::Keep, .limit = options.solution, .first = options.solution},
+      "--solution", io);
   if (!run) {
     return std::nullopt;
   }
@@ -159,42 +150,29 @@ constexpr std::uint64_t kLargestGallery = 100000;
 // sets' figures have billions, which no page shows and no memory holds. Without --max, a set
 // with more than kLargestGallery solutions is a usage error that says how to draw some.
 std::optional<FigureRun> galleryRun(const DrawOptions& options, CommandIo& io) {
-  const PieceSet pieces = options.set.pieces();
-  if (pieces.isOneFullSet()) {
-    return searchedFigure(options, kAllSolutions, io);
-  }
   if (options.distinct) {
-    FigureRun run =
-        classedSetFigure(options.file, {kAllSolutions, true, true}, pieces, "--distinct");
-    if (run.status == FigureStatus::Error) {
-      reportProblem(io, run.problem.diagnostic(options.file), kBadInput);
-      return std::nullopt;
-    }
-    return run;
+    return answeredFigure(options, {.mode = AnswerMode::KeepClassed}, "--distinct", io);
   }
-  FigureRun run = prepareFigure(options.file, pieces);
+  FigureRequest request{.mode = AnswerMode::Keep};
+  if (options.maxGiven) {
+    request.first = options.maxPictures;
+  } else {
+    request.mostKept = kLargestGallery;
+  }
+  FigureRun run = answerFile(options.file, request, options.set.pieces());
   if (run.status == FigureStatus::Error) {
-    reportProblem(io, run.problem.diagnostic(options.file), kBadInput);
+    reportProblem(io, diagnosticOf(run.problem, options.file), kBadInput);
     return std::nullopt;
   }
-  searchFigure(run, {kAllSolutions, false, false});
-  const std::uint64_t total = run.solutionCount;
-  if (options.maxGiven) {
-    refuseKeepingTooMany(run, {}, options.maxPictures, "--max");
-  }
-  if (!options.maxGiven && total > kLargestGallery) {
+  if (run.keepRefused && !options.maxGiven) {
     reportProblem(io,
-                  "soma draw: --all would draw " + std::to_string(total) + " pictures of " +
-                      shownName(options.file) + "; give --max N to draw the first N",
+                  "soma draw: --all would draw " + std::to_string(run.keepRefused->solutions) +
+                      " pictures of " + shownName(options.file) +
+                      "; give --max N to draw the first N",
                   kUsageError);
     return std::nullopt;
   }
-  if (total > 0) {
-    searchFigure(
-        run, {static_cast<std::uint32_t>(std::min<std::uint64_t>(options.maxPictures, total)), true,
-              false});
-    run.solutionCount = total;
-  }
+  throwIfKeepRefused(run, "--max");
   return run;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <mutex>
 #include <sstream>
-#include <stdexcept>
 
 #include "cli/file_name.h"
 #include "soma/pieces.h"
@@ -31,50 +30,34 @@ FigureFile readNamedFigure(const std::string& name, CubeLimit limit) {
 
 }  // namespace
 
-std::string InputProblem::diagnostic(const std::string& name) const {
+std::string diagnosticOf(const FigureProblem& problem, const std::string& name) {
   std::ostringstream text;
   text << shownName(name);
-  if (line != 0) {
-    text << ':' << line;
-    if (column != 0) {
-      text << ':' << column;
+  if (problem.line != 0) {
+    text << ':' << problem.line;
+    if (problem.column != 0) {
+      text << ':' << problem.column;
     }
   }
-  text << ": " << what;
+  text << ": " << problem.what;
   return text.str();
 }
 
-std::optional<InputProblem> repeatedStandardInput(std::span<const std::string> names,
-                                                  std::size_t index) {
+std::optional<FigureProblem> repeatedStandardInput(std::span<const std::string> names,
+                                                   std::size_t index) {
   const auto first = std::find_if(names.begin(), names.end(), namesStandardInput);
   if (!namesStandardInput(names[index]) || first == names.begin() + index) {
     return std::nullopt;
   }
   if (*first == "-") {
-    return InputProblem{"standard input was named already; it is read once, by the first '-'"};
+    return FigureProblem{"standard input was named already; it is read once, by the first '-'"};
   }
-  return InputProblem{"standard input was named already, as " + soma::quoted(*first) +
-                      "; it is read once"};
+  return FigureProblem{"standard input was named already, as " + soma::quoted(*first) +
+                       "; it is read once"};
 }
 
-InputResult readFigureInput(const std::string& name, CubeLimit limit, const PieceSet& pieces) {
-  try {
-    FigureFile file = readNamedFigure(name, limit);
-    PrePlacement fixed = PrePlacement::fromMarks(file.figure, file.marks, file.lowerCase, pieces);
-    return FigureInput{std::move(file), std::move(fixed)};
-  } catch (const FigureError& error) {
-    if (error.line() == 0) {
-      return InputProblem{error.what()};
-    }
-    return InputProblem{error.message(), static_cast<std::uint32_t>(error.line()),
-                        static_cast<std::uint32_t>(error.column())};
-  } catch (const FileAccessError& error) {
-    return InputProblem{error.what()};
-  } catch (const std::invalid_argument& error) {
-    // A pre-placed piece that is not that piece: the fault of a whole letter,
-    // not of one position.
-    return InputProblem{error.what()};
-  }
+FigureReading readFigureInput(const std::string& name, const PieceSet& pieces) {
+  return readFigureFor([&name](CubeLimit limit) { return readNamedFigure(name, limit); }, pieces);
 }
 
 }  // namespace soma::cli

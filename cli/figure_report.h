@@ -30,15 +30,11 @@
 
 namespace soma::cli {
 
-// The verdict of a searched or refused figure (not of an error), a cube
-// named where the file has it.
-Verdict fileVerdict(const FigureRun& run);
-
 // The text line of a searched or refused figure (not of an error).
 std::string countLine(const FigureRun& run);
 
-// file, status, parity, placements, solutions; for an error, error (and
-// line, column when known) with null parity, placements and solutions.
+// file and the fields of the answer (render/answer_record.h); for an error, error (and line,
+// column when known) with null parity, placements and solutions.
 nlohmann::json figureJson(const FigureRun& run);
 
 void writeLine(std::ostream& out, std::string_view line);

@@ -71,7 +71,7 @@ std::string missingSolutionMessage(const SolveOptions& options, const FigureRun&
     message += count == 0 ? "no solution"
                           : "only " + std::to_string(count) +
                                 (count == 1 ? " distinct solution" : " distinct solutions");
-    if (run.capped({options.maxSolutions})) {
+    if (run.capped({.limit = options.maxSolutions})) {
       message += " among the " + solutionCountText(run.solutionCount) + " searched (--max " +
                  std::to_string(options.maxSolutions) + ")";
     }
@@ -79,7 +79,7 @@ std::string missingSolutionMessage(const SolveOptions& options, const FigureRun&
   }
   std::string message = "soma solve: --show asks for solution " + std::to_string(missing) +
                         ", but " + shownName(run.name);
-  if (run.capped({options.maxSolutions})) {
+  if (run.capped({.limit = options.maxSolutions})) {
     return message + " was searched only up to " + solutionCountText(run.solutionCount) +
            " (--max " + std::to_string(options.maxSolutions) + ")";
   }
@@ -118,49 +118,22 @@ std::size_t printShown(CommandIo& io, const FigureRun& run,
   endAsInterrupted();
 }
 
-// The figure searched. A set's split search shows its progress and stops at
-// an interrupt with the solutions of the parts it finished in order; the
-// progress line is gone before the listing starts.
-//
-// A set other than one full set, searched without --max for some solutions only, keeps just
-// those: its count comes first, by the method that pays (two sets' billions are counted in
-// a second, never held), then the search stops after the last solution asked for.
+// The figure searched, its solutions kept up to the last one shown (all with --distinct, to
+// class them). A set's split search shows its progress and stops at an interrupt with the
+// solutions of the parts it finished in order; the progress line is gone before the listing
+// starts.
 FigureRun searchedFigure(const SolveOptions& options, const PieceSet& pieces, CommandIo& io) {
   SplitControl control(options.split, io);
-  SearchRequest request{options.maxSolutions, true, options.distinct};
-  request.jobs = options.jobs;
-  request.hooks = control.hooks();
-  const std::optional<std::uint64_t> largest = options.show.largest();
-  if (!pieces.isOneFullSet() && options.distinct && options.maxSolutions == kAllSolutions) {
-    return classedSetFigure(options.file, request, pieces, "--distinct");
+  const bool capped = options.maxSolutions != kAllSolutions;
+  FigureRequest request{.mode = options.distinct ? AnswerMode::KeepClassed : AnswerMode::Keep,
+                        .limit = options.maxSolutions,
+                        .jobs = options.jobs,
+                        .hooks = control.hooks()};
+  if (!options.distinct) {
+    request.first = capped ? options.maxSolutions : options.show.largest().value_or(kEverySolution);
   }
-  FigureRun run = prepareFigure(options.file, pieces);
-  if (!pieces.isOneFullSet()) {
-    // --max keeps up to its number; without it, the search keeps up to the last one shown.
-    const bool capped = options.maxSolutions != kAllSolutions;
-    refuseKeepingTooMany(run, request,
-                         capped ? options.maxSolutions : largest.value_or(~std::uint64_t{0}),
-                         capped ? "--max" : "--show");
-  }
-  if (pieces.isOneFullSet() || options.distinct || options.maxSolutions != kAllSolutions ||
-      !largest || *largest >= kAllSolutions) {
-    searchFigure(run, request);
-    return run;
-  }
-  SearchRequest count = request;
-  count.keepSolutions = false;
-  searchFigure(run, count);
-  if (*largest == 0 || interruptNoted() || run.solutionCount == 0) {
-    return run;
-  }
-  const std::uint64_t total = run.solutionCount;
-  const CountMethod method = run.method;
-  request.maxSolutions = static_cast<std::uint32_t>(std::min<std::uint64_t>(*largest, total));
-  searchFigure(run, request);
-  if (!interruptNoted()) {
-    run.solutionCount = total;
-    run.method = method;
-  }
+  FigureRun run = answerFile(options.file, request, pieces);
+  throwIfKeepRefused(run, capped ? "--max" : options.distinct ? "--distinct" : "--show");
   return run;
 }
 
@@ -182,11 +155,8 @@ void listAsFound(const SolveOptions& options, const PieceSet& pieces, CommandIo&
   hooks.stopRequested = [&io, polled = hooks.stopRequested] {
     return !io.out.good() || (polled && polled());
   };
-  SearchRequest request{kAllSolutions, false, false};
-  request.jobs = options.jobs;
-  request.hooks = &hooks;
-  FigureRun run = prepareFigure(options.file, pieces);
-  searchFigure(run, request);
+  FigureRun run = answerFile(
+      options.file, {.mode = AnswerMode::Count, .jobs = options.jobs, .hooks = &hooks}, pieces);
   reportFigure(io, run, false);
   if (interruptNoted()) {
     endCutShort(io, 0);
@@ -207,9 +177,7 @@ void listAsFound(const SolveOptions& options, const PieceSet& pieces, CommandIo&
   }
   std::uint64_t found = 0;
   std::size_t printed = 0;
-  request.maxSolutions = static_cast<std::uint32_t>(
-      std::min<std::uint64_t>(largest.value_or(kAllSolutions), kAllSolutions));
-  request.visit = [&](std::span<const std::uint32_t> rows) {
+  const auto print = [&](std::span<const std::uint32_t> rows) {
     ++found;
     if (!options.show.asks(found) || interruptNoted() || !io.out.good()) {
       return;
@@ -220,7 +188,11 @@ void listAsFound(const SolveOptions& options, const PieceSet& pieces, CommandIo&
       printSolution(run.matrix->structure(), run.matrix->decode(rows), io.out);
     });
   };
-  searchFigure(run, request);
+  answerFigure(run, {.mode = AnswerMode::Stream,
+                     .first = largest.value_or(kEverySolution),
+                     .jobs = options.jobs,
+                     .hooks = &hooks,
+                     .visit = print});
   if (interruptNoted()) {
     endCutShort(io, printed);
   }

@@ -182,12 +182,12 @@ void SplitControl::showProgress(const SplitProgress& progress) {
   const std::lock_guard lock(shownMutex_);
   const auto every = terminal_ ? std::chrono::steady_clock::duration(kShownEvery)
                                : std::chrono::steady_clock::duration(kWrittenEvery);
-  if (progress.elapsed < kFirstShown || (shown_ && progress.elapsed - lastShown < every) ||
+  if (progress.elapsed < kFirstShown || (shown_ && progress.elapsed - lastShown_ < every) ||
       progress.partsInShare == 0) {
     return;
   }
   shown_ = true;
-  lastShown = progress.elapsed;
+  lastShown_ = progress.elapsed;
   char share[32];
   std::snprintf(
       share, sizeof share, "%.1f%%",

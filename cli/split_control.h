@@ -61,7 +61,7 @@ class SplitControl {
   // Figures counted at once share the one progress line.
   std::mutex shownMutex_;
   bool shown_ = false;
-  std::chrono::steady_clock::duration lastShown{};
+  std::chrono::steady_clock::duration lastShown_{};
   std::uint64_t fingerprint_ = 0;
   std::size_t partCount_ = 0;
   SplitHooks hooks_;

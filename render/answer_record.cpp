@@ -36,14 +36,13 @@ void addReason(AnswerRecord& record, const FigureAnswer& answer) {
       break;
     case Obstacle::Kind::PartUnfillable:
       record.push_back(
-          {"unfillable_part",
-           AnswerRecord{{"cubes", std::int64_t{obstacle.partSizes.front()}},
-                        {"from", cubeValue(verdict.userCube(obstacle.cube))}}});
+          {"unfillable_part", AnswerRecord{{"cubes", std::int64_t{obstacle.partSizes.front()}},
+                                           {"from", cubeValue(verdict.userCube(obstacle.cube))}}});
       break;
     case Obstacle::Kind::PartsShareTheV:
-      record.push_back({"parts_needing_the_v", std::vector<std::int64_t>(
-                                                   obstacle.partSizes.begin(),
-                                                   obstacle.partSizes.end())});
+      record.push_back(
+          {"parts_needing_the_v",
+           std::vector<std::int64_t>(obstacle.partSizes.begin(), obstacle.partSizes.end())});
       break;
   }
 }

@@ -8,10 +8,6 @@
 namespace soma {
 namespace {
 
-std::string cubesText(std::int64_t count) {
-  return std::to_string(count) + (count == 1 ? " cube" : " cubes");
-}
-
 // "15, 3 and 3", "-3, -1, 1 or 3": `last` joins the last two.
 std::string listText(const std::vector<std::int32_t>& numbers, std::string_view last) {
   std::string text;
@@ -62,21 +58,7 @@ std::string obstacleText(const Obstacle& obstacle, const Verdict& verdict) {
 
 }  // namespace
 
-Verdict verdictBeforeSearch(const SomaMatrix& matrix, std::array<std::int32_t, 3> origin) {
-  Verdict verdict;
-  verdict.parity = matrix.figureParity();
-  verdict.origin = origin;
-  verdict.refused = matrix.parityRejected();
-  if (!matrix.pieces().isOneFullSet()) {
-    verdict.balances = matrix.reachableBalances();
-  }
-  if (!verdict.refused) {
-    verdict.obstacle = findObstacle(matrix);
-  }
-  return verdict;
-}
-
-Verdict verdictOf(const FigureCount& figure, std::array<std::int32_t, 3> origin) {
+Verdict verdictOf(const FigureAnswer& figure) {
   Verdict verdict;
   verdict.solutions = figure.solutionCount;
   if (figure.distinct) {
@@ -88,7 +70,8 @@ Verdict verdictOf(const FigureCount& figure, std::array<std::int32_t, 3> origin)
     verdict.balances = figure.matrix->reachableBalances();
   }
   verdict.obstacle = figure.obstacle;
-  verdict.origin = origin;
+  verdict.origin = figure.origin;
+  verdict.searchedAll = figure.searchedAll();
   return verdict;
 }
 
@@ -125,17 +108,6 @@ std::string verdictText(const Verdict& verdict) {
 
 std::string cubeText(std::array<std::int32_t, 3> cube) {
   return std::to_string(cube[0]) + "," + std::to_string(cube[1]) + "," + std::to_string(cube[2]);
-}
-
-std::string cubeCountText(std::int64_t cubes, std::int64_t wanted) {
-  const std::int64_t missing = wanted - cubes;
-  if (missing > 0) {
-    return cubesText(cubes) + ": " + std::to_string(missing) + " to add";
-  }
-  if (missing < 0) {
-    return cubesText(cubes) + ": " + std::to_string(-missing) + " too many";
-  }
-  return cubesText(cubes);
 }
 
 }  // namespace soma

@@ -16,9 +16,8 @@
 // cubes, its count of cubes says what is missing: "24 cubes: 3 to add",
 // "30 cubes: 3 too many".
 //
-// A figure is judged in two steps: verdictBeforeSearch() says all that the
-// matrix shows (refused, or an obstacle that proves 0); when it needs the
-// search, the caller fills in the counts.
+// A verdict is read off a figure's answer (answer/figure_answer.h): refused, an
+// obstacle that proves 0 before any search, or the counts the search made.
 #pragma once
 
 #include <array>
@@ -27,7 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "bitcover/figure_count.h"
+#include "answer/figure_answer.h"
+#include "answer/figure_reading.h"
 #include "soma/obstacle.h"
 #include "soma/soma_matrix.h"
 #include "structure/structure.h"
@@ -55,20 +55,15 @@ struct Verdict {
   // where they put it.
   std::array<std::int32_t, 3> origin{};
 
-  // Refused or proven 0: the search has nothing to add.
-  bool decided() const { return refused || obstacle.has_value(); }
   // A cube of the figure's box where the user put it.
   std::array<std::int32_t, 3> userCube(std::array<std::int32_t, 3> boxCube) const {
     return {boxCube[0] + origin[0], boxCube[1] + origin[1], boxCube[2] + origin[2]};
   }
 };
 
-// Parity, refusal and obstacle of the matrix; counts 0.
-Verdict verdictBeforeSearch(const SomaMatrix& matrix, std::array<std::int32_t, 3> origin = {});
-
-// The verdict of a figure that went down the common path (bitcover/figure_count.h), refused
-// or searched (not Error): its counts, parity, refusal and obstacle as counted there.
-Verdict verdictOf(const FigureCount& figure, std::array<std::int32_t, 3> origin = {});
+// The verdict of a figure's answer, refused or admitted (not Error): its counts, parity,
+// refusal and obstacle as the path found them, a cube named where the user put it.
+Verdict verdictOf(const FigureAnswer& figure);
 
 // "1 solution", "0 solutions", "11520 solutions".
 std::string solutionCountText(std::uint64_t count);
@@ -82,9 +77,5 @@ std::string zeroReasonText(const Verdict& verdict);
 
 // A cube as the figure files write it: "9,9,9".
 std::string cubeText(std::array<std::int32_t, 3> cube);
-
-// "27 cubes", "24 cubes: 3 to add", "1 cube: 26 to add", "30 cubes: 3 too many":
-// what a figure of `cubes` lacks for pieces of `wanted` cubes in all.
-std::string cubeCountText(std::int64_t cubes, std::int64_t wanted = figureCubeCount);
 
 }  // namespace soma

@@ -26,10 +26,14 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
-#include "bitcover/figure_count.h"
+#include "answer/figure_answer.h"
+#include "answer/figure_reading.h"
+#include "render/answer_record.h"
 #include "render/building_order.h"
 #include "render/layered_text.h"
 #include "render/palette.h"
@@ -243,58 +247,84 @@ val answered(Answer&& answer) {
 
 // --- The figure's verdict ---------------------------------------------------
 
-// The shape check of the pre-placed pieces, or why it fails.
-std::optional<std::string> marksProblem(const PageFigure& page) {
-  try {
-    PrePlacement::fromMarks(page.figure, page.marks);
-    return std::nullopt;
-  } catch (const std::invalid_argument& error) {
-    return std::string(error.what());
+// The page's figure for the figure path's check: its marks made placements, its size and
+// letters checked against the set, as the command line checks a file it has read.
+FigureReading checkedFigure(const PageFigure& page) {
+  FigureFile file;
+  file.figure = page.figure;
+  file.marks = page.marks;
+  file.format = page.format;
+  file.origin = page.origin;
+  return checkFigureFor(std::move(file), PieceSet());
+}
+
+// Each field of the answer (render/answer_record.h) as the page's scripts read it.
+val fieldValue(const AnswerValue& value);
+
+val recordValue(const AnswerRecord& record, val object) {
+  for (const AnswerField& field : record) {
+    object.set(field.name, fieldValue(field.value));
   }
+  return object;
 }
 
-std::array<std::int32_t, 3> originOf(const PageFigure& page) {
-  return {page.origin.x, page.origin.y, page.origin.z};
+val fieldValue(const AnswerValue& value) {
+  return std::visit(
+      [](const auto& held) -> val {
+        using Held = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<Held, std::nullptr_t>) {
+          return val::null();
+        } else if constexpr (std::is_same_v<Held, AnswerRecord>) {
+          return recordValue(held, val::object());
+        } else if constexpr (std::is_same_v<Held, std::vector<std::int64_t>>) {
+          val list = val::array();
+          for (const std::int64_t number : held) {
+            list.call<void>("push", static_cast<double>(number));
+          }
+          return list;
+        } else if constexpr (std::is_integral_v<Held> && !std::is_same_v<Held, bool>) {
+          return val(static_cast<double>(held));
+        } else {
+          return val(held);
+        }
+      },
+      value);
 }
 
-// The command line's path for a figure it has read: `soma count --distinct`.
-FigureCount countedFigure(const PageFigure& page, const SearchRequest& request) {
-  return countFigure(page.figure, PrePlacement::fromMarks(page.figure, page.marks), request);
-}
-
-val verdictOf(const PageFigure& page) {
+// While a figure is built, its count of cubes is its verdict; a complete one is counted as
+// `soma count --distinct` counts it, and answers with the same fields.
+val pageVerdict(const PageFigure& page) {
   val answer = val::object();
   const std::int32_t cubes = page.figure.filledCount();
   answer.set("cubes", cubes);
-  const std::optional<std::string> marks = marksProblem(page);
-  answer.set("marksProblem", marks ? val(*marks) : val::null());
-  if (cubes != figureCubeCount) {
+  FigureReading reading = checkedFigure(page);
+  const FigureProblem* problem = std::get_if<FigureProblem>(&reading);
+  const bool marksFault = problem && problem->kind == FigureProblem::Kind::Marks;
+  answer.set("marksProblem", marksFault ? val(problem->what) : val::null());
+  const PieceSet pieces;
+  if (!cubesFit(cubes, pieces)) {
     answer.set("status", std::string("building"));
-    answer.set("verdict", cubeCountText(cubes));
+    answer.set("verdict", cubeCountText(cubes, pieces.cubeCount()));
     return answer;
   }
-  if (marks) {
-    // The command line refuses such a file with the check's words: a fault
-    // of a whole letter, without a position.
+  if (problem) {
+    // The command line refuses such a file with the check's words: a fault of a whole
+    // letter, without a position.
     answer.set("status", std::string("error"));
-    answer.set("verdict", *marks);
-    answer.set("error", *marks);
-    answer.set("problem", *marks);
+    answer.set("verdict", problem->what);
+    answer.set("error", problem->what);
+    answer.set("problem", problem->what);
     answer.set("line", 0);
     answer.set("column", 0);
     return answer;
   }
-  const FigureCount count = countedFigure(page, {kAllSolutions, false, true});
-  const Verdict verdict = verdictOf(count, originOf(page));
-  answer.set("status", std::string(count.status == FigureStatus::Refused ? "refused" : "solved"));
-  answer.set("verdict", verdictText(verdict));
-  answer.set("reason", zeroReasonText(verdict));
-  answer.set("solutions", static_cast<double>(count.solutionCount));
-  answer.set("distinct", static_cast<double>(count.distinct->count));
-  answer.set("symmetries", count.distinct->symmetries);
-  answer.set("parity", count.matrix->figureParity());
-  answer.set("placements", static_cast<double>(count.matrix->placements().size()));
-  return answer;
+  FigureAnswer figure = admitRead(std::get<ReadFigure>(std::move(reading)), pieces);
+  answerFigure(figure, {.mode = AnswerMode::CountClasses});
+  answer.set("verdict", verdictText(verdictOf(figure)));
+  // The page's scripts read "" for a figure with solutions, where the command line's JSON
+  // leaves the reason out.
+  answer.set("reason", std::string());
+  return recordValue(answerRecord(figure), answer);
 }
 
 // --- Solutions --------------------------------------------------------------
@@ -303,12 +333,12 @@ val verdictOf(const PageFigure& page) {
 // of each class of essentially different ones.
 struct SolvedFigure {
   std::string key;
-  FigureCount count;
+  FigureAnswer count;
 };
 
 // One figure's solutions, searched once: stepping through them asks again
 // and again for the same figure.
-const FigureCount& solvedFigure(const PageFigure& page) {
+const FigureAnswer& solvedFigure(const PageFigure& page) {
   static SolvedFigure solved;
   // The picture text names the figure and its marks exactly; it also
   // refuses a figure without 27 cubes, which has no solution to show.
@@ -317,7 +347,12 @@ const FigureCount& solvedFigure(const PageFigure& page) {
     return solved.count;
   }
   solved = SolvedFigure{};
-  solved.count = countedFigure(page, {kAllSolutions, true, true});
+  FigureReading reading = checkedFigure(page);
+  if (const auto* problem = std::get_if<FigureProblem>(&reading)) {
+    throw std::invalid_argument(problem->what);
+  }
+  solved.count = admitRead(std::get<ReadFigure>(std::move(reading)), PieceSet());
+  answerFigure(solved.count, {.mode = AnswerMode::KeepClassed});
   solved.key = std::move(key);
   return solved.count;
 }
@@ -329,7 +364,7 @@ struct ChosenSolution {
 
 // `which` "all" numbers every solution, "distinct" the classes; `index`
 // from 0.
-ChosenSolution chosenSolution(const FigureCount& solved, const val& request) {
+ChosenSolution chosenSolution(const FigureAnswer& solved, const val& request) {
   const std::string which =
       request["which"].isString() ? request["which"].as<std::string>() : std::string("distinct");
   if (which != "all" && which != "distinct") {
@@ -366,7 +401,7 @@ val stepsValue(const std::vector<BuildingStep>& steps) {
 }
 
 val solutionOf(const PageFigure& page, const val& request) {
-  const FigureCount& solved = solvedFigure(page);
+  const FigureAnswer& solved = solvedFigure(page);
   val answer = val::object();
   answer.set("solutions", static_cast<double>(solved.solutions.size()));
   answer.set("distinct", static_cast<double>(solved.distinct->firstMembers.size()));
@@ -404,7 +439,7 @@ std::string svgOf(const PageFigure& page, const val& request) {
     const PictureOptions options = pictureOptions(request, "SOMA figure");
     return markedFigurePicture(page.figure, page.marks, options);
   }
-  const FigureCount& solved = solvedFigure(page);
+  const FigureAnswer& solved = solvedFigure(page);
   const ChosenSolution chosen = chosenSolution(solved, request);
   const Structure& figure = solved.matrix->structure();
   const std::string number = std::to_string(chosen.solutionIndex + 1);
@@ -428,7 +463,7 @@ val readAnswer(const val& request) {
 }
 
 val verdictAnswer(const val& request) {
-  return answered([&] { return verdictOf(figureOf(request)); });
+  return answered([&] { return pageVerdict(figureOf(request)); });
 }
 
 val solutionAnswer(const val& request) {

@@ -38,8 +38,8 @@ TEST_P(FigurePathTest, KeepsTheFirstSolutionsOfTheWholeListAndCountsThemAll) {
   ASSERT_EQ(all.solutions.size(), GetParam().solutions);
   const FigureAnswer three = answered(GetParam(), {.mode = AnswerMode::Keep, .first = 3});
   EXPECT_EQ(three.solutionCount, GetParam().solutions);
-  EXPECT_EQ(three.solutions, std::vector<SolutionRows>(all.solutions.begin(),
-                                                       all.solutions.begin() + 3));
+  EXPECT_EQ(three.solutions,
+            std::vector<SolutionRows>(all.solutions.begin(), all.solutions.begin() + 3));
 }
 
 TEST_P(FigurePathTest, ACapCountsAndKeepsWhatTheSearchMetUpToIt) {
@@ -48,8 +48,8 @@ TEST_P(FigurePathTest, ACapCountsAndKeepsWhatTheSearchMetUpToIt) {
   const FigureAnswer all = answered(GetParam(), {.mode = AnswerMode::Keep});
   EXPECT_EQ(capped.solutionCount, 4U);
   EXPECT_TRUE(capped.capped(request));
-  EXPECT_EQ(capped.solutions, std::vector<SolutionRows>(all.solutions.begin(),
-                                                        all.solutions.begin() + 4));
+  EXPECT_EQ(capped.solutions,
+            std::vector<SolutionRows>(all.solutions.begin(), all.solutions.begin() + 4));
 }
 
 TEST_P(FigurePathTest, StreamsTheSolutionsInTheOrderTheyAreKept) {
@@ -75,12 +75,12 @@ TEST_P(FigurePathTest, ClassesTheKeptSolutionsAsTheCountOfClassesCountsThem) {
   EXPECT_EQ(classed.distinct->symmetries, counted.distinct->symmetries);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sets, FigurePathTest,
-    testing::Values(PathCase{"OneFullSet", samples::fullCube(), PieceSet(), 11520},
-                    PathCase{"TwoAsAndTwoBs", Structure(2, 2, 4, true),
-                             PieceSet::fromLetters("AABB"), 72}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sets, FigurePathTest,
+                         testing::Values(PathCase{"OneFullSet", samples::fullCube(), PieceSet(),
+                                                  11520},
+                                         PathCase{"TwoAsAndTwoBs", Structure(2, 2, 4, true),
+                                                  PieceSet::fromLetters("AABB"), 72}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(FigurePathBoundsTest, ASetKeepsNothingPastTheBoundAndSaysHowManyItWouldKeep) {
   const PathCase block{"", Structure(2, 2, 4, true), PieceSet::fromLetters("AABB"), 72};

@@ -17,8 +17,8 @@ namespace soma {
 namespace {
 
 FigureReading readText(const std::string& text, const PieceSet& pieces) {
-  return readFigureFor(
-      [&text](CubeLimit limit) { return readFigure(text, pieceLetters, limit); }, pieces);
+  return readFigureFor([&text](CubeLimit limit) { return readFigure(text, pieceLetters, limit); },
+                       pieces);
 }
 
 struct ReadingCase {

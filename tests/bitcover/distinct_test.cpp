@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bitcover/figure_solver.h"
+#include "bitcover/matrix_search.h"
 #include "dlx/dlx_solver.h"
 #include "figure_motions.h"
 #include "soma/pre_placement.h"
@@ -93,7 +93,7 @@ IndependentCount countIndependently(const SomaMatrix& matrix) {
   if (matrix.parityRejected() || matrix.rows().empty()) {
     return ::testing::AssertionSuccess();
   }
-  const std::vector<std::vector<std::uint32_t>> solutions = solveFigure(matrix, kAllSolutions);
+  const std::vector<std::vector<std::uint32_t>> solutions = firstSolutions(matrix, kAllSolutions);
   const SolutionClasses classes = classifySolutions(matrix, solutions);
   if (classes.classOf.size() != solutions.size() ||
       classes.firstMembers.size() != expected.distinct ||

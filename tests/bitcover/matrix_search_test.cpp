@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bitcover/figure_solver.h"
+#include "bitcover/matrix_search.h"
 #include "solver_agreement.h"
 #include "soma/soma_matrix.h"
 #include "structure/structure.h"
@@ -24,7 +24,7 @@ using testkit::Cube;
 TEST(Cube, HasEveryKnownSolutionInTheMeshsNumberOfCalls) {
   const SomaMatrix matrix(Structure(std::string(SOMA_SOURCE_DIR) + "/figures/cube.txt"));
   std::uint64_t calls = 0;
-  const auto solutions = solveFigure(matrix, kAllSolutions, &calls);
+  const auto solutions = firstSolutions(matrix, kAllSolutions, &calls);
   EXPECT_EQ(11520U, solutions.size());
   EXPECT_EQ(144649U, calls);
   // Every solution places the seven pieces once each and covers the 27 cells.
@@ -42,9 +42,9 @@ TEST(Cube, HasEveryKnownSolutionInTheMeshsNumberOfCalls) {
 TEST(Cube, FirstSolutionUnderACapOfOneTakesOnlyThePathToIt) {
   const SomaMatrix matrix(Structure(std::string(SOMA_SOURCE_DIR) + "/figures/cube.txt"));
   std::uint64_t calls = 0;
-  const auto first = solveFigure(matrix, 1, &calls);
+  const auto first = firstSolutions(matrix, 1, &calls);
   ASSERT_EQ(1U, first.size());
-  EXPECT_EQ(solveFigure(matrix, 2).front(), first.front());
+  EXPECT_EQ(firstSolutions(matrix, 2).front(), first.front());
   EXPECT_LT(calls, 144649U / 100);
 }
 

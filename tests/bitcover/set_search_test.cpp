@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bitcover/figure_solver.h"
+#include "bitcover/matrix_search.h"
 #include "soma/piece_set.h"
 #include "soma/soma_matrix.h"
 #include "tests/soma/figures.h"
@@ -31,7 +31,7 @@ TEST_P(SetSearchSmallTest, CountsWhatTheBruteForceCounts) {
   const testkit::SetFigure& c = GetParam();
   const PieceSet set = PieceSet::fromLetters(c.letters);
   const SomaMatrix matrix(c.figure, PrePlacement(), set);
-  SetSearch search = figureSetSearch(matrix);
+  SetSearch search = setSearchOf(matrix);
   std::vector<std::vector<std::uint32_t>> solutions;
   const std::uint64_t found =
       search.search(~std::uint64_t{0}, [&](std::span<const std::uint32_t> rows) {
@@ -66,20 +66,20 @@ INSTANTIATE_TEST_SUITE_P(SmallSets, SetSearchSmallTest,
 TEST(SetSearchTest, OneFullSetCountsWhatTheRowBitsetSolverCounts) {
   for (const std::string& name : samples::libraryFigureNames()) {
     const SomaMatrix matrix(samples::libraryFigure(name));
-    SetSearch search = figureSetSearch(matrix);
-    EXPECT_EQ(search.count(), figureSolver(matrix).search(kAllSolutions)) << name;
+    SetSearch search = setSearchOf(matrix);
+    EXPECT_EQ(search.count(), bitcoverSolverOf(matrix).search(kAllSolutions)) << name;
   }
 }
 
 TEST(SetSearchTest, RefusedFigureHasNoSolution) {
   const SomaMatrix tooSmall(Structure(1, 3, 4, true), PrePlacement(), PieceSet::fromLetters("LTV"));
   ASSERT_TRUE(tooSmall.parityRejected());
-  EXPECT_EQ(figureSetSearch(tooSmall).count(), 0U);
+  EXPECT_EQ(setSearchOf(tooSmall).count(), 0U);
 }
 
 TEST(SetSearchTest, PartsAddUpToTheWholeSearchInItsOrder) {
   const SomaMatrix matrix(samples::fullCube());
-  SetSearch search = figureSetSearch(matrix);
+  SetSearch search = setSearchOf(matrix);
   std::vector<std::vector<std::uint32_t>> whole;
   const auto keepIn = [](std::vector<std::vector<std::uint32_t>>& list) {
     return [&list](std::span<const std::uint32_t> rows) {
@@ -138,7 +138,7 @@ TEST(SetSearchTest, FillsTheFirstOpenCellByItsRowsInOrder) {
 // solutions.
 TEST(SetSearchTest, EveryWalkEntersTheSameNodes) {
   const SomaMatrix matrix(samples::fullCube(), PrePlacement(), PieceSet::fromLetters("LLLLLLV"));
-  SetSearch search = figureSetSearch(matrix);
+  SetSearch search = setSearchOf(matrix);
   const std::uint64_t solutions = search.count();
   const std::uint64_t nodes = search.nodes();
   EXPECT_EQ(solutions, 3120U);
@@ -150,7 +150,7 @@ TEST(SetSearchTest, EveryWalkEntersTheSameNodes) {
 
 TEST(SetSearchTest, StopsAtTheCap) {
   const SomaMatrix matrix(samples::fullCube());
-  SetSearch search = figureSetSearch(matrix);
+  SetSearch search = setSearchOf(matrix);
   std::uint64_t visited = 0;
   EXPECT_EQ(search.search(5, [&](std::span<const std::uint32_t>) { ++visited; }), 5U);
   EXPECT_EQ(visited, 5U);

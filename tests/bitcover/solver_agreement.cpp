@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "bitcover/figure_solver.h"
+#include "bitcover/matrix_search.h"
 #include "dlx/dlx_solver.h"
 #include "tests/support/reference_search.h"
 
@@ -30,7 +30,7 @@ MeshRun meshSearch(const SomaMatrix& matrix, std::uint32_t cap) {
 
 ::testing::AssertionResult agreeWithoutRows(const SomaMatrix& matrix) {
   std::uint64_t calls = 0;
-  const Solutions found = solveFigure(matrix, kAllSolutions, &calls);
+  const Solutions found = firstSolutions(matrix, kAllSolutions, &calls);
   if (!found.empty() || calls != 1) {
     return ::testing::AssertionFailure() << "a matrix without rows gave " << found.size()
                                          << " solutions in " << calls << " calls";
@@ -50,7 +50,7 @@ MeshRun meshSearch(const SomaMatrix& matrix, std::uint32_t cap) {
   const MeshRun all = meshSearch(matrix, kAllSolutions);
   std::uint64_t calls = 0;
   ::testing::AssertionResult same =
-      sameSolutions(all.solutions, solveFigure(matrix, kAllSolutions, &calls));
+      sameSolutions(all.solutions, firstSolutions(matrix, kAllSolutions, &calls));
   if (!same) {
     return same << " (all solutions)";
   }
@@ -66,7 +66,7 @@ MeshRun meshSearch(const SomaMatrix& matrix, std::uint32_t cap) {
   for (const std::uint32_t cap : caps) {
     const MeshRun capped = meshSearch(matrix, cap);
     ::testing::AssertionResult sameCapped =
-        sameSolutions(capped.solutions, solveFigure(matrix, cap, &calls));
+        sameSolutions(capped.solutions, firstSolutions(matrix, cap, &calls));
     if (!sameCapped) {
       return sameCapped << " (cap " << cap << ")";
     }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bitcover/figure_solver.h"
+#include "bitcover/matrix_search.h"
 #include "bitcover/split_search.h"
 #include "soma/piece_set.h"
 #include "soma/soma_matrix.h"
@@ -36,7 +36,7 @@ std::vector<SplitCase> cases() {
 }
 
 SetSearch searchOf(const SplitCase& c) {
-  return figureSetSearch(SomaMatrix(c.figure, PrePlacement(), PieceSet::fromLetters(c.letters)));
+  return setSearchOf(SomaMatrix(c.figure, PrePlacement(), PieceSet::fromLetters(c.letters)));
 }
 
 std::vector<Rows> wholeSearch(SetSearch search) {

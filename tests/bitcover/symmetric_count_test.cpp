@@ -17,8 +17,7 @@
 #include <vector>
 
 #include "bitcover/distinct_search.h"
-#include "bitcover/figure_count.h"
-#include "bitcover/figure_solver.h"
+#include "bitcover/matrix_search.h"
 #include "figure_motions.h"
 #include "soma/piece_set.h"
 #include "soma/pre_placement.h"
@@ -118,7 +117,7 @@ TEST_P(SmallSetClassesTest, BurnsideCountsTheClassesOfLeastImages) {
   EXPECT_EQ(count.symmetries, symmetries.count());
   // The classes of the set search's solutions, which solve shows, are the same.
   std::vector<std::vector<std::uint32_t>> found;
-  figureSetSearch(matrix).search(~std::uint64_t{0}, [&](std::span<const std::uint32_t> rows) {
+  setSearchOf(matrix).search(~std::uint64_t{0}, [&](std::span<const std::uint32_t> rows) {
     found.emplace_back(rows.begin(), rows.end());
   });
   const SolutionClasses classes = classifySetSolutions(matrix, found);
@@ -205,7 +204,7 @@ TEST_P(PlacedCopiesClassesTest, BurnsideCountsTheClassesOfLeastImages) {
     }
   }
   const SomaMatrix matrix(c.figure, prePlacementOf(c.figure, set, c.placed, placed), set);
-  const SymmetricCount count = countClasses(matrix, figureSetSearch(matrix).count());
+  const SymmetricCount count = countClasses(matrix, setSearchOf(matrix).count());
   EXPECT_EQ(count.symmetries, group.size());
   EXPECT_EQ(count.classes, leastImages.size());
 }
@@ -239,7 +238,7 @@ TEST(OneFullSetClassesTest, BurnsideCountsWhatTheDistinctSearchCountsOnTheLibrar
 TEST(OneFullSetClassesTest, BurnsideCountsWhatTheDistinctSearchCountsWithAPiecePlaced) {
   const Structure cube = samples::fullCube();
   const SomaMatrix free(cube);
-  const std::vector<std::vector<std::uint32_t>> solutions = solveFigure(free, 100);
+  const std::vector<std::vector<std::uint32_t>> solutions = firstSolutions(free, 100);
   for (const std::size_t solution : {std::size_t{0}, std::size_t{99}}) {
     for (const std::uint32_t row : solutions[solution]) {
       const Placement& placement = free.placements()[row];
@@ -253,29 +252,6 @@ TEST(OneFullSetClassesTest, BurnsideCountsWhatTheDistinctSearchCountsWithAPieceP
       EXPECT_EQ(found.symmetries, expected.symmetries) << letterOfPiece(placement.piece);
     }
   }
-}
-
-// Through the figure's count: the classes come with the count, and a search stopped before its
-// end gives its partial count without classes.
-TEST(SetClassesTest, ComeWithTheCountUnlessTheSearchStopped) {
-  const PieceSet set = PieceSet::fromLetters("AABBLLPTZ");
-  SearchRequest request;
-  request.distinct = true;
-  request.method = CountMethod::Search;
-  const FigureCount whole = countFigure(Structure(2, 3, 6, true), PrePlacement(), request, set);
-  ASSERT_TRUE(whole.distinct);
-  EXPECT_EQ(whole.solutionCount, 81504U);
-  EXPECT_EQ(whole.distinct->count, 10188U);
-  EXPECT_EQ(whole.distinct->symmetries, 8U);
-  SplitHooks hooks;
-  hooks.stopRequested = [] { return true; };
-  request.hooks = &hooks;
-  // Long enough a search (minutes) to be stopped at the first poll.
-  const FigureCount stopped =
-      countFigure(Structure(2, 3, 9, true), PrePlacement(), request, PieceSet::fullSets(2));
-  ASSERT_TRUE(stopped.split);
-  EXPECT_FALSE(stopped.split->complete);
-  EXPECT_FALSE(stopped.distinct);
 }
 
 TEST(AverageOverGroupTest, IsExactOrAnInternalError) {

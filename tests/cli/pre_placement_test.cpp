@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bitcover/figure_solver.h"
+#include "bitcover/matrix_search.h"
 #include "soma/pre_placement.h"
 #include "soma/soma_matrix.h"
 #include "tests/support/sample_figures.h"
@@ -67,7 +67,7 @@ using Solution = std::map<char, std::vector<std::uint32_t>>;
 
 std::vector<Solution> solutionsOf(const SomaMatrix& matrix) {
   std::vector<Solution> decoded;
-  for (const auto& rows : solveFigure(matrix, kAllSolutions)) {
+  for (const auto& rows : firstSolutions(matrix, kAllSolutions)) {
     decoded.push_back(matrix.decode(rows));
   }
   return decoded;

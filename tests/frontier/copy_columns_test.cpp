@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bitcover/figure_solver.h"
+#include "bitcover/matrix_search.h"
 #include "frontier/frontier_count.h"
 #include "soma/piece_set.h"
 #include "soma/soma_matrix.h"
@@ -163,7 +163,7 @@ struct OurCounts {
 OurCounts ourCounts(const Structure& figure, const PieceSet& set) {
   const SomaMatrix matrix(figure, PrePlacement(), set);
   OurCounts counts;
-  counts.searched = figureSetSearch(matrix).count();
+  counts.searched = setSearchOf(matrix).count();
   const std::optional<FrontierCount> programme = countByFrontier(matrix, {});
   EXPECT_TRUE(programme.has_value());
   counts.programme = programme ? programme->solutions : 0;

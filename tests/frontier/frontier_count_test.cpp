@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "bitcover/figure_solver.h"
+#include "bitcover/matrix_search.h"
 #include "frontier/frontier_count.h"
 #include "soma/piece_set.h"
 #include "soma/soma_matrix.h"
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(SmallSets, FrontierSmallTest,
 TEST(FrontierCountTest, OneFullSetCountsWhatTheRowBitsetSolverCounts) {
   for (const std::string& name : samples::libraryFigureNames()) {
     const SomaMatrix matrix(samples::libraryFigure(name));
-    EXPECT_EQ(frontierCount(matrix), Count128{figureSolver(matrix).search(kAllSolutions)}) << name;
+    EXPECT_EQ(frontierCount(matrix), Count128{bitcoverSolverOf(matrix).search(kAllSolutions)}) << name;
   }
 }
 
@@ -62,7 +62,7 @@ TEST(FrontierCountTest, LargerSetsCountWhatTheSetSearchCounts) {
       ADD_FAILURE() << c.letters << " refused";
       continue;
     }
-    const std::uint64_t searched = figureSetSearch(matrix).count();
+    const std::uint64_t searched = setSearchOf(matrix).count();
     EXPECT_GT(searched, 0U) << c.letters;
     EXPECT_EQ(frontierCount(matrix), Count128{searched}) << c.letters;
   }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bitcover/figure_solver.h"
+#include "bitcover/matrix_search.h"
 #include "bitcover/split_search.h"
 #include "frontier/frontier_count.h"
 #include "soma/piece_set.h"
@@ -108,7 +108,7 @@ class PartCountTest : public ::testing::TestWithParam<BoxCase> {};
 TEST_P(PartCountTest, EveryPartSampledCountsWhatTheProgrammeCountsBelowIt) {
   const BoxCase& c = GetParam();
   const SomaMatrix matrix(c.box, PrePlacement(), PieceSet::fullSets(2));
-  SetSearch search = figureSetSearch(matrix);
+  SetSearch search = setSearchOf(matrix);
   const std::vector<Path> parts = search.parts(c.depth);
   ASSERT_GT(parts.size(), c.candidates);
   Count128 solutionsChecked = 0;
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 // search of the share must find what the programme counts below those parts.
 TEST(ShareCountTest, AShareOfTheTwoSetBoxCountsWhatTheProgrammeCountsBelowItsParts) {
   const SomaMatrix matrix(Structure(2, 3, 9, true), PrePlacement(), PieceSet::fullSets(2));
-  const SplitSearch split(figureSetSearch(matrix));
+  const SplitSearch split(setSearchOf(matrix));
   const PartShare share{.index = 0, .count = 5000};
   Count128 counted = 0;
   for (std::size_t index = share.index; index < split.partCount(); index += share.count) {
@@ -152,7 +152,7 @@ TEST(ShallowCutTest, PartsOfTheTwoSetBoxAddUpToTheWhole) {
   const SomaMatrix matrix(Structure(2, 3, 9, true), PrePlacement(), PieceSet::fullSets(2));
   const std::optional<FrontierCount> whole = countByFrontier(matrix, {});
   ASSERT_TRUE(whole.has_value());
-  const std::vector<Path> parts = figureSetSearch(matrix).parts(1);
+  const std::vector<Path> parts = setSearchOf(matrix).parts(1);
   ASSERT_GT(parts.size(), 1U);
   Count128 sum = 0;
   for (const Path& part : parts) {

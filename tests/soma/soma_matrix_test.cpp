@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "bitcover/figure_solver.h"
+#include "bitcover/matrix_search.h"
 #include "figures.h"
 #include "soma/orientation_table.h"
 #include "soma/parity.h"
@@ -198,7 +198,7 @@ TEST(SomaMatrixTest, DecodesASolutionIntoSevenPiecesOnTheirRows) {
   std::mt19937 random(5);
   for (const Structure& figure : {Structure(3, 3, 3, true), testkit::randomFigure(random, 0.5)}) {
     const SomaMatrix matrix(figure);
-    const std::vector<std::vector<std::uint32_t>> solutions = solveFigure(matrix, 3);
+    const std::vector<std::vector<std::uint32_t>> solutions = firstSolutions(matrix, 3);
     ASSERT_FALSE(solutions.empty());
     for (const std::vector<std::uint32_t>& rows : solutions) {
       const PieceCells pieces = matrix.decode(rows);
@@ -227,7 +227,7 @@ TEST(SomaMatrixTest, DecodesASolutionIntoSevenPiecesOnTheirRows) {
 TEST(SomaMatrixTest, DecodesEachCopyOfAPieceApart) {
   const SomaMatrix matrix(Structure(2, 3, 9, true), PrePlacement(), PieceSet::fullSets(2));
   std::vector<std::vector<std::uint32_t>> solutions;
-  figureSetSearch(matrix).search(3, [&](std::span<const std::uint32_t> rows) {
+  setSearchOf(matrix).search(3, [&](std::span<const std::uint32_t> rows) {
     solutions.emplace_back(rows.begin(), rows.end());
   });
   ASSERT_EQ(solutions.size(), 3U);
