@@ -35,8 +35,11 @@ struct DrawOptions {
   bool distinct = false;
   std::uint32_t maxPictures = kAllSolutions;
   bool maxGiven = false;
-  bool pieces = false;  // --pieces without letters: the picture of the pieces
-  PieceSetChoice set;   // --pieces LETTERS or --sets N: what FILE is built from
+  // --shapes: the picture of the seven pieces. `--pieces` without letters, its first
+  // spelling, still asks for it; messages name the flag as the user wrote it.
+  bool shapes = false;
+  std::string shapesFlag = "--shapes";
+  PieceSetChoice set;  // --pieces LETTERS or --sets N: what FILE is built from
   std::string output = "-";
   bool outputGiven = false;  // without -o: standard output, unless it is a terminal
 };
@@ -202,7 +205,7 @@ std::optional<std::string> drawGallery(const DrawOptions& options, CommandIo& io
 }
 
 std::optional<std::string> drawn(const DrawOptions& options, CommandIo& io) {
-  if (options.pieces) {
+  if (options.shapes) {
     PictureOptions picture;
     picture.title = "The seven SOMA pieces";
     return piecesPicture(picture);
@@ -217,16 +220,16 @@ std::optional<std::string> drawn(const DrawOptions& options, CommandIo& io) {
 }
 
 void runDraw(const DrawOptions& options, CommandIo& io) {
-  if (!options.pieces && options.file.empty()) {
-    throw CLI::ValidationError("a FILE to draw is needed (or --pieces)");
+  if (!options.shapes && options.file.empty()) {
+    throw CLI::ValidationError("a FILE to draw is needed (or --shapes)");
   }
-  if (options.pieces && !options.file.empty()) {
-    throw CLI::ValidationError("--pieces draws the pieces alone, without a FILE");
+  if (options.shapes && !options.file.empty()) {
+    throw CLI::ValidationError(options.shapesFlag + " draws the pieces alone, without a FILE");
   }
-  if (options.pieces && (options.solution != 0 || options.all || options.distinct)) {
+  if (options.shapes && (options.solution != 0 || options.all || options.distinct)) {
     throw CLI::ValidationError(
-        "--pieces without LETTERS draws the pieces alone, without --solution, --all or "
-        "--distinct");
+        (options.shapesFlag == "--shapes" ? "--shapes" : "--pieces without LETTERS") +
+        std::string(" draws the pieces alone, without --solution, --all or --distinct"));
   }
   if (options.maxGiven && !options.all && !options.distinct) {
     throw CLI::ValidationError("--max requires --all or --distinct");
@@ -277,34 +280,36 @@ void addOptions(CLI::App& draw, DrawOptions& options) {
           "At most N pictures on the page (default: all)")
       ->type_name("N")
       ->transform(wholeNumber(1, kAllSolutions));
-  // --pieces alone draws the pieces; with LETTERS it names the set FILE is built from, as
-  // --pieces does for count and solve. A value that is no word of letters is a FILE after
+  draw.add_flag("--shapes", options.shapes, "Draw the seven pieces");
+  // With LETTERS, --pieces names the set FILE is built from, as it does for count and solve;
+  // alone, it draws the pieces, as --shapes does, for the scripts that learnt it so. A value that
+  // is no word of letters is a FILE after
   // --pieces alone, which the command then refuses as it always has.
   const auto isWord = [](const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
       return std::isalpha(static_cast<unsigned char>(c)) != 0;
     });
   };
-  CLI::Option* letters =
-      draw.add_option_function<std::string>(
-              "--pieces",
-              [&options, isWord](const std::string& text) {
-                if (isWord(text)) {
-                  options.set.letters = text;
-                  return;
-                }
-                options.pieces = true;
-                options.file = text;
-              },
-              "Draw the seven pieces; with LETTERS, build FILE from those pieces")
-          ->type_name("[LETTERS]")
-          ->expected(0, 1)
-          ->default_str("")
-          ->check(CLI::Validator(
-              [isWord](std::string& text) {
-                return isWord(text) ? pieceLettersFault(text) : std::string();
-              },
-              ""));
+  CLI::Option* letters = draw.add_option_function<std::string>(
+                                 "--pieces",
+                                 [&options, isWord](const std::string& text) {
+                                   if (isWord(text)) {
+                                     options.set.letters = text;
+                                     return;
+                                   }
+                                   options.shapes = true;
+                                   options.shapesFlag = "--pieces";
+                                   options.file = text;
+                                 },
+                                 "Build FILE from the pieces LETTERS (alone: --shapes)")
+                             ->type_name("[LETTERS]")
+                             ->expected(0, 1)
+                             ->default_str("")
+                             ->check(CLI::Validator(
+                                 [isWord](std::string& text) {
+                                   return isWord(text) ? pieceLettersFault(text) : std::string();
+                                 },
+                                 ""));
   draw.add_option("--sets", options.set.sets, "Build FILE from N full sets of pieces, not --pieces")
       ->type_name("N")
       ->transform(wholeNumber(1, kMostSets))
@@ -344,9 +349,10 @@ void addDrawCommand(CLI::App& soma, CommandIo& io) {
       "mirror swaps A and B), each shown as 'Distinct solution K (solution M)': the\n"
       "first of its class in the dialogue's numbering. The counts at the top are\n"
       "those of the whole figure. A page of many solutions is large (all 11520 of the\n"
-      "cube: 96 MB); --max or --distinct keeps it small. --pieces draws the seven\n"
-      "pieces. --pieces LETTERS or --sets N builds FILE from other pieces (see 'soma\n"
-      "count --help'); two copies of a piece share its colour.\n"
+      "cube: 96 MB); --max or --distinct keeps it small. --shapes draws the seven\n"
+      "pieces (--pieces without LETTERS too, as it always has). --pieces LETTERS or\n"
+      "--sets N builds FILE from other pieces (see 'soma count --help'); two copies\n"
+      "of a piece share its colour.\n"
       "\n"
       "OUT is written whole or not at all; OUT '-' is standard output, the default\n"
       "when it is a file or a pipe (onto a terminal, only with -o -).\n"
@@ -361,7 +367,7 @@ void addDrawCommand(CLI::App& soma, CommandIo& io) {
       "  soma draw --steps --solution 1 -o camel-steps.svg figures/camel.txt\n"
       "  soma draw --all -o lighthouse.html figures/lighthouse.txt\n"
       "  soma draw --distinct --max 20 -o cube.html figures/cube.txt\n"
-      "  soma draw --pieces -o pieces.svg");
+      "  soma draw --shapes -o pieces.svg");
   draw->callback([options, &io] { runDraw(*options, io); });
 }
 

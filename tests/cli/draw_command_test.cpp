@@ -33,6 +33,7 @@ TEST(DrawCommand, WritesEachKindOfPictureToStandardOutput) {
            {"draw", "figures/cube.txt"},
            {"draw", "--solution", "2", "figures/cube.txt"},
            {"draw", "--steps", "--solution=1", "figures/camel.txt"},
+           {"draw", "--shapes"},
            {"draw", "--pieces"}}) {
     const ProgramResult result = runProgram(arguments);
     EXPECT_EQ(result.status, 0) << arguments[1];
@@ -188,12 +189,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "tests/figures/bad/repeated-cube.txt:15: repeats the cube 1,1,1 of line 14\n"},
         DrawRefusal{{"draw"},
                     2,
-                    "soma draw: a FILE to draw is needed (or --pieces)\n"
+                    "soma draw: a FILE to draw is needed (or --shapes)\n"
                     "Run 'soma draw --help' for usage.\n"},
         DrawRefusal{{"draw", "--pieces", "figures/cube.txt"},
                     2,
                     "soma draw: --pieces draws the pieces alone, without a FILE\n"
                     "Run 'soma draw --help' for usage.\n"},
+        DrawRefusal{{"draw", "--shapes", "figures/cube.txt"},
+                    2,
+                    "soma draw: --shapes draws the pieces alone, without a FILE\n"
+                    "Run 'soma draw --help' for usage.\n"},
+        DrawRefusal{{"draw", "--shapes", "--all"},
+                    2,
+                    "soma draw: --shapes draws the pieces alone, without --solution, --all or "
+                    "--distinct\nRun 'soma draw --help' for usage.\n"},
         DrawRefusal{
             {"draw", "--max", "3", "figures/cube.txt"},
             2,

@@ -42,7 +42,7 @@ foreach(figure_file IN LISTS figure_files)
   get_filename_component(name ${figure_file} NAME_WE)
   draw_picture(${name} ${figure_file})
 endforeach()
-draw_picture(pieces --pieces)
+draw_picture(pieces --shapes)
 file(REMOVE_RECURSE ${scratch_dir})
 
 if(NOT stale STREQUAL "")
