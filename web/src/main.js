@@ -14,7 +14,7 @@ import { drawLibrary } from "./library.js";
 import { createScene } from "./scene.js";
 import { createSolutionsPanel } from "./solutions.js";
 import {
-  boundsOf,
+  boundsOfCells,
   cubeCount,
   cubeList,
   emptyState,
@@ -139,7 +139,7 @@ function foldLayers(onSolution) {
 }
 
 function dropLayer(state, layer) {
-  const bounds = boundsOf(state);
+  const bounds = boundsOfCells(cubeList(state));
   if (!bounds || layer > bounds.max[0]) {
     return withChanges(state, { extraLayers: Math.max(0, state.extraLayers - 1) });
   }
@@ -147,7 +147,7 @@ function dropLayer(state, layer) {
 }
 
 function drawFigure(state) {
-  scene.showFigure(cubeList(state), boundsOf(state));
+  scene.showFigure(cubeList(state));
 }
 
 async function askVerdict(state, key) {
