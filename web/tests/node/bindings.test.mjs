@@ -6,7 +6,7 @@
 // SOMA_CORE names the compiled module, SOMA_CLI the native program,
 // SOMA_FIGURES the figure library (the web preset's ctest sets all three).
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -282,6 +282,20 @@ describe("reading and writing", () => {
       assert.ok(verdict.error !== undefined, `${badFiles[k][0]}: ${JSON.stringify(verdict)}`);
     }
     assertSameVerdicts(files, verdicts);
+  });
+
+  test("a text the page names and cannot read gets the line the command line prints for it", () => {
+    // The reader alone does not check a marked piece's shape: that file
+    // reads, and its verdict says what is wrong.
+    const unreadable = badFiles.filter(([name]) => name !== "a marked piece that is not its piece");
+    for (const [name, text] of unreadable) {
+      const file = scratchFile(`unreadable-${name.replaceAll(" ", "-")}.txt`, text);
+      const native = spawnSync(SOMA_CLI, ["count", file], { encoding: "utf8" });
+      assert.equal(native.status, 1, name);
+      assert.equal(core.read({ text, name: file }).diagnostic, native.stderr.trimEnd(), name);
+    }
+    const readable = core.read({ text: readFileSync(join(SOMA_FIGURES, "cube.txt"), "utf8"), name: "cube" });
+    assert.equal(readable.diagnostic, undefined);
   });
 
   test("a request the page got wrong is answered with what is wrong", () => {
