@@ -321,7 +321,8 @@ function makeGround() {
 
 // One mesh's geometry for cubes of one paint: each face that no other of
 // these cubes covers, grouped by shade (the materials' order), and for each
-// pair of triangles the cell it belongs to, for picking.
+// face the cell it belongs to, for picking. A face is two triangles in a
+// row of the index, so a ray's triangle k lies on face k >> 1.
 function paintGeometry(cubes) {
   const taken = new Set(cubes.map((cube) => `${cube.cell}|${cube.lift || 0}`));
   const positions = [];
@@ -346,7 +347,7 @@ function paintGeometry(cubes) {
         uvs.push(a, b);
       }
       byShade[face.shade].push(first, first + 1, first + 2, first, first + 2, first + 3);
-      cellsByShade[face.shade].push(cube.cell, cube.cell);
+      cellsByShade[face.shade].push(cube.cell);
     }
   }
   const geometry = new THREE.BufferGeometry();
