@@ -352,6 +352,28 @@ describe("a figure being built", () => {
     assert.equal(verdict.marksProblem, "the 2 cells marked T are not a T");
   });
 
+  // The dog's first solution, layer by layer (soma solve --show 1):
+  //   layer 1   B - - A -    layer 2   T P L L -    layer 3   T P P L V    layer 4   T - - L V
+  //             B - - A -              B B A A -              T P Z Z V              - - - Z Z
+  // A and B stand on the table, L and Z on A, P on B and L, T on B; V, at
+  // the end of layers 3 and 4, has no cube under it (layer 2 ends before
+  // it), so it must be held.
+  test("in the dog's first solution only V, which rests on nothing yet, must be held", () => {
+    const text = readFileSync(join(SOMA_FIGURES, "dog.txt"), "utf8");
+    const { solution } = core.solution({ text, which: "all", index: 0 });
+    assert.equal(solution.number, 1);
+    const steps = solution.steps.map(({ letter, onTable, restsOn, holdIt }) => [letter, onTable, restsOn, holdIt]);
+    assert.deepEqual(steps, [
+      ["A", true, "", false],
+      ["B", true, "", false],
+      ["L", false, "A", false],
+      ["P", false, "BL", false],
+      ["T", false, "B", false],
+      ["Z", false, "A", false],
+      ["V", false, "", true],
+    ]);
+  });
+
   test("the distinct solutions step through every class, the all list through every solution", () => {
     const text = readFileSync(join(SOMA_FIGURES, "bathtub.txt"), "utf8");
     const seen = new Set();
@@ -360,7 +382,6 @@ describe("a figure being built", () => {
       const { solution } = core.solution({ text, which: "distinct", index: k });
       seen.add(solution.number);
       assert.equal(solution.steps.length, 7);
-      for (const step of solution.steps) assert.equal(step.holdIt, step.support.startsWith("hold it"));
     }
     assert.equal(seen.size, distinct);
     const last = core.solution({ text, which: "all", index: solutions - 1 }).solution;
