@@ -450,8 +450,24 @@ std::string svgOf(const PageFigure& page, const val& request) {
   return solutionPicture(figure, chosen.pieces, pictureOptions(request, "Solution " + number));
 }
 
+// A problem as the command line writes it on standard error for the file
+// NAME: NAME:LINE:COLUMN: problem, the column left out when the fault is a
+// whole line's, the line when it has no position.
+std::string diagnosticText(const std::string& name, const val& problem) {
+  std::string text = name;
+  const auto line = problem["line"].as<std::uint32_t>();
+  const auto column = problem["column"].as<std::uint32_t>();
+  if (line != 0) {
+    text += ':' + std::to_string(line);
+    if (column != 0) {
+      text += ':' + std::to_string(column);
+    }
+  }
+  return text + ": " + problem["problem"].as<std::string>();
+}
+
 val readAnswer(const val& request) {
-  return answered([&] {
+  val read = answered([&] {
     const PageFigure page = figureOf(request);
     val answer = val::object();
     answer.set("cells", cellsValue(page, cubesOfFigure(page.figure)));
@@ -460,6 +476,13 @@ val readAnswer(const val& request) {
                std::string(page.format == FigureFormat::Coordinates ? "coordinates" : "picture"));
     return answer;
   });
+  // A text the page names (a file's name, "link") gets the line to show
+  // for it, the one `soma count NAME` would print.
+  const bool named = !request.isUndefined() && !request.isNull() && request["name"].isString();
+  if (named && !read["error"].isUndefined()) {
+    read.set("diagnostic", diagnosticText(request["name"].as<std::string>(), read));
+  }
+  return read;
 }
 
 val verdictAnswer(const val& request) {

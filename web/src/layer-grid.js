@@ -7,7 +7,7 @@
 // ("Layer 1, row 2, cell 3"), counted from the grid's first layer, row and
 // cell, and its pressed state whether it holds a cube.
 
-import { boundsOf, cubeKey } from "./state.js";
+import { boundsOfCells, cubeKey, cubeList, paintOf, plainCube } from "./state.js";
 
 // A new figure's grid: 3 x 3 cells to build on and a margin around them.
 const startRows = [-1, 3];
@@ -18,7 +18,7 @@ const startCells = [-1, 3];
 // stays, so that the first cubes of a new figure do not move the grid
 // under the pointer.
 export function gridExtent(state) {
-  const bounds = boundsOf(state) || { min: [0, 0, 0], max: [0, 0, 0] };
+  const bounds = boundsOfCells(cubeList(state)) || { min: [0, 0, 0], max: [0, 0, 0] };
   const span = ([first, last], min, max) => range(Math.min(first, min - 1), Math.max(last, max + 1));
   return {
     layers: range(Math.min(0, bounds.min[0]), Math.max(0, bounds.max[0]) + state.extraLayers),
@@ -69,12 +69,12 @@ export function drawLayerGrid(container, state, { onCell, onDrop, palette }) {
         const button = document.createElement("button");
         button.type = "button";
         button.className = mark ? "cell cube" : "cell";
-        if (mark) button.style.background = palette[mark === "#" ? "N" : mark].top;
-        button.textContent = mark ? (mark === "#" ? "■" : mark) : "·";
+        if (mark) button.style.background = palette[paintOf(mark)].top;
+        button.textContent = mark ? (mark === plainCube ? "■" : mark) : "·";
         const where = `${name}, row ${rowIndex + 1}, cell ${cellIndex + 1}`;
         button.setAttribute("aria-label", where);
         button.setAttribute("aria-pressed", mark ? "true" : "false");
-        if (mark && mark !== "#") button.title = `${where}: piece ${mark}`;
+        if (mark && mark !== plainCube) button.title = `${where}: piece ${mark}`;
         button.addEventListener("click", (event) => onCell(cell, event));
         table.append(button);
       });

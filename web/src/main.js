@@ -14,7 +14,7 @@ import { drawLibrary } from "./library.js";
 import { createScene } from "./scene.js";
 import { createSolutionsPanel } from "./solutions.js";
 import {
-  boundsOf,
+  boundsOfCells,
   cubeCount,
   cubeList,
   emptyState,
@@ -139,7 +139,7 @@ function foldLayers(onSolution) {
 }
 
 function dropLayer(state, layer) {
-  const bounds = boundsOf(state);
+  const bounds = boundsOfCells(cubeList(state));
   if (!bounds || layer > bounds.max[0]) {
     return withChanges(state, { extraLayers: Math.max(0, state.extraLayers - 1) });
   }
@@ -147,7 +147,7 @@ function dropLayer(state, layer) {
 }
 
 function drawFigure(state) {
-  scene.showFigure(cubeList(state), boundsOf(state));
+  scene.showFigure(cubeList(state));
 }
 
 async function askVerdict(state, key) {
@@ -216,27 +216,20 @@ function restored() {
   }
 }
 
-// Reads a figure text with the C++ reader; shows its message, with line
-// and column, when the text is not a figure.
+// Reads a figure text with the C++ reader; when the text is not a figure,
+// shows the reader's message as the command line prints it for a file
+// called `source`.
 async function openText(text, { solution = null, list = "distinct", source = "text" } = {}) {
   ui.readError.hidden = true;
-  const answer = await worker.ask("read", { text });
+  const answer = await worker.ask("read", { text, name: source });
   if (!answer) return false;
   if (answer.error !== undefined) {
-    showReadError(readErrorText(answer, source));
+    showReadError(answer.diagnostic ?? answer.error);
     return false;
   }
   const state = withChanges(stateOfFigure(answer.cells, answer.marks), { list, solution });
   commit(state);
   return true;
-}
-
-// As the command line writes a reader's message: NAME:LINE:COLUMN, the
-// column left out when the fault is a whole line's, the line when it is
-// the whole text's.
-function readErrorText({ line, column, problem }, source) {
-  const where = [source, line || null, line && column ? column : null].filter((part) => part !== null);
-  return `${where.join(":")}: ${problem}`;
 }
 
 function showReadError(text) {
@@ -298,12 +291,18 @@ function bindControls() {
       ui.shareNote.textContent = `Copy this link: ${link}`;
     }
   });
-  ui.downloadFigure.addEventListener("click", () => {
-    if (!known.picture) {
-      ui.shareNote.textContent = "A figure file holds 27 cubes: finish the figure first.";
+  ui.downloadFigure.addEventListener("click", async () => {
+    // The picture text is at hand once the worker wrote it; otherwise the
+    // worker writes it now, or says why no file can hold the figure.
+    const answer = known.picture
+      ? { text: known.picture }
+      : await worker.ask("write", figureOf(history.present), "download");
+    if (!answer) return;
+    if (answer.error !== undefined) {
+      ui.shareNote.textContent = answer.error;
       return;
     }
-    download("figure.txt", new Blob([known.picture], { type: "text/plain" }));
+    download("figure.txt", new Blob([answer.text], { type: "text/plain" }));
   });
   ui.downloadSvg.addEventListener("click", async () => {
     const state = history.present;

@@ -17,6 +17,7 @@
 
 import * as THREE from "three";
 import { OrbitControls } from "three/examples/jsm/controls/OrbitControls.js";
+import { boundsOfCells, neutralPaint, paintOf, plainCube } from "./state.js";
 
 const shades = ["top", "left", "right"];
 // The six faces of a unit cube in three.js axes: the outward normal, the
@@ -63,7 +64,7 @@ export function createScene(canvas, { palette, onPick, onPoint }) {
 
   function materialsOf(paint) {
     if (!materials.has(paint)) {
-      const letter = paint === "N" || paint === "#" ? "" : paint;
+      const letter = paint === neutralPaint ? "" : paint;
       materials.set(
         paint,
         shades.map((shade) => faceMaterial(palette[paint][shade], letter)),
@@ -257,23 +258,24 @@ export function createScene(canvas, { palette, onPick, onPoint }) {
 
   return {
     // cubes: [[x, y, z, mark]] of the figure being built.
-    showFigure(cubes, bounds) {
+    showFigure(cubes) {
       drop = null;
       ground.visible = true;
       draw(
         cubes.map(([x, y, z, mark]) => ({
           cell: [x, y, z],
-          paint: mark === "#" ? "N" : mark,
-          letter: mark === "#" ? null : mark,
+          paint: paintOf(mark),
+          letter: mark === plainCube ? null : mark,
         })),
-        bounds,
+        boundsOfCells(cubes),
       );
     },
     // pieces: { letter: [[x, y, z]...] }; hidden: a Set of letters; placed:
     // the letters put down so far in building order (null: every piece),
     // the last of them coming down when `dropLast`.
-    showSolution(pieces, bounds, { hidden, exploded, placed, dropLast }) {
+    showSolution(pieces, { hidden, exploded, placed, dropLast }) {
       ground.visible = false;
+      const bounds = boundsOfCells(Object.values(pieces).flat());
       const cubes = [];
       for (const [letter, cells] of Object.entries(pieces)) {
         const isPlaced = placed === null || placed.includes(letter);
@@ -319,7 +321,8 @@ function makeGround() {
 
 // One mesh's geometry for cubes of one paint: each face that no other of
 // these cubes covers, grouped by shade (the materials' order), and for each
-// pair of triangles the cell it belongs to, for picking.
+// face the cell it belongs to, for picking. A face is two triangles in a
+// row of the index, so a ray's triangle k lies on face k >> 1.
 function paintGeometry(cubes) {
   const taken = new Set(cubes.map((cube) => `${cube.cell}|${cube.lift || 0}`));
   const positions = [];
@@ -344,7 +347,7 @@ function paintGeometry(cubes) {
         uvs.push(a, b);
       }
       byShade[face.shade].push(first, first + 1, first + 2, first, first + 2, first + 3);
-      cellsByShade[face.shade].push(cube.cell, cube.cell);
+      cellsByShade[face.shade].push(cube.cell);
     }
   }
   const geometry = new THREE.BufferGeometry();

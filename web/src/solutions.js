@@ -187,7 +187,7 @@ export function createSolutionsPanel({ worker, scene, letters, palette, drawFigu
     const placed = state.step === null ? null : answer.steps.slice(0, state.step).map((step) => step.letter);
     const drop = dropNext && shown !== null && shown.answer === answer;
     dropNext = false;
-    scene.showSolution(answer.pieces, boundsOfPieces(answer.pieces), {
+    scene.showSolution(answer.pieces, {
       hidden: new Set(state.hidden),
       exploded: state.exploded,
       placed,
@@ -222,21 +222,6 @@ export function createSolutionsPanel({ worker, scene, letters, palette, drawFigu
       drawSolution(current(), answer);
     },
   };
-}
-
-// The box around the pieces' cells, to frame and to explode them.
-function boundsOfPieces(pieces) {
-  const min = [Infinity, Infinity, Infinity];
-  const max = [-Infinity, -Infinity, -Infinity];
-  for (const cells of Object.values(pieces)) {
-    for (const cell of cells) {
-      for (let axis = 0; axis < 3; ++axis) {
-        min[axis] = Math.min(min[axis], cell[axis]);
-        max[axis] = Math.max(max[axis], cell[axis]);
-      }
-    }
-  }
-  return { min, max };
 }
 
 function noteOf(step, steps) {

@@ -18,6 +18,13 @@
 // cells, and asks the C++ in the worker about them.
 
 export const plainCube = "#";
+// The C++ palette's paint of a bare figure's cubes (its "N").
+export const neutralPaint = "N";
+
+// The paint a cube is drawn in: its piece's, or the neutral one.
+export function paintOf(mark) {
+  return mark === plainCube ? neutralPaint : mark;
+}
 
 export function emptyState() {
   return Object.freeze({
@@ -54,20 +61,20 @@ export function cubeCount(state) {
   return Object.keys(state.cubes).length;
 }
 
-// The smallest box around the cubes, as { min: [x, y, z], max: [x, y, z] },
-// or null for an empty figure.
-export function boundsOf(state) {
-  const cubes = cubeList(state);
-  if (cubes.length === 0) return null;
-  const min = [Infinity, Infinity, Infinity];
-  const max = [-Infinity, -Infinity, -Infinity];
-  for (const cube of cubes) {
+// The smallest box around cells ([x, y, z, ...] each), as { min: [x, y, z],
+// max: [x, y, z] }, or null for no cell. It is for drawing only (the
+// camera's framing, the layer grid's extent, the exploded view's lift): the
+// figure's box as the solver sees it is the C++'s.
+export function boundsOfCells(cells) {
+  let bounds = null;
+  for (const cell of cells) {
+    bounds ??= { min: cell.slice(0, 3), max: cell.slice(0, 3) };
     for (let axis = 0; axis < 3; ++axis) {
-      min[axis] = Math.min(min[axis], cube[axis]);
-      max[axis] = Math.max(max[axis], cube[axis]);
+      bounds.min[axis] = Math.min(bounds.min[axis], cell[axis]);
+      bounds.max[axis] = Math.max(bounds.max[axis], cell[axis]);
     }
   }
-  return { min, max };
+  return bounds;
 }
 
 // A new state whose figure differs: the solution shown belongs to the old

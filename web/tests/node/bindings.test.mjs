@@ -6,7 +6,7 @@
 // SOMA_CORE names the compiled module, SOMA_CLI the native program,
 // SOMA_FIGURES the figure library (the web preset's ctest sets all three).
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -284,6 +284,20 @@ describe("reading and writing", () => {
     assertSameVerdicts(files, verdicts);
   });
 
+  test("a text the page names and cannot read gets the line the command line prints for it", () => {
+    // The reader alone does not check a marked piece's shape: that file
+    // reads, and its verdict says what is wrong.
+    const unreadable = badFiles.filter(([name]) => name !== "a marked piece that is not its piece");
+    for (const [name, text] of unreadable) {
+      const file = scratchFile(`unreadable-${name.replaceAll(" ", "-")}.txt`, text);
+      const native = spawnSync(SOMA_CLI, ["count", file], { encoding: "utf8" });
+      assert.equal(native.status, 1, name);
+      assert.equal(core.read({ text, name: file }).diagnostic, native.stderr.trimEnd(), name);
+    }
+    const readable = core.read({ text: readFileSync(join(SOMA_FIGURES, "cube.txt"), "utf8"), name: "cube" });
+    assert.equal(readable.diagnostic, undefined);
+  });
+
   test("a request the page got wrong is answered with what is wrong", () => {
     const wrong = [
       [{ cells: [[0, 0]] }, /not \[x, y, z\]/],
@@ -338,6 +352,28 @@ describe("a figure being built", () => {
     assert.equal(verdict.marksProblem, "the 2 cells marked T are not a T");
   });
 
+  // The dog's first solution, layer by layer (soma solve --show 1):
+  //   layer 1   B - - A -    layer 2   T P L L -    layer 3   T P P L V    layer 4   T - - L V
+  //             B - - A -              B B A A -              T P Z Z V              - - - Z Z
+  // A and B stand on the table, L and Z on A, P on B and L, T on B; V, at
+  // the end of layers 3 and 4, has no cube under it (layer 2 ends before
+  // it), so it must be held.
+  test("in the dog's first solution only V, which rests on nothing yet, must be held", () => {
+    const text = readFileSync(join(SOMA_FIGURES, "dog.txt"), "utf8");
+    const { solution } = core.solution({ text, which: "all", index: 0 });
+    assert.equal(solution.number, 1);
+    const steps = solution.steps.map(({ letter, onTable, restsOn, holdIt }) => [letter, onTable, restsOn, holdIt]);
+    assert.deepEqual(steps, [
+      ["A", true, "", false],
+      ["B", true, "", false],
+      ["L", false, "A", false],
+      ["P", false, "BL", false],
+      ["T", false, "B", false],
+      ["Z", false, "A", false],
+      ["V", false, "", true],
+    ]);
+  });
+
   test("the distinct solutions step through every class, the all list through every solution", () => {
     const text = readFileSync(join(SOMA_FIGURES, "bathtub.txt"), "utf8");
     const seen = new Set();
@@ -346,7 +382,6 @@ describe("a figure being built", () => {
       const { solution } = core.solution({ text, which: "distinct", index: k });
       seen.add(solution.number);
       assert.equal(solution.steps.length, 7);
-      for (const step of solution.steps) assert.equal(step.holdIt, step.support.startsWith("hold it"));
     }
     assert.equal(seen.size, distinct);
     const last = core.solution({ text, which: "all", index: solutions - 1 }).solution;

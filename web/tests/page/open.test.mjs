@@ -81,16 +81,25 @@ describe("bad input", () => {
     await verdict(page).filter({ hasText: "1 solution, 1 distinct" }).waitFor();
   });
 
+  // A link whose figure no reader takes says so, above the library, with
+  // the reader's words below it, as the command line prints them for a file;
+  // one whose encoding does not decode has no figure text to show.
+  const unread = "The link's figure could not be read (see below): the figure library is below.";
   const tampered = [
-    ["a figure that is not one", "#figure=Couche%201%20%3A%0A%23%23%23%0A&solution=2"],
-    ["an encoding that does not decode", "#figure=%E0%A4%A&solution=1"],
-    ["bytes no reader takes", "#figure=%00%01%02%C3%A9"],
+    ["a figure that is not one", "#figure=Couche%201%20%3A%0A%23%23%23%0A&solution=2", unread, "Couche 1 :\n###\n"],
+    ["an encoding that does not decode", "#figure=%E0%A4%A&solution=1", "The link's #figure= is not a well-formed address: the figure library is below.", null],
+    ["bytes no reader takes", "#figure=%00%01%02%C3%A9", unread, "\u0000\u0001\u0002é"],
   ];
-  for (const [name, hash] of tampered) {
+  for (const [name, hash, problem, text] of tampered) {
     test(`a link with ${name} shows a message and the library`, async () => {
       const page = await openPage(browser, { hash });
       await ready(page);
-      await page.getByRole("alert").filter({ hasText: "link" }).first().waitFor();
+      await page.getByRole("alert").filter({ hasText: problem }).waitFor();
+      if (text !== null) {
+        const cli = cliVerdict(text);
+        assert.equal(cli.status, 1, cli.line);
+        await page.getByRole("alert").filter({ hasText: `link:${cli.words}` }).waitFor();
+      }
       await page.getByRole("button", { name: /^cube\b/ }).click();
       await verdict(page).filter({ hasText: "11520 solutions, 240 distinct" }).waitFor();
       assert.deepEqual(page.errors, []);
