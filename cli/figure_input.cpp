@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <sstream>
 
 #include "cli/file_name.h"
 #include "soma/pieces.h"
@@ -31,16 +30,7 @@ FigureFile readNamedFigure(const std::string& name, CubeLimit limit) {
 }  // namespace
 
 std::string diagnosticOf(const FigureProblem& problem, const std::string& name) {
-  std::ostringstream text;
-  text << shownName(name);
-  if (problem.line != 0) {
-    text << ':' << problem.line;
-    if (problem.column != 0) {
-      text << ':' << problem.column;
-    }
-  }
-  text << ": " << problem.what;
-  return text.str();
+  return diagnosticLine(shownName(name), problem.line, problem.column, problem.what);
 }
 
 std::optional<FigureProblem> repeatedStandardInput(std::span<const std::string> names,

@@ -60,6 +60,18 @@ FigureError::FigureError(std::size_t line, std::size_t column, std::string messa
                          const std::string& sentence)
     : std::invalid_argument(sentence), line_(line), column_(column), message_(std::move(message)) {}
 
+std::string diagnosticLine(std::string_view name, std::size_t line, std::size_t column,
+                           std::string_view what) {
+  std::string text(name);
+  if (line != 0) {
+    text += ':' + std::to_string(line);
+    if (column != 0) {
+      text += ':' + std::to_string(column);
+    }
+  }
+  return text.append(": ").append(what);
+}
+
 FileAccessError::FileAccessError(Step step, int errorNumber)
     : std::runtime_error(stepText(step) + reasonOf(errorNumber)),
       step_(step),

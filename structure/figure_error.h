@@ -58,6 +58,12 @@ class FileAccessError : public std::runtime_error {
 // "..." before the closing quote when `cut` says the bytes go on.
 std::string quoted(std::string_view bytes, bool cut = false);
 
+// A fault as compilers write it, so that editors jump to it: "NAME:LINE:COLUMN: what", the
+// column left out when the fault is a whole line's (column 0), the line when it has no
+// position (line 0). Every face that names a file writes its faults so.
+std::string diagnosticLine(std::string_view name, std::size_t line, std::size_t column,
+                           std::string_view what);
+
 // "1st", "2nd", "28th": the words of a message that counts cubes or lines.
 std::string ordinal(std::size_t number);
 

@@ -450,22 +450,6 @@ std::string svgOf(const PageFigure& page, const val& request) {
   return solutionPicture(figure, chosen.pieces, pictureOptions(request, "Solution " + number));
 }
 
-// A problem as the command line writes it on standard error for the file
-// NAME: NAME:LINE:COLUMN: problem, the column left out when the fault is a
-// whole line's, the line when it has no position.
-std::string diagnosticText(const std::string& name, const val& problem) {
-  std::string text = name;
-  const auto line = problem["line"].as<std::uint32_t>();
-  const auto column = problem["column"].as<std::uint32_t>();
-  if (line != 0) {
-    text += ':' + std::to_string(line);
-    if (column != 0) {
-      text += ':' + std::to_string(column);
-    }
-  }
-  return text + ": " + problem["problem"].as<std::string>();
-}
-
 val readAnswer(const val& request) {
   val read = answered([&] {
     const PageFigure page = figureOf(request);
@@ -480,7 +464,9 @@ val readAnswer(const val& request) {
   // for it, the one `soma count NAME` would print.
   const bool named = !request.isUndefined() && !request.isNull() && request["name"].isString();
   if (named && !read["error"].isUndefined()) {
-    read.set("diagnostic", diagnosticText(request["name"].as<std::string>(), read));
+    read.set("diagnostic",
+             diagnosticLine(request["name"].as<std::string>(), read["line"].as<std::uint32_t>(),
+                            read["column"].as<std::uint32_t>(), read["problem"].as<std::string>()));
   }
   return read;
 }
