@@ -14,13 +14,13 @@ constexpr std::string_view kAxes = "xyz";
 void requireWholeFigure(const Structure& figure, CubeLimit limit) {
   const std::int32_t cubes = figure.filledCount();
   const auto most = static_cast<std::int32_t>(limit.cubes);
+  const std::string has =
+      "the figure has " + std::to_string(cubes) + (cubes == 1 ? " cube" : " cubes");
   if (limit.exact && cubes != most) {
-    throw std::invalid_argument("the figure has " + std::to_string(cubes) +
-                                " cubes; a figure file holds exactly " + std::to_string(most));
+    throw std::invalid_argument(has + "; a figure file holds exactly " + std::to_string(most));
   }
   if (!limit.exact && (cubes < 1 || cubes > most)) {
-    throw std::invalid_argument("the figure has " + std::to_string(cubes) +
-                                " cubes; a figure file holds from 1 to " + std::to_string(most));
+    throw std::invalid_argument(has + "; a figure file holds from 1 to " + std::to_string(most));
   }
 }
 

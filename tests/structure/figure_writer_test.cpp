@@ -151,6 +151,7 @@ TEST(FigureWriterTest, OtherSetsWriteWhatTheirReadersTakeBack) {
        "the figure has 65 cubes; a figure file holds from 1 to 64"},
       {Structure(1, 2, 8, true), fifteen,
        "the figure has 16 cubes; a figure file holds exactly 15"},
+      {Structure(1, 1, 1, true), fifteen, "the figure has 1 cube; a figure file holds exactly 15"},
       {apart, anyFileCubes,
        "the figure is 70 cells long along z; a picture holds at most 64 in each direction"},
   };
