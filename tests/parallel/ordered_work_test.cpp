@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "cli/ordered_work.h"
+#include "parallel/ordered_work.h"
 
-namespace soma::cli {
+namespace soma {
 namespace {
 
 class OrderedWork : public testing::TestWithParam<unsigned> {};
@@ -59,4 +59,4 @@ TEST_P(OrderedWork, RethrowsAFailureInPlaceOfItsItem) {
 INSTANTIATE_TEST_SUITE_P(Threads, OrderedWork, testing::Values(1U, 2U, 7U, 64U));
 
 }  // namespace
-}  // namespace soma::cli
+}  // namespace soma
