@@ -103,24 +103,31 @@ TEST_P(OrderedWork, HandsOnPiecesInItemOrderWithinThePace) {
   EXPECT_EQ(wholes, items);
 }
 
-// A stop from the tick or from an emit: the items running see the flag, no item starts after,
-// and nothing more is emitted; what was emitted is the first items.
+// A stop from the tick or from an emit. The items from 3 on end only on the stop (or after two
+// seconds, without it): the items running see the flag, no item starts after it, and nothing
+// more is emitted.
 TEST_P(OrderedWork, AStopFromTheTickOrAnEmitEndsTheRun) {
   constexpr std::size_t kItems = 200;
   for (const bool byEmit : {false, true}) {
     SCOPED_TRACE(byEmit);
     std::atomic<std::size_t> started{0};
+    std::atomic<std::size_t> sawNoStop{0};
     std::vector<std::size_t> emitted;
     OrderedPlan plan;
     plan.count = kItems;
     plan.jobs = GetParam();
     plan.every = std::chrono::milliseconds(5);
-    plan.work = [&started](std::size_t, OrderedOutlet& outlet) {
+    plan.work = [&](std::size_t item, OrderedOutlet& outlet) {
       ++started;
-      for (int wait = 0; wait < 20 && !outlet.stopFlag(); ++wait) {
+      if (byEmit && item < 3) {
+        return true;
+      }
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      while (!outlet.stopFlag() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
-      return !outlet.stopFlag();
+      sawNoStop += outlet.stopFlag() ? 0 : 1;
+      return false;
     };
     plan.emit = [&](std::size_t item, std::span<const std::uint32_t>, bool) {
       emitted.push_back(item);
@@ -131,13 +138,12 @@ TEST_P(OrderedWork, AStopFromTheTickOrAnEmitEndsTheRun) {
       plan.tick = [&ticks] { return ++ticks < 3; };
     }
     runOrdered(plan);
-    EXPECT_LT(started.load(), kItems);
-    for (std::size_t at = 0; at < emitted.size(); ++at) {
-      EXPECT_EQ(emitted[at], at);
-    }
+    EXPECT_EQ(sawNoStop.load(), 0U);
+    EXPECT_LE(started.load(), GetParam() + (byEmit ? 3U : 0U));
     if (byEmit) {
       EXPECT_EQ(emitted, (std::vector<std::size_t>{0, 1, 2}));
     } else {
+      EXPECT_TRUE(emitted.empty());
       EXPECT_GE(ticks, 3);
     }
   }
