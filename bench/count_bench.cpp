@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/figure_run.h"
-#include "cli/ordered_work.h"
+#include "parallel/ordered_work.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void BM_CountFigureLibrary(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<soma::cli::FigureRun> runs(files.size());
     solutions = 0;
-    soma::cli::runInOrder(
+    soma::runInOrder(
         files.size(), jobs,
         [&](std::size_t item) { runs[item] = soma::cli::answerFile(files[item], {}); },
         [&](std::size_t item) { solutions += runs[item].solutionCount; });
@@ -53,9 +53,9 @@ void BM_CountFigureLibrary(benchmark::State& state) {
 BENCHMARK(BM_CountFigureLibrary)
     ->ArgNames({"jobs", "copies"})
     ->Args({1, 1})
-    ->Args({soma::cli::defaultJobs(), 1})
+    ->Args({soma::defaultJobs(), 1})
     ->Args({1, 8})
-    ->Args({soma::cli::defaultJobs(), 8})
+    ->Args({soma::defaultJobs(), 8})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

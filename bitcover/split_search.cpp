@@ -1,27 +1,29 @@
 // The split search's part list and its run on threads.
 //
-// Workers take the share's parts in list order through one counter and
-// record each finished part under one lock; the calling thread waits on a
-// condition variable, waking at least every kPoll to poll the hooks, so a
-// stop request or a progress line never waits for a long part to end.
+// The run is a part scheduler over the ordered hand-out (parallel/ordered_work.h):
+// workers take the share's parts in list order, each finished part is recorded
+// under one lock, and the calling thread polls the hooks every kPoll, so a
+// stop request or a progress line never waits for a long part to end. What a
+// part's solutions become is a strategy's: counted only, kept (the first
+// maxSolutions in the search's order), or streamed to the visitor in order as
+// they are found.
 //
-// Handed out as found, a part's solutions wait in batches on the board until
-// every part before it is handed out; the calling thread hands them to the
-// visitor, the head part's even while it is searched. A worker whose part has
-// kWaitingRows waiting, or past the head when kWaitingBudget rows wait in all,
-// or that would start a part kPartsAhead past the head, waits: the memory held
-// is bounded, never by the count. Parts of a few solutions each run far ahead
-// of the visitor, so that the threads seldom wait for one another.
+// Streamed, a part's solutions wait in batches until every part before it is
+// handed out; the calling thread hands them to the visitor, the head part's
+// even while it is searched. A worker whose part has kWaitingRows waiting, or
+// past the head when kWaitingBudget rows wait in all, or that would start a
+// part kPartsAhead past the head, waits: the memory held is bounded, never by
+// the count. Parts of a few solutions each run far ahead of the visitor, so
+// that the threads seldom wait for one another.
 #include "bitcover/split_search.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
+
+#include "parallel/ordered_work.h"
 
 namespace soma {
 namespace {
@@ -90,28 +92,252 @@ std::uint64_t fingerprintOf(const SetProblem& problem, const std::vector<Rows>& 
   return print.value();
 }
 
-// What the workers and the calling thread share.
-struct Board {
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::vector<std::optional<PartCount>> counts;  // by position in the share
-  std::vector<std::vector<Rows>> kept;
-  std::size_t done = 0;
-  std::size_t keptPrefix = 0;  // with a cap: the parts before it are all done
-  std::uint64_t keptSolutions = 0;
-  // With a visitor: each part's solutions not yet handed out, flat (a solution's number of
-  // rows, then its rows); the parts before handedPrefix are handed out whole.
-  std::vector<std::vector<std::uint32_t>> waiting;
-  std::size_t handedPrefix = 0;
-  std::size_t waitingRows = 0;  // of every part
-  unsigned blocked = 0;         // workers waiting for room or for the head to come nearer
-  std::uint64_t handed = 0;
-  bool capReached = false;
-  bool unsaved = false;
-  unsigned running = 0;
-  std::exception_ptr failure;
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> stop{false};
+// The share's parts and which of them are done, with their counts: the workers add to it while
+// the hooks read it.
+class PartRecord {
+ public:
+  PartRecord(std::size_t partCount, PartShare share,
+             const std::map<std::uint32_t, PartCount>& resumed) {
+    for (std::size_t index = share.index; index < partCount; index += share.count) {
+      mine_.push_back(static_cast<std::uint32_t>(index));
+    }
+    counts_.resize(mine_.size());
+    for (std::size_t position = 0; position < mine_.size(); ++position) {
+      if (const auto found = resumed.find(mine_[position]); found != resumed.end()) {
+        counts_[position] = found->second;
+        ++done_;
+      } else {
+        todo_.push_back(position);
+      }
+    }
+  }
+
+  std::size_t size() const { return mine_.size(); }
+  std::uint32_t index(std::size_t position) const { return mine_[position]; }
+  // The positions in the share still to search, in order.
+  const std::vector<std::size_t>& todo() const { return todo_; }
+
+  void finish(std::size_t position, PartCount count) {
+    const std::lock_guard lock(mutex_);
+    counts_[position] = count;
+    ++done_;
+    unsaved_ = true;
+  }
+
+  SplitProgress progress(Clock::duration elapsed) const {
+    const std::lock_guard lock(mutex_);
+    SplitProgress progress{done_, mine_.size(), 0, elapsed};
+    for (const auto& count : counts_) {
+      progress.solutions += count ? count->solutions : 0;
+    }
+    return progress;
+  }
+
+  // Every part finished so far, if some finished since the last call.
+  std::optional<std::map<std::uint32_t, PartCount>> takeUnsaved() {
+    const std::lock_guard lock(mutex_);
+    if (!unsaved_) {
+      return std::nullopt;
+    }
+    unsaved_ = false;
+    std::map<std::uint32_t, PartCount> finished;
+    for (std::size_t position = 0; position < mine_.size(); ++position) {
+      if (counts_[position]) {
+        finished.emplace(mine_[position], *counts_[position]);
+      }
+    }
+    return finished;
+  }
+
+  // Once the workers are joined.
+  std::size_t done() const { return done_; }
+  const std::optional<PartCount>& count(std::size_t position) const { return counts_[position]; }
+  std::size_t firstUnfinished() const {
+    std::size_t position = 0;
+    while (position < counts_.size() && counts_[position]) {
+      ++position;
+    }
+    return position;
+  }
+
+ private:
+  std::vector<std::uint32_t> mine_;
+  std::vector<std::size_t> todo_;
+  mutable std::mutex mutex_;
+  std::vector<std::optional<PartCount>> counts_;  // by position in the share
+  std::size_t done_ = 0;
+  bool unsaved_ = false;
+};
+
+// What the parts' solutions become.
+class PartStrategy {
+ public:
+  virtual ~PartStrategy() = default;
+  // On a worker: the part's search, its solutions going where the strategy wants them; the
+  // search's stopped() tells a part cut short.
+  virtual std::uint64_t search(SetSearch& search, std::size_t position, const Rows& part,
+                               OrderedOutlet& outlet) = 0;
+  // Parts handed on in order (emit) and the pace of the workers ahead of them.
+  virtual bool handsOn() const { return false; }
+  virtual void pace(OrderedPlan&) const {}
+  // On the calling thread, in the share's order; false stops the run.
+  virtual bool emit(std::size_t, std::span<const std::uint32_t>, bool) { return true; }
+  // The solutions of the outcome, and whether the run ended at the cap.
+  virtual void conclude(const PartRecord& record, SplitOutcome& outcome) = 0;
+};
+
+class CountStrategy final : public PartStrategy {
+ public:
+  std::uint64_t search(SetSearch& search, std::size_t, const Rows& part, OrderedOutlet&) override {
+    return search.searchPart(part, ~std::uint64_t{0}, {});
+  }
+  void conclude(const PartRecord& record, SplitOutcome& outcome) override {
+    for (std::size_t position = 0; position < record.size(); ++position) {
+      outcome.solutions += record.count(position) ? record.count(position)->solutions : 0;
+    }
+  }
+};
+
+// Each part keeps its own solutions, those met before a stop too; in the end the parts before
+// the first unfinished one and that one's give the first solutions, in order. With a cap, the
+// parts handed on in order tell when the first maxSolutions are all found.
+class KeepStrategy final : public PartStrategy {
+ public:
+  KeepStrategy(std::size_t parts, std::uint64_t maxSolutions)
+      : kept_(parts), maxSolutions_(maxSolutions) {}
+
+  std::uint64_t search(SetSearch& search, std::size_t position, const Rows& part,
+                       OrderedOutlet&) override {
+    std::vector<Rows>& kept = kept_[position];
+    return search.searchPart(part, maxSolutions_, [&kept](std::span<const std::uint32_t> rows) {
+      kept.emplace_back(rows.begin(), rows.end());
+    });
+  }
+  bool handsOn() const override { return maxSolutions_ != ~std::uint64_t{0}; }
+  bool emit(std::size_t position, std::span<const std::uint32_t>, bool whole) override {
+    if (whole) {
+      keptInOrder_ += kept_[position].size();
+    }
+    capReached_ = keptInOrder_ >= maxSolutions_;
+    return !capReached_;
+  }
+  void conclude(const PartRecord& record, SplitOutcome& outcome) override {
+    const std::size_t listed = std::min(record.firstUnfinished() + 1, record.size());
+    for (std::size_t position = 0; position < listed; ++position) {
+      for (Rows& rows : kept_[position]) {
+        if (outcome.kept.size() < maxSolutions_) {
+          outcome.kept.push_back(std::move(rows));
+        }
+      }
+    }
+    outcome.solutions = outcome.kept.size();
+    outcome.complete = outcome.complete || capReached_;
+  }
+
+ private:
+  std::vector<std::vector<Rows>> kept_;  // by position in the share; each written by one worker
+  std::uint64_t maxSolutions_;
+  std::uint64_t keptInOrder_ = 0;
+  bool capReached_ = false;
+};
+
+// On the calling thread the visitor is called straight from the search; on workers the part's
+// solutions go out in batches, flat (a solution's number of rows, then its rows).
+class StreamStrategy final : public PartStrategy {
+ public:
+  StreamStrategy(const SplitRequest& request)
+      : visit_(request.visit), maxSolutions_(request.maxSolutions) {}
+
+  std::uint64_t search(SetSearch& search, std::size_t, const Rows& part,
+                       OrderedOutlet& outlet) override {
+    if (outlet.alone()) {
+      return search.searchPart(part, maxSolutions_ - handed_,
+                               [this](std::span<const std::uint32_t> rows) {
+                                 visit_(rows);
+                                 ++handed_;
+                               });
+    }
+    std::vector<std::uint32_t> batch;
+    const std::uint64_t found =
+        search.searchPart(part, ~std::uint64_t{0}, [&](std::span<const std::uint32_t> rows) {
+          batch.push_back(static_cast<std::uint32_t>(rows.size()));
+          batch.insert(batch.end(), rows.begin(), rows.end());
+          if (batch.size() >= kBatchRows) {
+            outlet.put(batch);
+          }
+        });
+    if (!batch.empty()) {
+      outlet.put(batch);
+    }
+    return found;
+  }
+  bool handsOn() const override { return true; }
+  void pace(OrderedPlan& plan) const override {
+    plan.itemsAhead = kPartsAhead;
+    plan.waitingWords = kWaitingBudget;
+    plan.waitingPerItem = kWaitingRows;
+  }
+  // The visitor's calls, up to the cap.
+  bool emit(std::size_t, std::span<const std::uint32_t> flat, bool) override {
+    for (std::size_t at = 0; at < flat.size() && handed_ < maxSolutions_;
+         at += flat[at] + std::size_t{1}) {
+      visit_(flat.subspan(at + 1, flat[at]));
+      ++handed_;
+    }
+    capReached_ = handed_ >= maxSolutions_;
+    return !capReached_;
+  }
+  void conclude(const PartRecord&, SplitOutcome& outcome) override {
+    outcome.solutions = handed_;
+    outcome.complete = outcome.complete || capReached_;
+  }
+
+ private:
+  const std::function<void(std::span<const std::uint32_t>)>& visit_;
+  std::uint64_t maxSolutions_;
+  std::uint64_t handed_ = 0;
+  bool capReached_ = false;
+};
+
+std::unique_ptr<PartStrategy> strategyFor(const SplitRequest& request, std::size_t parts) {
+  if (request.visit) {
+    return std::make_unique<StreamStrategy>(request);
+  }
+  if (request.keepSolutions) {
+    return std::make_unique<KeepStrategy>(parts, request.maxSolutions);
+  }
+  return std::make_unique<CountStrategy>();
+}
+
+// Asked a few times a second while the parts are searched: stop, progress, checkpoint.
+class HookPoll {
+ public:
+  explicit HookPoll(SplitHooks& hooks) : hooks_(hooks) {}
+
+  bool operator()(PartRecord& record) {
+    const bool goOn = !(hooks_.stopRequested && hooks_.stopRequested());
+    if (hooks_.progress) {
+      hooks_.progress(record.progress(Clock::now() - start_));
+    }
+    if (hooks_.saveFinished && Clock::now() - lastSave_ >= kSaveEvery) {
+      if (const auto finished = record.takeUnsaved()) {
+        lastSave_ = Clock::now();
+        hooks_.saveFinished(*finished);
+      }
+    }
+    return goOn;
+  }
+
+ private:
+  SplitHooks& hooks_;
+  Clock::time_point start_ = Clock::now();
+  Clock::time_point lastSave_ = start_;
+};
+
+// One search per worker, copied from the split's on the worker's own thread (its tables grow
+// there) and each on cache lines of its own: the walk writes to it at every solution.
+struct alignas(64) WorkerSearch {
+  std::optional<SetSearch> search;
 };
 
 }  // namespace
@@ -121,339 +347,67 @@ SplitSearch::SplitSearch(SetSearch search) : search_(std::move(search)) {
   fingerprint_ = fingerprintOf(search_.problem(), parts_);
 }
 
+// Claims the share's parts in order, records each one finished, and polls the hooks; the
+// strategy says what a part's solutions become.
 SplitOutcome SplitSearch::run(const SplitRequest& request) const {
-  const PartShare share = request.share;
-  std::vector<std::uint32_t> mine;
-  for (std::size_t index = share.index; index < parts_.size(); index += share.count) {
-    mine.push_back(static_cast<std::uint32_t>(index));
-  }
-  Board board;
-  board.counts.resize(mine.size());
-  board.kept.resize(request.keepSolutions ? mine.size() : 0);
-  board.waiting.resize(request.visit ? mine.size() : 0);
-  std::vector<std::size_t> todo;
-  std::map<std::uint32_t, PartCount> resumed;
-  if (request.hooks != nullptr && request.hooks->resume && !request.keepSolutions &&
-      !request.visit) {
-    resumed = request.hooks->resume(*this);
-  }
-  for (std::size_t position = 0; position < mine.size(); ++position) {
-    {
-      if (const auto found = resumed.find(mine[position]); found != resumed.end()) {
-        board.counts[position] = found->second;
-        ++board.done;
-        continue;
-      }
-    }
-    todo.push_back(position);
-  }
-
-  const unsigned threads =
-      static_cast<unsigned>(std::min<std::size_t>(std::max(1U, request.jobs), todo.size()));
   SplitHooks* hooks = request.hooks;
-  const bool onCallingThread = threads == 1 && hooks == nullptr;
+  std::map<std::uint32_t, PartCount> resumed;
+  if (hooks != nullptr && hooks->resume && !request.keepSolutions && !request.visit) {
+    resumed = hooks->resume(*this);
+  }
+  PartRecord record(parts_.size(), request.share, resumed);
+  const std::unique_ptr<PartStrategy> strategy = strategyFor(request, record.size());
+  const std::vector<std::size_t>& todo = record.todo();
 
-  // On the calling thread the visitor is called straight from the search; on workers the
-  // part's solutions go to the board in batches, waiting for room there.
-  const auto streamPart = [&](SetSearch& search, std::size_t position) {
-    const std::vector<std::uint32_t>& part = parts_[mine[position]];
-    if (onCallingThread) {
-      const std::uint64_t found = search.searchPart(part, request.maxSolutions - board.handed,
-                                                    [&](std::span<const std::uint32_t> rows) {
-                                                      request.visit(rows);
-                                                      ++board.handed;
-                                                    });
-      if (board.handed >= request.maxSolutions) {
-        board.capReached = true;
-        board.stop = true;
-      }
-      return found;
+  OrderedPlan plan;
+  plan.count = todo.size();
+  plan.jobs = static_cast<unsigned>(std::min<std::size_t>(std::max(1U, request.jobs), todo.size()));
+  plan.every = kPoll;
+  std::vector<WorkerSearch> searches(std::max(1U, plan.jobs));
+  plan.work = [&](std::size_t item, OrderedOutlet& outlet) {
+    std::optional<SetSearch>& search = searches[outlet.worker()].search;
+    if (!search) {
+      search.emplace(search_);
+      search->stopWhen(&outlet.stopFlag());
     }
-    std::vector<std::uint32_t> batch;
-    const auto handOver = [&] {
-      std::unique_lock lock(board.mutex);
-      ++board.blocked;
-      board.changed.wait(lock, [&] {
-        return board.stop ||
-               (board.waiting[position].size() < kWaitingRows &&
-                (position == board.handedPrefix || board.waitingRows < kWaitingBudget));
-      });
-      --board.blocked;
-      std::vector<std::uint32_t>& waiting = board.waiting[position];
-      waiting.insert(waiting.end(), batch.begin(), batch.end());
-      board.waitingRows += batch.size();
-      batch.clear();
-      // Only the head's solutions are handed out: waking the calling thread for others would
-      // cost more than it gives.
-      if (position == board.handedPrefix) {
-        board.changed.notify_all();
-      }
-    };
-    const std::uint64_t found =
-        search.searchPart(part, ~std::uint64_t{0}, [&](std::span<const std::uint32_t> rows) {
-          batch.push_back(static_cast<std::uint32_t>(rows.size()));
-          batch.insert(batch.end(), rows.begin(), rows.end());
-          if (batch.size() >= kBatchRows) {
-            handOver();
-          }
-        });
-    if (!batch.empty()) {
-      handOver();
-    }
-    return found;
-  };
-
-  const auto work = [&] {
-    SetSearch search = search_;
-    search.stopWhen(&board.stop);
-    try {
-      for (std::size_t taken = board.next++; taken < todo.size() && !board.stop;
-           taken = board.next++) {
-        const std::size_t position = todo[taken];
-        if (request.visit && !onCallingThread) {
-          std::unique_lock lock(board.mutex);
-          ++board.blocked;
-          board.changed.wait(lock, [&] {
-            return board.stop || position == board.handedPrefix ||
-                   (position < board.handedPrefix + kPartsAhead &&
-                    board.waitingRows < kWaitingBudget);
-          });
-          --board.blocked;
-          if (board.stop) {
-            break;
-          }
-        }
-        std::vector<Rows> kept;
-        PartCount count;
-        if (request.visit) {
-          count.solutions = streamPart(search, position);
-        } else if (request.keepSolutions) {
-          count.solutions = search.searchPart(parts_[mine[position]], request.maxSolutions,
-                                              [&kept](std::span<const std::uint32_t> rows) {
-                                                kept.emplace_back(rows.begin(), rows.end());
-                                              });
-        } else {
-          count.solutions = search.searchPart(parts_[mine[position]], ~std::uint64_t{0}, {});
-        }
-        count.nodes = search.nodes();
-        if (search.stopped()) {
-          // A part cut in the middle counts for nothing, but the solutions it met are its
-          // first: when it is the first part not finished, they go on the list.
-          if (request.keepSolutions) {
-            const std::lock_guard lock(board.mutex);
-            board.kept[position] = std::move(kept);
-          }
-          break;
-        }
-        const std::lock_guard lock(board.mutex);
-        board.counts[position] = count;
-        ++board.done;
-        board.unsaved = true;
-        if (request.visit && position == board.handedPrefix) {
-          board.changed.notify_all();
-        }
-        if (request.keepSolutions) {
-          board.kept[position] = std::move(kept);
-          while (board.keptPrefix < mine.size() && board.counts[board.keptPrefix]) {
-            board.keptSolutions += board.counts[board.keptPrefix]->solutions;
-            ++board.keptPrefix;
-          }
-          if (board.keptSolutions >= request.maxSolutions) {
-            board.capReached = true;
-            board.stop = true;
-          }
-        }
-      }
-    } catch (...) {
-      const std::lock_guard lock(board.mutex);
-      board.failure = std::current_exception();
-      board.stop = true;
-      board.changed.notify_all();
-    }
-    const std::lock_guard lock(board.mutex);
-    --board.running;
-    board.changed.notify_all();
-  };
-
-  const auto finishedSoFar = [&] {
-    std::map<std::uint32_t, PartCount> finished;
-    for (std::size_t position = 0; position < mine.size(); ++position) {
-      if (board.counts[position]) {
-        finished.emplace(mine[position], *board.counts[position]);
-      }
-    }
-    return finished;
-  };
-  const auto progressSoFar = [&](Clock::time_point start) {
-    SplitProgress progress{board.done, mine.size(), 0, Clock::now() - start};
-    for (const auto& count : board.counts) {
-      progress.solutions += count ? count->solutions : 0;
-    }
-    return progress;
-  };
-
-  // The visitor's calls, up to the cap; false once it is reached.
-  const auto visitWaiting = [&](const std::vector<std::uint32_t>& flat) {
-    for (std::size_t at = 0; at < flat.size(); at += flat[at] + std::size_t{1}) {
-      request.visit(std::span(flat).subspan(at + 1, flat[at]));
-      if (++board.handed >= request.maxSolutions) {
-        return false;
-      }
-    }
-    return true;
-  };
-  // Hands out what waits of the first parts not handed out whole, in order, with the lock
-  // released while the visitor runs; stops at the first part neither finished nor waiting,
-  // or after kPoll, for the hooks to be heard while the workers keep up with the visitor.
-  const auto handOut = [&](std::unique_lock<std::mutex>& lock) {
-    const Clock::time_point until = Clock::now() + kPoll;
-    while (!board.stop && board.handedPrefix < mine.size() && Clock::now() < until) {
-      // What waits of the finished parts at the head and of the first unfinished one, at
-      // once: parts of a few solutions each would otherwise cost a wake-up apiece.
-      std::vector<std::uint32_t> flat;
-      while (board.handedPrefix < mine.size() && flat.size() < kWaitingBudget) {
-        std::vector<std::uint32_t> waiting;
-        waiting.swap(board.waiting[board.handedPrefix]);
-        board.waitingRows -= waiting.size();
-        flat.insert(flat.end(), waiting.begin(), waiting.end());
-        if (!board.counts[board.handedPrefix]) {
-          break;
-        }
-        ++board.handedPrefix;
-      }
-      if (board.blocked > 0) {
-        board.changed.notify_all();
-      }
-      if (flat.empty()) {
-        return;
-      }
-      lock.unlock();
-      bool goOn = false;
-      try {
-        goOn = visitWaiting(flat);
-      } catch (...) {
-        lock.lock();
-        board.failure = std::current_exception();
-        board.stop = true;
-        board.changed.notify_all();
-        return;
-      }
-      lock.lock();
-      if (!goOn) {
-        board.capReached = true;
-        board.stop = true;
-        board.changed.notify_all();
-      }
-    }
-  };
-  const auto readyOrDone = [&] {
-    if (board.running == 0) {
-      return true;
-    }
-    if (!request.visit || board.stop || board.handedPrefix >= mine.size()) {
+    const std::size_t position = todo[item];
+    PartCount count;
+    count.solutions = strategy->search(*search, position, parts_[record.index(position)], outlet);
+    count.nodes = search->nodes();
+    // A part cut in the middle counts for nothing.
+    if (search->stopped()) {
       return false;
     }
-    return board.counts[board.handedPrefix].has_value() ||
-           !board.waiting[board.handedPrefix].empty();
+    record.finish(position, count);
+    return true;
   };
-
-  const Clock::time_point start = Clock::now();
-  board.running = threads;
-  std::vector<std::thread> workers;
-  if (onCallingThread) {
-    work();  // on the calling thread: a build without threads (the page's) searches too
-  } else {
-    workers.reserve(threads);
-    for (unsigned worker = 0; worker < threads; ++worker) {
-      workers.emplace_back(work);
+  if (strategy->handsOn()) {
+    strategy->pace(plan);
+    plan.emit = [&](std::size_t item, std::span<const std::uint32_t> words, bool whole) {
+      return strategy->emit(todo[item], words, whole);
+    };
+  }
+  std::optional<HookPoll> poll;
+  if (hooks != nullptr) {
+    poll.emplace(*hooks);
+    plan.tick = [&] { return (*poll)(record); };
+  }
+  runOrdered(plan);
+  if (hooks != nullptr && hooks->saveFinished) {
+    if (const auto finished = record.takeUnsaved()) {
+      hooks->saveFinished(*finished);
     }
-  }
-  Clock::time_point lastSave = start;
-  Clock::time_point lastPoll = start;
-  {
-    std::unique_lock lock(board.mutex);
-    for (;;) {
-      if (request.visit) {
-        handOut(lock);
-      }
-      // Once the workers are done, what waits is handed out to the end (unless stopped).
-      if (board.running == 0 &&
-          (!request.visit || board.stop || board.handedPrefix >= mine.size())) {
-        break;
-      }
-      board.changed.wait_for(lock, kPoll, readyOrDone);
-      // Solutions handed out wake this thread often; the hooks still hear from it a few times
-      // a second.
-      if (hooks == nullptr || (board.running > 0 && Clock::now() - lastPoll < kPoll)) {
-        continue;
-      }
-      lastPoll = Clock::now();
-      if (hooks->stopRequested && hooks->stopRequested()) {
-        board.stop = true;
-        board.changed.notify_all();
-      }
-      if (hooks->progress) {
-        const SplitProgress progress = progressSoFar(start);
-        lock.unlock();
-        hooks->progress(progress);
-        lock.lock();
-      }
-      if (hooks->saveFinished && board.unsaved && Clock::now() - lastSave >= kSaveEvery) {
-        board.unsaved = false;
-        lastSave = Clock::now();
-        const auto finished = finishedSoFar();
-        lock.unlock();
-        // The workers are still running: a checkpoint that cannot be written stops them and
-        // is reported once they are joined, as a worker's own failure is.
-        try {
-          hooks->saveFinished(finished);
-        } catch (...) {
-          lock.lock();
-          board.failure = std::current_exception();
-          board.stop = true;
-          continue;
-        }
-        lock.lock();
-      }
-    }
-  }
-  for (std::thread& worker : workers) {
-    worker.join();
-  }
-  if (board.failure) {
-    std::rethrow_exception(board.failure);
-  }
-  if (hooks != nullptr && hooks->saveFinished && board.unsaved) {
-    hooks->saveFinished(finishedSoFar());
   }
 
   SplitOutcome outcome;
   outcome.partCount = parts_.size();
-  outcome.partsInShare = mine.size();
-  outcome.partsDone = board.done;
-  for (std::size_t position = 0; position < mine.size(); ++position) {
-    if (const auto& count = board.counts[position]) {
-      outcome.nodes += count->nodes;
-      if (!request.keepSolutions && !request.visit) {
-        outcome.solutions += count->solutions;
-      }
-    }
+  outcome.partsInShare = record.size();
+  outcome.partsDone = record.done();
+  for (std::size_t position = 0; position < record.size(); ++position) {
+    outcome.nodes += record.count(position) ? record.count(position)->nodes : 0;
   }
-  if (request.keepSolutions) {
-    const std::size_t listed = std::min(board.keptPrefix + 1, mine.size());
-    for (std::size_t position = 0; position < listed; ++position) {
-      for (Rows& rows : board.kept[position]) {
-        if (outcome.kept.size() < request.maxSolutions) {
-          outcome.kept.push_back(std::move(rows));
-        }
-      }
-    }
-    outcome.solutions = outcome.kept.size();
-  }
-  if (request.visit) {
-    outcome.solutions = board.handed;
-  }
-  outcome.complete = board.capReached || board.done == mine.size();
+  outcome.complete = record.done() == record.size();
+  strategy->conclude(record, outcome);
   return outcome;
 }
 

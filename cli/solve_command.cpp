@@ -14,7 +14,7 @@
 #include "cli/file_name.h"
 #include "cli/interrupt.h"
 #include "cli/number_option.h"
-#include "cli/ordered_work.h"
+#include "parallel/ordered_work.h"
 #include "cli/piece_set_option.h"
 #include "cli/solution_list.h"
 #include "cli/split_control.h"

@@ -3,6 +3,7 @@
 // which must add up to the whole search in the whole search's order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -88,7 +89,6 @@ TEST(SetSearchTest, PartsAddUpToTheWholeSearchInItsOrder) {
   };
   search.search(~std::uint64_t{0}, keepIn(whole));
   ASSERT_EQ(whole.size(), 11520U);
-  const std::uint64_t wholeNodes = search.nodes();
   for (const std::uint32_t depth : {0U, 1U, 2U, 3U, 7U, 9U}) {
     const std::vector<std::vector<std::uint32_t>> parts = search.parts(depth);
     std::vector<std::vector<std::uint32_t>> joined;
@@ -98,7 +98,23 @@ TEST(SetSearchTest, PartsAddUpToTheWholeSearchInItsOrder) {
     }
     EXPECT_EQ(sum, 11520U) << depth;
     EXPECT_EQ(joined, whole) << depth;
-    EXPECT_LE(parts.size(), wholeNodes);
+    // Each node of the tree at the cut is one part, once, in the search's order: rows are tried
+    // by increasing index, so the paths increase, and none lies below another. A part ends
+    // above the cut only where a solution does.
+    for (std::size_t at = 0; at < parts.size(); ++at) {
+      const std::vector<std::uint32_t>& part = parts[at];
+      if (at > 0) {
+        const std::vector<std::uint32_t>& before = parts[at - 1];
+        EXPECT_LT(before, part) << depth;
+        EXPECT_FALSE(before.size() <= part.size() &&
+                     std::equal(before.begin(), before.end(), part.begin()))
+            << depth;
+      }
+      ASSERT_LE(part.size(), depth);
+      if (part.size() < depth) {
+        EXPECT_EQ(search.searchPart(part, ~std::uint64_t{0}, {}), 1U) << depth;
+      }
+    }
   }
   // A path the search never takes holds nothing.
   const std::vector<std::uint32_t> notANode = {search.rowCount() - 1, 0};

@@ -152,25 +152,39 @@ TEST(SplitSearchTest, PartsFinishedEarlierAreTakenAsTheyWereAndNotSearchedAgain)
             split.run({.share = {1, static_cast<std::uint32_t>(split.partCount())}}).solutions);
 }
 
+// A share of the two-set 2 x 3 x 9 box is seconds of search on two threads: a stop at the first
+// poll after a part is finished finds it mid-run.
 TEST(SplitSearchTest, AStopKeepsOnlyThePartsFinished) {
-  const SplitSearch split(searchOf(cases()[0]));
+  const SplitSearch split(setSearchOf(SomaMatrix(Structure(2, 3, 9, true), PrePlacement(),
+                                                     PieceSet::fromLetters("AABBLLPPTTVVZZ"))));
   SplitHooks hooks;
-  hooks.stopRequested = [] { return true; };
+  std::size_t doneWhenPolled = 0;
+  hooks.progress = [&doneWhenPolled](const SplitProgress& progress) {
+    doneWhenPolled = progress.partsDone;
+  };
+  hooks.stopRequested = [&doneWhenPolled] { return doneWhenPolled > 0; };
   std::map<std::uint32_t, PartCount> saved;
   hooks.saveFinished = [&saved](const std::map<std::uint32_t, PartCount>& finished) {
     saved = finished;
   };
-  SplitRequest request{.jobs = 2};
+  SplitRequest request{.jobs = 2, .share = {0, 64}};
   request.hooks = &hooks;
   const SplitOutcome stopped = split.run(request);
-  EXPECT_LE(stopped.partsDone, split.partCount());
+  EXPECT_GT(stopped.partsDone, 0U);
+  EXPECT_LT(stopped.partsDone, stopped.partsInShare);
+  EXPECT_FALSE(stopped.complete);
+  ASSERT_EQ(saved.size(), stopped.partsDone);
+  // Each part finished counts what it counts searched alone; the parts cut in the middle add
+  // nothing.
   std::uint64_t solutions = 0;
   for (const auto& [index, part] : saved) {
-    solutions += part.solutions;
+    EXPECT_EQ(index % 64, 0U);
+    const SplitOutcome alone =
+        split.run({.share = {index, static_cast<std::uint32_t>(split.partCount())}});
+    EXPECT_EQ(part, (PartCount{alone.solutions, alone.nodes})) << index;
+    solutions += alone.solutions;
   }
-  EXPECT_EQ(saved.size(), stopped.partsDone);
-  EXPECT_EQ(solutions, stopped.solutions);
-  EXPECT_EQ(stopped.complete, stopped.partsDone == split.partCount());
+  EXPECT_EQ(stopped.solutions, solutions);
 }
 
 }  // namespace
