@@ -9,6 +9,7 @@
 
 #include "bitcover/distinct_search.h"
 #include "bitcover/matrix_search.h"
+#include "bitcover/split_search.h"
 #include "bitcover/symmetric_count.h"
 #include "frontier/frontier_count.h"
 

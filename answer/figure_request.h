@@ -19,7 +19,7 @@
 #include <optional>
 #include <span>
 
-#include "bitcover/split_search.h"
+#include "bitcover/split_parts.h"
 #include "soma/index_limits.h"
 
 namespace soma {

@@ -353,7 +353,7 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
   SplitHooks* hooks = request.hooks;
   std::map<std::uint32_t, PartCount> resumed;
   if (hooks != nullptr && hooks->resume && !request.keepSolutions && !request.visit) {
-    resumed = hooks->resume(*this);
+    resumed = hooks->resume(PartList(fingerprint_, parts_.size()));
   }
   PartRecord record(parts_.size(), request.share, resumed);
   const std::unique_ptr<PartStrategy> strategy = strategyFor(request, record.size());

@@ -22,50 +22,15 @@
 //   SplitOutcome all = split.run({.jobs = 8});
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <span>
 #include <vector>
 
 #include "bitcover/set_search.h"
+#include "bitcover/split_parts.h"
 
 namespace soma {
-
-struct PartCount {
-  std::uint64_t solutions = 0;
-  std::uint64_t nodes = 0;
-  bool operator==(const PartCount&) const = default;
-};
-
-// Which of N fixed shares of the parts a run does; index from 0.
-struct PartShare {
-  std::uint32_t index = 0;
-  std::uint32_t count = 1;
-};
-
-// What a run has done so far, as the hooks see it.
-struct SplitProgress {
-  std::size_t partsDone = 0;
-  std::size_t partsInShare = 0;
-  std::uint64_t solutions = 0;
-  std::chrono::steady_clock::duration elapsed{};
-};
-
-struct SplitHooks {
-  // Polled a few times a second; true stops the run, which then keeps only the parts it
-  // finished (a part cut in the middle counts for nothing).
-  std::function<bool()> stopRequested;
-  // Called a few times a second with what has been done.
-  std::function<void(const SplitProgress&)> progress;
-  // Called once before the search with the part list: the parts an earlier run finished,
-  // by index, which are not searched again. May throw to refuse the run.
-  std::function<std::map<std::uint32_t, PartCount>(const class SplitSearch&)> resume;
-  // Called with every part finished so far (those given included) after new ones finished,
-  // at most a few times a second and once more at the end.
-  std::function<void(const std::map<std::uint32_t, PartCount>&)> saveFinished;
-};
 
 struct SplitRequest {
   unsigned jobs = 1;
@@ -81,16 +46,6 @@ struct SplitRequest {
   // of the parts before the first unfinished one and some of that one's, in order.
   std::function<void(std::span<const std::uint32_t>)> visit = nullptr;
   SplitHooks* hooks = nullptr;
-};
-
-struct SplitOutcome {
-  std::uint64_t solutions = 0;  // of the parts finished (at most maxSolutions when kept)
-  std::uint64_t nodes = 0;      // entered below the parts' roots, roots included
-  std::size_t partCount = 0;    // of the whole list
-  std::size_t partsInShare = 0;
-  std::size_t partsDone = 0;  // of the share
-  bool complete = false;      // every part of the share searched (or the cap reached)
-  std::vector<std::vector<std::uint32_t>> kept;
 };
 
 class SplitSearch {

@@ -137,7 +137,7 @@ SplitControl::SplitControl(const SplitOptions& options, CommandIo& io)
   if (options.checkpoint.empty()) {
     return;
   }
-  hooks_.resume = [this](const SplitSearch& split) {
+  hooks_.resume = [this](const PartList& split) {
     fingerprint_ = split.fingerprint();
     partCount_ = split.partCount();
     const std::optional<Checkpoint> checkpoint = readCheckpoint(options_.checkpoint);

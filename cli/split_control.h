@@ -1,4 +1,4 @@
-// The command line's hold on a search split into parts (bitcover/split_search.h): which
+// The command line's hold on a search split into parts (answer/figure_request.h): which
 // share of the parts to run (`--part K/N`), progress on standard error (`--progress`, or
 // whenever standard error is a terminal), Ctrl-C ending the run with what it finished, and
 // a checkpoint file that keeps the finished parts so that the same command goes on from there.
@@ -20,7 +20,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "bitcover/split_search.h"
+#include "answer/figure_request.h"
 #include "cli/command_io.h"
 
 namespace soma::cli {

@@ -132,7 +132,7 @@ TEST(SplitSearchTest, PartsFinishedEarlierAreTakenAsTheyWereAndNotSearchedAgain)
   std::map<std::uint32_t, PartCount> saved;
   SplitHooks hooks;
   // Counts no search would give for parts 0 and 5: the total shows they were taken.
-  hooks.resume = [](const SplitSearch&) {
+  hooks.resume = [](const PartList&) {
     return std::map<std::uint32_t, PartCount>{{0, {1000000, 7}}, {5, {2000000, 9}}};
   };
   hooks.saveFinished = [&saved](const std::map<std::uint32_t, PartCount>& finished) {
@@ -156,7 +156,7 @@ TEST(SplitSearchTest, PartsFinishedEarlierAreTakenAsTheyWereAndNotSearchedAgain)
 // poll after a part is finished finds it mid-run.
 TEST(SplitSearchTest, AStopKeepsOnlyThePartsFinished) {
   const SplitSearch split(setSearchOf(SomaMatrix(Structure(2, 3, 9, true), PrePlacement(),
-                                                     PieceSet::fromLetters("AABBLLPPTTVVZZ"))));
+                                                 PieceSet::fromLetters("AABBLLPPTTVVZZ"))));
   SplitHooks hooks;
   std::size_t doneWhenPolled = 0;
   hooks.progress = [&doneWhenPolled](const SplitProgress& progress) {
