@@ -20,6 +20,27 @@ bool searchable(const FigureAnswer& figure) {
   return figure.status == FigureStatus::Admitted && !figure.obstacle;
 }
 
+// Keeps the solutions whose numbers a request lists as they pass, in the order met.
+class NumberedKeep {
+ public:
+  NumberedKeep(const std::vector<std::uint64_t>& only, FigureAnswer& figure)
+      : only_(only), figure_(figure) {}
+  void operator()(std::span<const std::uint32_t> rows) {
+    ++number_;
+    if (next_ < only_.size() && only_[next_] == number_) {
+      figure_.solutions.emplace_back(rows.begin(), rows.end());
+      figure_.keptNumbers.push_back(number_);
+      ++next_;
+    }
+  }
+
+ private:
+  const std::vector<std::uint64_t>& only_;
+  FigureAnswer& figure_;
+  std::uint64_t number_ = 0;
+  std::size_t next_ = 0;
+};
+
 // --- One full set: the dialogue's tree, in the dialogue's order ------------------------------
 
 // Without a cap, the search that breaks the figure's symmetry knows the total as exactly as the
@@ -41,6 +62,14 @@ void countFullSetClasses(FigureAnswer& figure) {
 // The first solutions are kept; the rest are counted by the faster search when the cap leaves
 // any uncounted.
 void keepFullSet(FigureAnswer& figure, const FigureRequest& request) {
+  if (!request.only.empty()) {
+    const auto last =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(request.only.back(), request.limit));
+    NumberedKeep keep(request.only, figure);
+    bitcoverSolverOf(*figure.matrix).search(last, [&keep](auto rows) { keep(rows); });
+    figure.solutionCount = countFullSet(*figure.matrix, request.limit);
+    return;
+  }
   if (request.first >= request.limit) {
     figure.solutions = firstSolutions(*figure.matrix, request.limit);
     figure.solutionCount = figure.solutions.size();
@@ -86,8 +115,10 @@ void splitSearch(FigureAnswer& figure, const FigureRequest& request, const Split
                                     .visit = plan.visit,
                                     .hooks = request.hooks});
   figure.solutionCount = outcome.solutions;
-  figure.solutions = std::move(outcome.kept);
-  outcome.kept.clear();
+  if (plan.keep) {
+    figure.solutions = std::move(outcome.kept);
+    outcome.kept.clear();
+  }
   figure.split = std::move(outcome);
   figure.share = request.share;
   figure.method = CountMethod::Search;
@@ -135,7 +166,37 @@ bool boundKeeping(FigureAnswer& figure, const FigureRequest& request, std::uint6
 // A cap searches as far as it and keeps what it met. Without one, the count comes first, by the
 // method that pays (two sets' billions are counted in a second, never held), and the search
 // stops after the last solution kept.
+// Only the numbers asked for are kept: the search hands every solution up to the last of them
+// by, and the count comes first (or, under a cap, is what the search met).
+void keepNumberedSet(FigureAnswer& figure, const FigureRequest& request) {
+  NumberedKeep keep(request.only, figure);
+  const auto pass = [&keep](std::span<const std::uint32_t> rows) { keep(rows); };
+  if (request.limit != kAllSolutions) {
+    splitSearch(figure, request, {.most = request.limit, .visit = pass});
+    return;
+  }
+  const std::uint64_t bound = request.mostKept.value_or(kMostKept);
+  if (!boundKeeping(figure, request, request.only.size(), bound, false)) {
+    return;
+  }
+  const std::uint64_t total = figure.solutionCount;
+  const CountMethod method = figure.method;
+  const std::uint64_t last = std::min(request.only.back(), total);
+  if (last == 0) {
+    return;
+  }
+  splitSearch(figure, request, {.most = last, .visit = pass});
+  if (!figure.stopped()) {
+    figure.solutionCount = total;
+    figure.method = method;
+  }
+}
+
 void keepSet(FigureAnswer& figure, const FigureRequest& request) {
+  if (!request.only.empty()) {
+    keepNumberedSet(figure, request);
+    return;
+  }
   const std::uint64_t bound = request.mostKept.value_or(kMostKept);
   if (request.limit != kAllSolutions) {
     const std::uint64_t wanted = std::min<std::uint64_t>(request.first, request.limit);

@@ -69,6 +69,9 @@ struct FigureAnswer {
   // How solutionCount was found: by walking a search tree or by the frontier programme.
   CountMethod method = CountMethod::Search;
   std::vector<SolutionRows> solutions;  // when kept
+  // With FigureRequest::only, the number of each solution kept (those beyond the last
+  // solution are not there).
+  std::vector<std::uint64_t> keptNumbers;
   // When counted or classed, unless Error or a set's search was stopped before its end.
   std::optional<DistinctSolutions> distinct;
   // When the split search ran: its parts, nodes and whether it finished (kept empty).

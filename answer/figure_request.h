@@ -5,6 +5,7 @@
 //   {.mode = AnswerMode::CountClasses}                        and how many essentially different
 //   {.mode = AnswerMode::Keep, .first = 3}                    the first 3 kept, all counted
 //   {.mode = AnswerMode::Keep, .limit = 10, .first = 10}      a search capped at 10, all kept
+//   {.mode = AnswerMode::Keep, .only = {2, 5000000}}          those two kept, all counted
 //   {.mode = AnswerMode::KeepClassed}                         every solution kept and classed
 //   {.mode = AnswerMode::Stream, .first = 5, .visit = print}  the first 5 handed out in order
 //
@@ -18,6 +19,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "bitcover/split_parts.h"
 #include "soma/index_limits.h"
@@ -57,6 +59,10 @@ struct FigureRequest {
   std::uint32_t limit = kAllSolutions;
   // Keep and Stream: how many of the first solutions are kept or handed out.
   std::uint64_t first = kEverySolution;
+  // Keep: when not empty, only the solutions of these numbers in the search's order (from 1,
+  // increasing, no repeats) are kept, the others only passed by: one solution far down a
+  // listing costs the walk to it, not the memory of all before it. `first` is then unused.
+  std::vector<std::uint64_t> only = {};
   // Keep and KeepClassed, for a set other than one full set: the most solutions kept; beyond,
   // nothing is kept and the answer says how many it would have kept. By default kMostKept
   // (kMostClassed for classes when nothing caps the search).

@@ -64,6 +64,23 @@ TEST_P(FigurePathTest, StreamsTheSolutionsInTheOrderTheyAreKept) {
   EXPECT_EQ(streamed, kept.solutions);
 }
 
+TEST_P(FigurePathTest, KeepsOnlyTheSolutionsOfTheNumbersAsked) {
+  const std::uint64_t last = GetParam().solutions;
+  const FigureAnswer all = answered(GetParam(), {.mode = AnswerMode::Keep});
+  const FigureAnswer some =
+      answered(GetParam(), {.mode = AnswerMode::Keep, .only = {2, 5, last, last + 3}});
+  EXPECT_EQ(some.solutionCount, last);
+  EXPECT_EQ(some.keptNumbers, (std::vector<std::uint64_t>{2, 5, last}));
+  EXPECT_EQ(some.solutions, (std::vector<SolutionRows>{all.solutions[1], all.solutions[4],
+                                                       all.solutions[last - 1]}));
+  // Under a cap the count is what the search met, the numbers past it kept from none.
+  const FigureAnswer capped =
+      answered(GetParam(), {.mode = AnswerMode::Keep, .limit = 6, .only = {5, 7}});
+  EXPECT_EQ(capped.solutionCount, 6U);
+  EXPECT_EQ(capped.keptNumbers, (std::vector<std::uint64_t>{5}));
+  EXPECT_EQ(capped.solutions, (std::vector<SolutionRows>{all.solutions[4]}));
+}
+
 TEST_P(FigurePathTest, ClassesTheKeptSolutionsAsTheCountOfClassesCountsThem) {
   const FigureAnswer classed = answered(GetParam(), {.mode = AnswerMode::KeepClassed});
   const FigureAnswer counted = answered(GetParam(), {.mode = AnswerMode::CountClasses});
@@ -94,6 +111,14 @@ TEST(FigurePathBoundsTest, ASetKeepsNothingPastTheBoundAndSaysHowManyItWouldKeep
   const FigureAnswer few = answered(block, {.mode = AnswerMode::Keep, .first = 71, .mostKept = 71});
   EXPECT_FALSE(few.keepRefused);
   EXPECT_EQ(few.solutions.size(), 71U);
+  // Numbers asked for count one each, however far down the listing.
+  const FigureAnswer numbered =
+      answered(block, {.mode = AnswerMode::Keep, .only = {3, 72}, .mostKept = 1});
+  ASSERT_TRUE(numbered.keepRefused);
+  EXPECT_EQ(numbered.keepRefused->solutions, 2U);
+  EXPECT_TRUE(
+      answered(block, {.mode = AnswerMode::Keep, .only = {72}, .mostKept = 1}).keptNumbers ==
+      std::vector<std::uint64_t>{72});
   const FigureAnswer classed = answered(block, {.mode = AnswerMode::KeepClassed, .mostKept = 71});
   ASSERT_TRUE(classed.keepRefused);
   EXPECT_TRUE(classed.keepRefused->toClass);
