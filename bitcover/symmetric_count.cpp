@@ -21,7 +21,7 @@
 #include <string>
 #include <utility>
 
-#include "frontier/frontier_count.h"
+#include "soma/count128.h"
 #include "soma/index_limits.h"
 
 namespace soma {

@@ -398,16 +398,6 @@ bool step(const StateTable& current, StateTable& next, const std::vector<Start>&
 
 }  // namespace
 
-std::string toDecimal(Count128 count) {
-  std::string digits;
-  do {
-    digits.push_back(static_cast<char>('0' + static_cast<int>(count % 10)));
-    count /= 10;
-  } while (count != 0);
-  std::reverse(digits.begin(), digits.end());
-  return digits;
-}
-
 std::vector<std::uint32_t> narrowestCellRanks(const SomaMatrix& matrix) {
   return narrowestOrder(matrix).rank;
 }

@@ -28,19 +28,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
 #include <vector>
 
+#include "soma/count128.h"
 #include "soma/soma_matrix.h"
 
 namespace soma {
-
-// Counts of two full sets and more can pass 64 bits; the programme adds in
-// 128 bits (a compiler extension of GCC and Clang, the project's compilers).
-__extension__ using Count128 = unsigned __int128;
-
-// The decimal digits of a count.
-std::string toDecimal(Count128 count);
 
 struct FrontierLimits {
   // Bytes the two tables of states may take together. 1.5 GiB by default,

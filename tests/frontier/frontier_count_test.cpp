@@ -98,12 +98,5 @@ TEST(FrontierCountTest, GivesUpBeyondItsMemoryBudget) {
   EXPECT_FALSE(countByFrontier(cube, tight).has_value());
 }
 
-TEST(FrontierCountTest, WritesCountsBeyondSixtyFourBits) {
-  EXPECT_EQ(toDecimal(0), "0");
-  EXPECT_EQ(toDecimal(40443182120ULL), "40443182120");
-  EXPECT_EQ(toDecimal(Count128{1} << 64), "18446744073709551616");
-  EXPECT_EQ(toDecimal(~Count128{0}), "340282366920938463463374607431768211455");
-}
-
 }  // namespace
 }  // namespace soma
