@@ -17,6 +17,7 @@
 #include <numeric>
 #include <vector>
 
+#include "soma/parity.h"
 #include "soma/set_parity.h"
 
 namespace soma {
@@ -215,8 +216,7 @@ std::vector<std::vector<Start>> startsByRank(const SomaMatrix& matrix, const Cel
       start.cells |= std::uint64_t{1} << (order.rank[cell] - low);
       const std::array<std::int32_t, 3> at =
           matrix.structure().cellCoordinates(static_cast<std::int32_t>(cell));
-      start.balance =
-          static_cast<std::int8_t>(start.balance + ((at[0] + at[1] + at[2]) % 2 == 0 ? 1 : -1));
+      start.balance = static_cast<std::int8_t>(start.balance + cellBalance(at[0], at[1], at[2]));
     }
     starts[low].push_back(start);
   }
@@ -266,8 +266,7 @@ ColourCheck colourCheck(const SomaMatrix& matrix, const CellOrder& order, const 
   for (std::int32_t cell = 0; cell < box.cellCount(); ++cell) {
     if (order.rank[static_cast<std::size_t>(cell)] != kNoRank) {
       const std::array<std::int32_t, 3> at = box.cellCoordinates(cell);
-      colour[order.rank[static_cast<std::size_t>(cell)]] =
-          (at[0] + at[1] + at[2]) % 2 == 0 ? 1 : -1;
+      colour[order.rank[static_cast<std::size_t>(cell)]] = cellBalance(at[0], at[1], at[2]);
     }
   }
   check.coveredBefore.assign(cellCount + 1, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "soma/orientation_table.h"
+#include "soma/parity.h"
 
 namespace soma {
 namespace {
@@ -60,7 +61,7 @@ std::uint32_t pieceBalances(std::uint8_t piece) {
     }
     std::int32_t balance = 0;
     for (const Offset& cube : entry.cubes()) {
-      balance += (cube.dx + cube.dy + cube.dz) % 2 == 0 ? 1 : -1;
+      balance += cellBalance(cube.dx, cube.dy, cube.dz);
     }
     balances |= 1U << (balance + kBalanceBias);
     balances |= 1U << (-balance + kBalanceBias);
@@ -76,7 +77,7 @@ SetParity::SetParity(const Structure& figure, const PieceSet& pieces)
       for (std::int32_t z = 0; z < figure.dimZ(); ++z, ++index) {
         if (figure.isFilled(index)) {
           ++filledCells_;
-          figureBalance_ += (x + y + z) % 2 == 0 ? 1 : -1;
+          figureBalance_ += cellBalance(x, y, z);
         }
       }
     }
@@ -109,7 +110,7 @@ std::int32_t SetParity::balanceOf(std::span<const std::int32_t> cells) const {
     const std::int32_t x = cell / (dimY_ * dimZ_);
     const std::int32_t y = cell / dimZ_ % dimY_;
     const std::int32_t z = cell % dimZ_;
-    balance += (x + y + z) % 2 == 0 ? 1 : -1;
+    balance += cellBalance(x, y, z);
   }
   return balance;
 }
