@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "frontier/frontier_count.h"
+#include "soma/cell_order.h"
 
 namespace soma {
 

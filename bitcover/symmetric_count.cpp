@@ -21,6 +21,7 @@
 #include <string>
 #include <utility>
 
+#include "soma/cell_order.h"
 #include "soma/count128.h"
 #include "soma/index_limits.h"
 
@@ -100,24 +101,7 @@ class OrbitSearch {
 // box's axes from the longest (slowest) to the shortest, so that the lowest open cubes lie in
 // a thin layer, as the frontier programme fills them.
 std::vector<std::uint32_t> numberCubes(const Structure& figure) {
-  const std::array<std::int32_t, 3> extents{figure.dimX(), figure.dimY(), figure.dimZ()};
-  std::array<std::size_t, 3> axes{0, 1, 2};
-  std::stable_sort(axes.begin(), axes.end(),
-                   [&](std::size_t a, std::size_t b) { return extents[a] > extents[b]; });
-  std::vector<std::uint32_t> numbers(static_cast<std::size_t>(figure.cellCount()), kNoIndex);
-  std::uint32_t next = 0;
-  std::array<std::int32_t, 3> at{};
-  for (at[axes[0]] = 0; at[axes[0]] < extents[axes[0]]; ++at[axes[0]]) {
-    for (at[axes[1]] = 0; at[axes[1]] < extents[axes[1]]; ++at[axes[1]]) {
-      for (at[axes[2]] = 0; at[axes[2]] < extents[axes[2]]; ++at[axes[2]]) {
-        const std::int32_t cell = figure.cellIndex(at[0], at[1], at[2]);
-        if (figure.isFilled(cell)) {
-          numbers[static_cast<std::size_t>(cell)] = next++;
-        }
-      }
-    }
-  }
-  return numbers;
+  return cellRanks(figure, longestAxesFirst(figure));
 }
 
 // The orbit of `row` under the powers of the symmetry, `row` first.

@@ -17,6 +17,7 @@
 #include <numeric>
 #include <vector>
 
+#include "soma/cell_order.h"
 #include "soma/parity.h"
 #include "soma/set_parity.h"
 
@@ -116,60 +117,6 @@ class StateTable {
   std::size_t size_ = 0;
   std::uint32_t shift_ = 64;
 };
-
-// The rank of every cell of the box in one order of the axes (kNoRank for
-// empty cells), and the frontier width it gives.
-constexpr std::uint32_t kNoRank = ~std::uint32_t{0};
-
-struct CellOrder {
-  std::vector<std::uint32_t> rank;
-  std::uint32_t width = 0;
-};
-
-CellOrder orderCells(const SomaMatrix& matrix, const std::array<int, 3>& axes) {
-  const Structure& box = matrix.structure();
-  std::vector<std::int32_t> cells;
-  for (std::int32_t cell = 0; cell < box.cellCount(); ++cell) {
-    if (box.isFilled(cell)) {
-      cells.push_back(cell);
-    }
-  }
-  const auto key = [&](std::int32_t cell) {
-    const std::array<std::int32_t, 3> at = box.cellCoordinates(cell);
-    return std::array<std::int32_t, 3>{at[axes[0]], at[axes[1]], at[axes[2]]};
-  };
-  std::stable_sort(cells.begin(), cells.end(),
-                   [&](std::int32_t a, std::int32_t b) { return key(a) < key(b); });
-  CellOrder order;
-  order.rank.assign(static_cast<std::size_t>(box.cellCount()), kNoRank);
-  for (std::size_t r = 0; r < cells.size(); ++r) {
-    order.rank[static_cast<std::size_t>(cells[r])] = static_cast<std::uint32_t>(r);
-  }
-  for (const Placement& placement : matrix.placements()) {
-    std::uint32_t low = kNoRank;
-    std::uint32_t high = 0;
-    for (const std::uint32_t cell : placement.cubes()) {
-      low = std::min(low, order.rank[cell]);
-      high = std::max(high, order.rank[cell]);
-    }
-    order.width = std::max(order.width, high - low + 1);
-  }
-  return order;
-}
-
-CellOrder narrowestOrder(const SomaMatrix& matrix) {
-  std::array<int, 3> axes{0, 1, 2};
-  CellOrder best;
-  bool first = true;
-  do {
-    CellOrder order = orderCells(matrix, axes);
-    if (first || order.width < best.width) {
-      best = std::move(order);
-      first = false;
-    }
-  } while (std::next_permutation(axes.begin(), axes.end()));
-  return best;
-}
 
 // A placement as the programme uses it: its cells relative to its lowest.
 struct Start {
@@ -396,14 +343,6 @@ bool step(const StateTable& current, StateTable& next, const std::vector<Start>&
 }
 
 }  // namespace
-
-std::vector<std::uint32_t> narrowestCellRanks(const SomaMatrix& matrix) {
-  return narrowestOrder(matrix).rank;
-}
-
-std::uint32_t frontierWidth(const SomaMatrix& matrix) {
-  return narrowestOrder(matrix).width;
-}
 
 std::optional<FrontierCount> countByFrontier(const SomaMatrix& matrix,
                                              const FrontierLimits& limits) {

@@ -12,9 +12,9 @@
 // ahead, no piece left) holds the number of solutions. Copies of a piece are
 // never told apart, so every solution is counted once.
 //
-// The cell order is the one of the six orders of the axes (slowest to
-// fastest) that keeps the frontier narrowest: a placement spans at most the
-// width of the frontier from its lowest cell to its highest.
+// The cell order is the narrowest of the six orders of the axes
+// (soma/cell_order.h): a placement spans at most the width of the frontier
+// from its lowest cell to its highest.
 //
 // Memory. The states of one step and of the next are kept in two hash
 // tables; when they would take more than the budget, the count gives up (and
@@ -28,8 +28,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <vector>
 
+#include "soma/cell_order.h"
 #include "soma/count128.h"
 #include "soma/soma_matrix.h"
 
@@ -41,7 +41,7 @@ struct FrontierLimits {
   std::size_t memoryBudget = std::size_t{3} << 29;
   // The axes from slowest to fastest in the cell order, instead of the narrowest order: the
   // same count by other states, which is how a count is checked a second way.
-  std::optional<std::array<int, 3>> axes;
+  std::optional<AxisOrder> axes;
   // Polled between two cells: true gives the count up, as a budget passed does, so that an
   // interrupt does not wait for the last cell of a large figure.
   std::function<bool()> stopRequested;
@@ -60,14 +60,5 @@ struct FrontierCount {
 // its states too many for the budget.
 std::optional<FrontierCount> countByFrontier(const SomaMatrix& matrix,
                                              const FrontierLimits& limits);
-
-// The rank of every cell of the matrix's box in the narrowest order (the cells of the figure
-// numbered 0, 1, ...; ~0 for an empty cell): the order a search that fills the first open cell
-// sweeps the figure in too.
-std::vector<std::uint32_t> narrowestCellRanks(const SomaMatrix& matrix);
-
-// The width of the narrowest frontier of the matrix's figure (0 when it has
-// no placement): what decides whether the programme pays.
-std::uint32_t frontierWidth(const SomaMatrix& matrix);
 
 }  // namespace soma
