@@ -173,9 +173,8 @@ std::vector<std::vector<Start>> startsByRank(const SomaMatrix& matrix, const Cel
 // The colour check of a state: the cells still open must have a balance
 // (black minus white) that the pieces left can make, or no filling of them
 // exists. The balances each count of pieces left can make are worked out once
-// (as bits balance + kBalanceBias of a 128-bit mask), when the fields are
-// narrow enough for a table; wider fields go unchecked.
-constexpr std::int32_t kBalanceBias = 64;
+// for every value of the fields, when they are narrow enough for a table;
+// wider fields go unchecked.
 constexpr std::uint32_t kMaxCheckedFieldBits = 20;
 
 struct ColourCheck {
@@ -183,7 +182,7 @@ struct ColourCheck {
   std::int32_t figureBalance = 0;
   std::vector<std::int32_t> coveredBefore;  // balance of the ranks below r
   std::vector<std::uint64_t> blackAhead;    // bit k: rank r + k is black
-  std::vector<Count128> reachable;          // by the fields' value
+  std::vector<BalanceSums> reachable;       // by the fields' value
 
   // The balance of the open cells of a state at `rank`.
   std::int32_t openBalance(std::size_t rank, std::uint64_t frontier) const {
@@ -196,7 +195,7 @@ struct ColourCheck {
   }
 
   bool admits(std::int32_t openBalance, std::uint64_t fieldsValue) const {
-    return !enabled || (reachable[fieldsValue] >> (openBalance + kBalanceBias) & 1) != 0;
+    return !enabled || reachable[fieldsValue].holds(openBalance);
   }
 };
 
@@ -226,27 +225,16 @@ ColourCheck colourCheck(const SomaMatrix& matrix, const CellOrder& order, const 
     }
   }
   // Every value of the fields, as the copies left of each piece.
-  check.reachable.assign(std::size_t{1} << fieldBits, 0);
+  check.reachable.resize(std::size_t{1} << fieldBits);
   for (std::size_t value = 0; value < check.reachable.size(); ++value) {
-    Count128 sums = Count128{1} << kBalanceBias;
     const std::uint64_t key = std::uint64_t{value} << frontierBits;
+    std::array<std::uint32_t, pieceCount> copies{};
     for (std::size_t piece = 0; piece < pieceCount; ++piece) {
-      if (fields.one[piece] == 0) {
-        continue;
-      }
-      const std::uint64_t copies = (key & fields.mask[piece]) / fields.one[piece];
-      const std::uint32_t balances = pieceBalances(static_cast<std::uint8_t>(piece));
-      for (std::uint64_t copy = 0; copy < copies; ++copy) {
-        Count128 next = 0;
-        for (std::int32_t b = -4; b <= 4; ++b) {
-          if ((balances >> (b + 4) & 1U) != 0) {
-            next |= b >= 0 ? sums << b : sums >> -b;
-          }
-        }
-        sums = next;
+      if (fields.one[piece] != 0) {
+        copies[piece] = static_cast<std::uint32_t>((key & fields.mask[piece]) / fields.one[piece]);
       }
     }
-    check.reachable[value] = sums;
+    check.reachable[value] = BalanceSums(copies);
   }
   check.enabled = true;
   return check;
