@@ -65,6 +65,13 @@ std::size_t deadSlot(std::uint64_t covered, std::uint64_t left, std::uint32_t bi
 
 }  // namespace
 
+void checkFigureCubes(std::uint32_t cubes) {
+  if (cubes > SetSearch::kMaxCells) {
+    throw std::invalid_argument("a figure of more than " + std::to_string(SetSearch::kMaxCells) +
+                                " cubes is too large to search");
+  }
+}
+
 SetSearch::SetSearch(SetProblem problem) : problem_((checkProblem(problem), std::move(problem))) {
   const std::size_t rows = problem_.rowCells.size();
   std::vector<std::uint32_t> order(rows);

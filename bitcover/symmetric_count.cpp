@@ -21,6 +21,7 @@
 #include <string>
 #include <utility>
 
+#include "bitcover/set_search.h"
 #include "soma/cell_order.h"
 #include "soma/count128.h"
 #include "soma/index_limits.h"
@@ -28,7 +29,6 @@
 namespace soma {
 namespace {
 
-constexpr std::uint32_t kMaxCubes = 64;
 // The order of an isometry of the cube is 1, 2, 3, 4 or 6: no orbit is longer.
 [[maybe_unused]] constexpr std::size_t kLongestOrbit = 6;
 
@@ -152,12 +152,10 @@ void addOrbit(const SomaMatrix& matrix, const std::vector<std::uint32_t>& cubeNu
 OrbitProblem orbitProblem(const SomaMatrix& matrix, const FigureSymmetries& symmetries,
                           std::uint32_t symmetry) {
   const std::uint32_t cubes = static_cast<std::uint32_t>(matrix.structure().filledCount());
-  if (cubes > kMaxCubes) {
-    throw std::invalid_argument("a figure of more than 64 cubes is too large to search");
-  }
+  checkFigureCubes(cubes);
   OrbitProblem problem;
   problem.orbitsOfCube.resize(cubes);
-  problem.allCubes = cubes == kMaxCubes ? ~std::uint64_t{0} : (std::uint64_t{1} << cubes) - 1;
+  problem.allCubes = cubes == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << cubes) - 1;
   for (std::size_t piece = 0; piece < pieceCount; ++piece) {
     problem.copies[piece] = matrix.pieces().copies(piece);
   }
