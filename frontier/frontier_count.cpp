@@ -240,8 +240,6 @@ ColourCheck colourCheck(const SomaMatrix& matrix, const CellOrder& order, const 
   return check;
 }
 
-// Moves the table's states one cell on into `next`, growing it as needed;
-// false when that would pass the budget.
 // The additions to the next table wait in a short queue, their slots'
 // cache lines fetched meanwhile: an addition is a random access into a large
 // table, and without the queue the programme spends most of its time waiting
