@@ -328,10 +328,14 @@ bool step(const StateTable& current, StateTable& next, const std::vector<Start>&
   return withinBudget;
 }
 
+FrontierCount gaveUp(FrontierCount result, FrontierOutcome outcome) {
+  result.outcome = outcome;
+  return result;
+}
+
 }  // namespace
 
-std::optional<FrontierCount> countByFrontier(const SomaMatrix& matrix,
-                                             const FrontierLimits& limits) {
+FrontierCount countByFrontier(const SomaMatrix& matrix, const FrontierLimits& limits) {
   FrontierCount result;
   if (matrix.parityRejected() || matrix.placements().empty()) {
     return result;
@@ -339,10 +343,10 @@ std::optional<FrontierCount> countByFrontier(const SomaMatrix& matrix,
   const CellOrder order = limits.axes ? orderCells(matrix, *limits.axes) : narrowestOrder(matrix);
   const std::uint32_t frontierBits = order.width - 1;
   const PieceFields fields = pieceFields(matrix.pieces(), frontierBits);
-  if (fields.bits > 63) {
-    return std::nullopt;  // a key must stay below the empty slot's all-ones
-  }
   result.width = order.width;
+  if (fields.bits > 63) {
+    return gaveUp(result, FrontierOutcome::TooLarge);  // a key stays below the empty slot's
+  }
   const auto cellCount = static_cast<std::size_t>(matrix.structure().filledCount());
   const std::vector<std::vector<Start>> starts = startsByRank(matrix, order, cellCount);
   const std::uint64_t frontierMask = (std::uint64_t{1} << frontierBits) - 1;
@@ -356,13 +360,13 @@ std::optional<FrontierCount> countByFrontier(const SomaMatrix& matrix,
     // A table sized for about as many states as this step holds; it grows
     // if the next step holds more.
     next.reset(std::max<std::size_t>(16, std::bit_ceil(2 * current.size() + 1)));
-    if (current.bytes() + next.bytes() > limits.memoryBudget ||
-        (limits.stopRequested && limits.stopRequested())) {
-      return std::nullopt;
+    if (limits.stopRequested && limits.stopRequested()) {
+      return gaveUp(result, FrontierOutcome::Stopped);
     }
-    if (!step(current, next, starts[cell], fields, frontierMask, colours, cell, frontierBits,
+    if (current.bytes() + next.bytes() > limits.memoryBudget ||
+        !step(current, next, starts[cell], fields, frontierMask, colours, cell, frontierBits,
               limits, result)) {
-      return std::nullopt;
+      return gaveUp(result, FrontierOutcome::TooLarge);
     }
     result.peakBytes = std::max(result.peakBytes, current.bytes() + next.bytes());
     result.states += next.size();

@@ -20,7 +20,8 @@
 // tables; when they would take more than the budget, the count gives up (and
 // the caller searches instead) rather than swap or die.
 //
-//   std::optional<FrontierCount> count = countByFrontier(matrix, {});
+//   FrontierCount count = countByFrontier(matrix, {});
+//   if (count.outcome == FrontierOutcome::Counted) { ... count.solutions ... }
 #pragma once
 
 #include <array>
@@ -42,23 +43,32 @@ struct FrontierLimits {
   // The axes from slowest to fastest in the cell order, instead of the narrowest order: the
   // same count by other states, which is how a count is checked a second way.
   std::optional<AxisOrder> axes;
-  // Polled between two cells: true gives the count up, as a budget passed does, so that an
-  // interrupt does not wait for the last cell of a large figure.
+  // Polled between two cells: true gives the count up, so that an interrupt does not wait
+  // for the last cell of a large figure.
   std::function<bool()> stopRequested;
 };
 
+// How a count ended. A caller that gave up on the programme searches instead, or, stopped,
+// reports what it has.
+enum class FrontierOutcome {
+  Counted,
+  // The frontier too wide for a state (the frontier and the pieces left must fit in 63
+  // bits), or the states too many for the memory budget.
+  TooLarge,
+  Stopped,  // stopRequested said so
+};
+
 struct FrontierCount {
-  Count128 solutions = 0;
+  FrontierOutcome outcome = FrontierOutcome::Counted;
+  Count128 solutions = 0;        // when counted
   std::uint32_t width = 0;       // cells of the frontier, the lowest open one included
   std::uint64_t states = 0;      // states met over all the steps
   std::uint64_t peakStates = 0;  // the most states of one step
   std::size_t peakBytes = 0;     // the most the two tables took at once
 };
 
-// The number of solutions of the matrix, or nothing when its frontier is too
-// wide for a state (the frontier and the pieces left must fit in 63 bits) or
-// its states too many for the budget.
-std::optional<FrontierCount> countByFrontier(const SomaMatrix& matrix,
-                                             const FrontierLimits& limits);
+// The number of solutions of the matrix, or why the count gave up; the other
+// members tell how far it went.
+FrontierCount countByFrontier(const SomaMatrix& matrix, const FrontierLimits& limits);
 
 }  // namespace soma
