@@ -182,7 +182,7 @@ struct ColourCheck {
   std::int32_t figureBalance = 0;
   std::vector<std::int32_t> coveredBefore;  // balance of the ranks below r
   std::vector<std::uint64_t> blackAhead;    // bit k: rank r + k is black
-  std::vector<BalanceSums> reachable;       // by the fields' value
+  std::vector<Count128> reachable;          // BalanceSums::asWord() by the fields' value
 
   // The balance of the open cells of a state at `rank`.
   std::int32_t openBalance(std::size_t rank, std::uint64_t frontier) const {
@@ -195,7 +195,11 @@ struct ColourCheck {
   }
 
   bool admits(std::int32_t openBalance, std::uint64_t fieldsValue) const {
-    return !enabled || reachable[fieldsValue].holds(openBalance);
+    // Every sum lies in the word, so a balance outside it is one that no pieces left make:
+    // masking its bit keeps the shift defined without a branch, and whatever the bit says
+    // there, the state has no completion to lose or to add.
+    const auto bit = static_cast<std::uint32_t>(openBalance + BalanceSums::kWordBias) & 127U;
+    return !enabled || (reachable[fieldsValue] >> bit & 1) != 0;
   }
 };
 
@@ -234,7 +238,11 @@ ColourCheck colourCheck(const SomaMatrix& matrix, const CellOrder& order, const 
         copies[piece] = static_cast<std::uint32_t>((key & fields.mask[piece]) / fields.one[piece]);
       }
     }
-    check.reachable[value] = BalanceSums(copies);
+    const std::optional<Count128> sums = BalanceSums(copies).asWord();
+    if (!sums) {
+      return ColourCheck{};  // sums too far out for a word, left unchecked as wide fields are
+    }
+    check.reachable[value] = *sums;
   }
   check.enabled = true;
   return check;

@@ -84,6 +84,17 @@ void BalanceSums::add(std::uint8_t piece) {
   sums_ = next;
 }
 
+std::optional<Count128> BalanceSums::asWord() const {
+  constexpr std::size_t kFirst = kBound - kWordBias;  // the bit of sum -64
+  const decltype(sums_) below = sums_ << (sums_.size() - kFirst);
+  const decltype(sums_) word = sums_ >> kFirst;
+  if (below.any() || (word >> 128).any()) {
+    return std::nullopt;
+  }
+  const decltype(sums_) lowBits(~std::uint64_t{0});
+  return Count128{(word >> 64).to_ullong()} << 64 | (word & lowBits).to_ullong();
+}
+
 SetParity::SetParity(const Structure& figure, const PieceSet& pieces)
     : dimY_(figure.dimY()), dimZ_(figure.dimZ()) {
   std::int32_t index = 0;

@@ -20,9 +20,11 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "soma/count128.h"
 #include "soma/piece_set.h"
 #include "soma/pieces.h"
 #include "structure/structure.h"
@@ -48,6 +50,13 @@ class BalanceSums {
   bool holds(std::int32_t sum) const {
     return sum >= -kBound && sum <= kBound && sums_[static_cast<std::size_t>(sum + kBound)];
   }
+
+  // The sums as bits sum + kWordBias of one 128-bit word, or nothing when some
+  // sum lies outside -64 to 63. A test of the word is one shift: what the
+  // frontier programme's inner loop can afford once per state and placement
+  // (holds() there cost it 5% on the cube).
+  static constexpr std::int32_t kWordBias = 64;
+  std::optional<Count128> asWord() const;
 
  private:
   std::bitset<2 * kBound + 1> sums_;  // bit sum + kBound

@@ -92,6 +92,31 @@ TEST(SetParityTest, ReachableBalancesAreSumsOverTheCopies) {
   }
 }
 
+// The word the frontier programme tests: bit sum + 64 for each sum, and no
+// word at all once a sum lies beyond it, rather than a word that drops it.
+TEST(BalanceSumsTest, FitsAWordOnlyWhenEverySumDoes) {
+  const auto copiesOf = [](const std::string& letters) {
+    const PieceSet set = PieceSet::fromLetters(letters);
+    std::array<std::uint32_t, pieceCount> copies{};
+    for (std::size_t piece = 0; piece < pieceCount; ++piece) {
+      copies[piece] = set.copies(piece);
+    }
+    return copies;
+  };
+  const auto bit = [](std::int32_t sum) { return Count128{1} << (sum + 64); };
+  EXPECT_EQ(BalanceSums().asWord(), bit(0));
+  EXPECT_EQ(BalanceSums(copiesOf("VVL")).asWord(), bit(-2) | bit(0) | bit(2));
+  // 15 P and 15 T reach +-60, and three V more every odd sum up to +-63,
+  // which the word still holds; a fourth V reaches +64, past its top.
+  Count128 odd = 0;
+  for (std::int32_t sum = -63; sum <= 63; sum += 2) {
+    odd |= bit(sum);
+  }
+  const std::string many = std::string(15, 'P') + std::string(15, 'T');
+  EXPECT_EQ(BalanceSums(copiesOf(many + "VVV")).asWord(), odd);
+  EXPECT_EQ(BalanceSums(copiesOf(many + "VVVV")).asWord(), std::nullopt);
+}
+
 TEST(SetParityTest, RefusesFiguresOfTheWrongSizeOrBalance) {
   // A 1 x 2 x 6 bar: balance 0, 12 cubes.
   const Structure bar(1, 2, 6, true);
