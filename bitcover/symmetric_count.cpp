@@ -24,7 +24,6 @@
 #include "bitcover/set_search.h"
 #include "soma/cell_order.h"
 #include "soma/count128.h"
-#include "soma/index_limits.h"
 
 namespace soma {
 namespace {
@@ -97,7 +96,7 @@ class OrbitSearch {
   std::uint64_t nodes_ = 0;
 };
 
-// Cell -> the number of its cube, kNoIndex for empty space. Cubes are numbered along the
+// Cell -> the number of its cube, kNoRank for empty space. Cubes are numbered along the
 // box's axes from the longest (slowest) to the shortest, so that the lowest open cubes lie in
 // a thin layer, as the frontier programme fills them.
 std::vector<std::uint32_t> numberCubes(const Structure& figure) {
