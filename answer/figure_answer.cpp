@@ -134,11 +134,12 @@ void countSet(FigureAnswer& figure, const FigureRequest& request) {
     if (request.hooks != nullptr) {
       limits.stopRequested = request.hooks->stopRequested;
     }
-    if (const std::optional<FrontierCount> count = countByFrontier(*figure.matrix, limits)) {
-      if (count->solutions > std::numeric_limits<std::uint64_t>::max()) {
+    if (const FrontierCount count = countByFrontier(*figure.matrix, limits);
+        count.outcome == FrontierOutcome::Counted) {
+      if (count.solutions > std::numeric_limits<std::uint64_t>::max()) {
         throw std::overflow_error("the count passes 64 bits");
       }
-      figure.solutionCount = static_cast<std::uint64_t>(count->solutions);
+      figure.solutionCount = static_cast<std::uint64_t>(count.solutions);
       figure.method = CountMethod::Frontier;
       return;
     }

@@ -17,16 +17,16 @@ namespace {
 
 void countByFrontiers(benchmark::State& state, soma::Structure box, soma::PieceSet pieces) {
   const soma::SomaMatrix matrix(std::move(box), soma::PrePlacement(), pieces);
-  std::optional<soma::FrontierCount> count;
+  soma::FrontierCount count;
   for (auto _ : state) {
     count = soma::countByFrontier(matrix, {});
     benchmark::DoNotOptimize(count);
   }
-  if (count) {
-    state.counters["solutions"] = static_cast<double>(count->solutions);
-    state.counters["states"] = static_cast<double>(count->states);
-    state.counters["peakStates"] = static_cast<double>(count->peakStates);
-    state.counters["width"] = count->width;
+  if (count.outcome == soma::FrontierOutcome::Counted) {
+    state.counters["solutions"] = static_cast<double>(count.solutions);
+    state.counters["states"] = static_cast<double>(count.states);
+    state.counters["peakStates"] = static_cast<double>(count.peakStates);
+    state.counters["width"] = count.width;
   }
 }
 

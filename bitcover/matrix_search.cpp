@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "frontier/frontier_count.h"
+#include "soma/cell_order.h"
 
 namespace soma {
 
@@ -59,9 +59,7 @@ SetSearch setSearchOf(const SomaMatrix& matrix) {
   for (std::size_t piece = 0; piece < pieceCount; ++piece) {
     problem.copies[piece] = matrix.pieces().copies(piece);
   }
-  if (problem.cellCount > SetSearch::kMaxCells) {
-    throw std::invalid_argument("a figure of more than 64 cubes is too large to search");
-  }
+  checkFigureCubes(problem.cellCount);
   // A cube that no row covers (or a refused figure, which has no rows) leaves no solution; the
   // columns are only the covered cells, so that cube stands in as one column without rows.
   if (matrix.parityRejected() ||

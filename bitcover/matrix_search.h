@@ -29,7 +29,7 @@ std::vector<std::vector<std::uint32_t>> firstSolutions(const SomaMatrix& matrix,
                                                        std::uint64_t* searchCalls = nullptr);
 
 // The set search of a matrix built from any set of pieces: one column per used cell, numbered
-// in the figure's narrowest sweep (the frontier count's order, frontier/frontier_count.h), which
+// in the figure's narrowest sweep (the frontier count's order, soma/cell_order.h), which
 // is the order the search fills them in, and the matrix's rows in their order, so that a solution's
 // rows decode with SomaMatrix::decode. Throws std::invalid_argument when more than 64 cells are
 // used.

@@ -65,6 +65,13 @@ std::size_t deadSlot(std::uint64_t covered, std::uint64_t left, std::uint32_t bi
 
 }  // namespace
 
+void checkFigureCubes(std::uint32_t cubes) {
+  if (cubes > SetSearch::kMaxCells) {
+    throw std::invalid_argument("a figure of more than " + std::to_string(SetSearch::kMaxCells) +
+                                " cubes is too large to search");
+  }
+}
+
 SetSearch::SetSearch(SetProblem problem) : problem_((checkProblem(problem), std::move(problem))) {
   const std::size_t rows = problem_.rowCells.size();
   std::vector<std::uint32_t> order(rows);
@@ -97,18 +104,14 @@ SetSearch::SetSearch(SetProblem problem) : problem_((checkProblem(problem), std:
   }
   groups->start.back() = static_cast<std::uint32_t>(groups->candidates.size());
   groups_ = std::move(groups);
-  std::uint32_t pieces = 0;
-  for (const std::uint32_t copies : problem_.copies) {
-    pieces += copies;
-  }
-  pieceTotal_ = pieces;
+  pieceTotal_ = pieceTotal(problem_.copies);
   // Some tens of slots a row, at most 2^16 (1 MB, a core's own cache on the machine measured:
   // one table per thread, and 15 tables of 2 MB filled the cache the cores share). A small
   // figure's walk does not pay for touching a large table.
   deadBits_ = std::clamp<std::uint32_t>(static_cast<std::uint32_t>(std::bit_width(rows)) + 6, 10,
                                         kMostDeadBits);
-  levels_.assign(std::size_t{pieces} + 1, {});
-  chosen_.assign(std::size_t{pieces} + 1, 0);
+  levels_.assign(std::size_t{pieceTotal_} + 1, {});
+  chosen_.assign(std::size_t{pieceTotal_} + 1, 0);
 }
 
 // The cells a window pattern marks covered: bit b of the pattern is cell cell + 1 + b.

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "soma/pieces.h"
+#include "structure/file_limits.h"
 
 namespace soma {
 
@@ -52,9 +53,16 @@ struct SetProblem {
   std::uint32_t cellCount = 0;  // at most 64
 };
 
+// Throws std::invalid_argument, saying that the figure is too large to
+// search, for a figure of more cubes than a search's masks hold (kMaxCells):
+// the check of every search that numbers a figure's cubes in one mask.
+void checkFigureCubes(std::uint32_t cubes);
+
 class SetSearch {
  public:
-  static constexpr std::uint32_t kMaxCells = 64;
+  // A row's cells are one 64-bit mask: as many as a figure may have cubes.
+  static constexpr auto kMaxCells = static_cast<std::uint32_t>(fileMostCubes);
+  static_assert(kMaxCells <= 64);
   // The rows of a solution, outermost choice first; valid only during the call.
   using Visit = std::function<void(std::span<const std::uint32_t>)>;
 

@@ -41,10 +41,7 @@ constexpr std::size_t kPartsAhead = 1024;
 // The cut of the tree at the shallowest depth that gives kWantedParts parts; deeper cuts
 // stop once the list no longer grows (every path has ended above the cut).
 std::vector<Rows> cutTree(SetSearch& search) {
-  std::uint32_t levels = 0;
-  for (const std::uint32_t copies : search.problem().copies) {
-    levels += copies;
-  }
+  const std::uint32_t levels = pieceTotal(search.problem().copies);
   std::vector<Rows> parts = search.parts(1);
   for (std::uint32_t depth = 2; parts.size() < SplitSearch::kWantedParts && depth <= levels;
        ++depth) {

@@ -21,13 +21,13 @@
 #include <string>
 #include <utility>
 
-#include "frontier/frontier_count.h"
-#include "soma/index_limits.h"
+#include "bitcover/set_search.h"
+#include "soma/cell_order.h"
+#include "soma/count128.h"
 
 namespace soma {
 namespace {
 
-constexpr std::uint32_t kMaxCubes = 64;
 // The order of an isometry of the cube is 1, 2, 3, 4 or 6: no orbit is longer.
 [[maybe_unused]] constexpr std::size_t kLongestOrbit = 6;
 
@@ -96,28 +96,11 @@ class OrbitSearch {
   std::uint64_t nodes_ = 0;
 };
 
-// Cell -> the number of its cube, kNoIndex for empty space. Cubes are numbered along the
+// Cell -> the number of its cube, kNoRank for empty space. Cubes are numbered along the
 // box's axes from the longest (slowest) to the shortest, so that the lowest open cubes lie in
 // a thin layer, as the frontier programme fills them.
 std::vector<std::uint32_t> numberCubes(const Structure& figure) {
-  const std::array<std::int32_t, 3> extents{figure.dimX(), figure.dimY(), figure.dimZ()};
-  std::array<std::size_t, 3> axes{0, 1, 2};
-  std::stable_sort(axes.begin(), axes.end(),
-                   [&](std::size_t a, std::size_t b) { return extents[a] > extents[b]; });
-  std::vector<std::uint32_t> numbers(static_cast<std::size_t>(figure.cellCount()), kNoIndex);
-  std::uint32_t next = 0;
-  std::array<std::int32_t, 3> at{};
-  for (at[axes[0]] = 0; at[axes[0]] < extents[axes[0]]; ++at[axes[0]]) {
-    for (at[axes[1]] = 0; at[axes[1]] < extents[axes[1]]; ++at[axes[1]]) {
-      for (at[axes[2]] = 0; at[axes[2]] < extents[axes[2]]; ++at[axes[2]]) {
-        const std::int32_t cell = figure.cellIndex(at[0], at[1], at[2]);
-        if (figure.isFilled(cell)) {
-          numbers[static_cast<std::size_t>(cell)] = next++;
-        }
-      }
-    }
-  }
-  return numbers;
+  return cellRanks(figure, longestAxesFirst(figure));
 }
 
 // The orbit of `row` under the powers of the symmetry, `row` first.
@@ -168,12 +151,10 @@ void addOrbit(const SomaMatrix& matrix, const std::vector<std::uint32_t>& cubeNu
 OrbitProblem orbitProblem(const SomaMatrix& matrix, const FigureSymmetries& symmetries,
                           std::uint32_t symmetry) {
   const std::uint32_t cubes = static_cast<std::uint32_t>(matrix.structure().filledCount());
-  if (cubes > kMaxCubes) {
-    throw std::invalid_argument("a figure of more than 64 cubes is too large to search");
-  }
+  checkFigureCubes(cubes);
   OrbitProblem problem;
   problem.orbitsOfCube.resize(cubes);
-  problem.allCubes = cubes == kMaxCubes ? ~std::uint64_t{0} : (std::uint64_t{1} << cubes) - 1;
+  problem.allCubes = cubes == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << cubes) - 1;
   for (std::size_t piece = 0; piece < pieceCount; ++piece) {
     problem.copies[piece] = matrix.pieces().copies(piece);
   }

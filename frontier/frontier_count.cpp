@@ -14,9 +14,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <numeric>
 #include <vector>
 
+#include "soma/cell_order.h"
+#include "soma/parity.h"
 #include "soma/set_parity.h"
 
 namespace soma {
@@ -116,60 +117,6 @@ class StateTable {
   std::uint32_t shift_ = 64;
 };
 
-// The rank of every cell of the box in one order of the axes (kNoRank for
-// empty cells), and the frontier width it gives.
-constexpr std::uint32_t kNoRank = ~std::uint32_t{0};
-
-struct CellOrder {
-  std::vector<std::uint32_t> rank;
-  std::uint32_t width = 0;
-};
-
-CellOrder orderCells(const SomaMatrix& matrix, const std::array<int, 3>& axes) {
-  const Structure& box = matrix.structure();
-  std::vector<std::int32_t> cells;
-  for (std::int32_t cell = 0; cell < box.cellCount(); ++cell) {
-    if (box.isFilled(cell)) {
-      cells.push_back(cell);
-    }
-  }
-  const auto key = [&](std::int32_t cell) {
-    const std::array<std::int32_t, 3> at = box.cellCoordinates(cell);
-    return std::array<std::int32_t, 3>{at[axes[0]], at[axes[1]], at[axes[2]]};
-  };
-  std::stable_sort(cells.begin(), cells.end(),
-                   [&](std::int32_t a, std::int32_t b) { return key(a) < key(b); });
-  CellOrder order;
-  order.rank.assign(static_cast<std::size_t>(box.cellCount()), kNoRank);
-  for (std::size_t r = 0; r < cells.size(); ++r) {
-    order.rank[static_cast<std::size_t>(cells[r])] = static_cast<std::uint32_t>(r);
-  }
-  for (const Placement& placement : matrix.placements()) {
-    std::uint32_t low = kNoRank;
-    std::uint32_t high = 0;
-    for (const std::uint32_t cell : placement.cubes()) {
-      low = std::min(low, order.rank[cell]);
-      high = std::max(high, order.rank[cell]);
-    }
-    order.width = std::max(order.width, high - low + 1);
-  }
-  return order;
-}
-
-CellOrder narrowestOrder(const SomaMatrix& matrix) {
-  std::array<int, 3> axes{0, 1, 2};
-  CellOrder best;
-  bool first = true;
-  do {
-    CellOrder order = orderCells(matrix, axes);
-    if (first || order.width < best.width) {
-      best = std::move(order);
-      first = false;
-    }
-  } while (std::next_permutation(axes.begin(), axes.end()));
-  return best;
-}
-
 // A placement as the programme uses it: its cells relative to its lowest.
 struct Start {
   std::uint64_t cells = 0;
@@ -215,8 +162,7 @@ std::vector<std::vector<Start>> startsByRank(const SomaMatrix& matrix, const Cel
       start.cells |= std::uint64_t{1} << (order.rank[cell] - low);
       const std::array<std::int32_t, 3> at =
           matrix.structure().cellCoordinates(static_cast<std::int32_t>(cell));
-      start.balance =
-          static_cast<std::int8_t>(start.balance + ((at[0] + at[1] + at[2]) % 2 == 0 ? 1 : -1));
+      start.balance = static_cast<std::int8_t>(start.balance + cellBalance(at[0], at[1], at[2]));
     }
     starts[low].push_back(start);
   }
@@ -226,9 +172,8 @@ std::vector<std::vector<Start>> startsByRank(const SomaMatrix& matrix, const Cel
 // The colour check of a state: the cells still open must have a balance
 // (black minus white) that the pieces left can make, or no filling of them
 // exists. The balances each count of pieces left can make are worked out once
-// (as bits balance + kBalanceBias of a 128-bit mask), when the fields are
-// narrow enough for a table; wider fields go unchecked.
-constexpr std::int32_t kBalanceBias = 64;
+// for every value of the fields, when they are narrow enough for a table;
+// wider fields go unchecked.
 constexpr std::uint32_t kMaxCheckedFieldBits = 20;
 
 struct ColourCheck {
@@ -236,7 +181,7 @@ struct ColourCheck {
   std::int32_t figureBalance = 0;
   std::vector<std::int32_t> coveredBefore;  // balance of the ranks below r
   std::vector<std::uint64_t> blackAhead;    // bit k: rank r + k is black
-  std::vector<Count128> reachable;          // by the fields' value
+  std::vector<Count128> reachable;          // BalanceSums::asWord() by the fields' value
 
   // The balance of the open cells of a state at `rank`.
   std::int32_t openBalance(std::size_t rank, std::uint64_t frontier) const {
@@ -249,7 +194,11 @@ struct ColourCheck {
   }
 
   bool admits(std::int32_t openBalance, std::uint64_t fieldsValue) const {
-    return !enabled || (reachable[fieldsValue] >> (openBalance + kBalanceBias) & 1) != 0;
+    // Every sum lies in the word, so a balance outside it is one that no pieces left make:
+    // masking its bit keeps the shift defined without a branch, and whatever the bit says
+    // there, the state has no completion to lose or to add.
+    const auto bit = static_cast<std::uint32_t>(openBalance + BalanceSums::kWordBias) & 127U;
+    return !enabled || (reachable[fieldsValue] >> bit & 1) != 0;
   }
 };
 
@@ -266,8 +215,7 @@ ColourCheck colourCheck(const SomaMatrix& matrix, const CellOrder& order, const 
   for (std::int32_t cell = 0; cell < box.cellCount(); ++cell) {
     if (order.rank[static_cast<std::size_t>(cell)] != kNoRank) {
       const std::array<std::int32_t, 3> at = box.cellCoordinates(cell);
-      colour[order.rank[static_cast<std::size_t>(cell)]] =
-          (at[0] + at[1] + at[2]) % 2 == 0 ? 1 : -1;
+      colour[order.rank[static_cast<std::size_t>(cell)]] = cellBalance(at[0], at[1], at[2]);
     }
   }
   check.coveredBefore.assign(cellCount + 1, 0);
@@ -280,34 +228,25 @@ ColourCheck colourCheck(const SomaMatrix& matrix, const CellOrder& order, const 
     }
   }
   // Every value of the fields, as the copies left of each piece.
-  check.reachable.assign(std::size_t{1} << fieldBits, 0);
+  check.reachable.resize(std::size_t{1} << fieldBits);
   for (std::size_t value = 0; value < check.reachable.size(); ++value) {
-    Count128 sums = Count128{1} << kBalanceBias;
     const std::uint64_t key = std::uint64_t{value} << frontierBits;
+    std::array<std::uint32_t, pieceCount> copies{};
     for (std::size_t piece = 0; piece < pieceCount; ++piece) {
-      if (fields.one[piece] == 0) {
-        continue;
-      }
-      const std::uint64_t copies = (key & fields.mask[piece]) / fields.one[piece];
-      const std::uint32_t balances = pieceBalances(static_cast<std::uint8_t>(piece));
-      for (std::uint64_t copy = 0; copy < copies; ++copy) {
-        Count128 next = 0;
-        for (std::int32_t b = -4; b <= 4; ++b) {
-          if ((balances >> (b + 4) & 1U) != 0) {
-            next |= b >= 0 ? sums << b : sums >> -b;
-          }
-        }
-        sums = next;
+      if (fields.one[piece] != 0) {
+        copies[piece] = static_cast<std::uint32_t>((key & fields.mask[piece]) / fields.one[piece]);
       }
     }
-    check.reachable[value] = sums;
+    const std::optional<Count128> sums = BalanceSums(copies).asWord();
+    if (!sums) {
+      return ColourCheck{};  // sums too far out for a word, left unchecked as wide fields are
+    }
+    check.reachable[value] = *sums;
   }
   check.enabled = true;
   return check;
 }
 
-// Moves the table's states one cell on into `next`, growing it as needed;
-// false when that would pass the budget.
 // The additions to the next table wait in a short queue, their slots'
 // cache lines fetched meanwhile: an addition is a random access into a large
 // table, and without the queue the programme spends most of its time waiting
@@ -396,28 +335,14 @@ bool step(const StateTable& current, StateTable& next, const std::vector<Start>&
   return withinBudget;
 }
 
+FrontierCount gaveUp(FrontierCount result, FrontierOutcome outcome) {
+  result.outcome = outcome;
+  return result;
+}
+
 }  // namespace
 
-std::string toDecimal(Count128 count) {
-  std::string digits;
-  do {
-    digits.push_back(static_cast<char>('0' + static_cast<int>(count % 10)));
-    count /= 10;
-  } while (count != 0);
-  std::reverse(digits.begin(), digits.end());
-  return digits;
-}
-
-std::vector<std::uint32_t> narrowestCellRanks(const SomaMatrix& matrix) {
-  return narrowestOrder(matrix).rank;
-}
-
-std::uint32_t frontierWidth(const SomaMatrix& matrix) {
-  return narrowestOrder(matrix).width;
-}
-
-std::optional<FrontierCount> countByFrontier(const SomaMatrix& matrix,
-                                             const FrontierLimits& limits) {
+FrontierCount countByFrontier(const SomaMatrix& matrix, const FrontierLimits& limits) {
   FrontierCount result;
   if (matrix.parityRejected() || matrix.placements().empty()) {
     return result;
@@ -425,10 +350,10 @@ std::optional<FrontierCount> countByFrontier(const SomaMatrix& matrix,
   const CellOrder order = limits.axes ? orderCells(matrix, *limits.axes) : narrowestOrder(matrix);
   const std::uint32_t frontierBits = order.width - 1;
   const PieceFields fields = pieceFields(matrix.pieces(), frontierBits);
-  if (fields.bits > 63) {
-    return std::nullopt;  // a key must stay below the empty slot's all-ones
-  }
   result.width = order.width;
+  if (fields.bits > 63) {
+    return gaveUp(result, FrontierOutcome::TooLarge);  // a key stays below the empty slot's
+  }
   const auto cellCount = static_cast<std::size_t>(matrix.structure().filledCount());
   const std::vector<std::vector<Start>> starts = startsByRank(matrix, order, cellCount);
   const std::uint64_t frontierMask = (std::uint64_t{1} << frontierBits) - 1;
@@ -442,13 +367,13 @@ std::optional<FrontierCount> countByFrontier(const SomaMatrix& matrix,
     // A table sized for about as many states as this step holds; it grows
     // if the next step holds more.
     next.reset(std::max<std::size_t>(16, std::bit_ceil(2 * current.size() + 1)));
-    if (current.bytes() + next.bytes() > limits.memoryBudget ||
-        (limits.stopRequested && limits.stopRequested())) {
-      return std::nullopt;
+    if (limits.stopRequested && limits.stopRequested()) {
+      return gaveUp(result, FrontierOutcome::Stopped);
     }
-    if (!step(current, next, starts[cell], fields, frontierMask, colours, cell, frontierBits,
+    if (current.bytes() + next.bytes() > limits.memoryBudget ||
+        !step(current, next, starts[cell], fields, frontierMask, colours, cell, frontierBits,
               limits, result)) {
-      return std::nullopt;
+      return gaveUp(result, FrontierOutcome::TooLarge);
     }
     result.peakBytes = std::max(result.peakBytes, current.bytes() + next.bytes());
     result.states += next.size();

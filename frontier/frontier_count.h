@@ -12,15 +12,16 @@
 // ahead, no piece left) holds the number of solutions. Copies of a piece are
 // never told apart, so every solution is counted once.
 //
-// The cell order is the one of the six orders of the axes (slowest to
-// fastest) that keeps the frontier narrowest: a placement spans at most the
-// width of the frontier from its lowest cell to its highest.
+// The cell order is the narrowest of the six orders of the axes
+// (soma/cell_order.h): a placement spans at most the width of the frontier
+// from its lowest cell to its highest.
 //
 // Memory. The states of one step and of the next are kept in two hash
 // tables; when they would take more than the budget, the count gives up (and
 // the caller searches instead) rather than swap or die.
 //
-//   std::optional<FrontierCount> count = countByFrontier(matrix, {});
+//   FrontierCount count = countByFrontier(matrix, {});
+//   if (count.outcome == FrontierOutcome::Counted) { ... count.solutions ... }
 #pragma once
 
 #include <array>
@@ -28,19 +29,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
-#include <vector>
 
+#include "soma/cell_order.h"
+#include "soma/count128.h"
 #include "soma/soma_matrix.h"
 
 namespace soma {
-
-// Counts of two full sets and more can pass 64 bits; the programme adds in
-// 128 bits (a compiler extension of GCC and Clang, the project's compilers).
-__extension__ using Count128 = unsigned __int128;
-
-// The decimal digits of a count.
-std::string toDecimal(Count128 count);
 
 struct FrontierLimits {
   // Bytes the two tables of states may take together. 1.5 GiB by default,
@@ -48,33 +42,33 @@ struct FrontierLimits {
   std::size_t memoryBudget = std::size_t{3} << 29;
   // The axes from slowest to fastest in the cell order, instead of the narrowest order: the
   // same count by other states, which is how a count is checked a second way.
-  std::optional<std::array<int, 3>> axes;
-  // Polled between two cells: true gives the count up, as a budget passed does, so that an
-  // interrupt does not wait for the last cell of a large figure.
+  std::optional<AxisOrder> axes;
+  // Polled between two cells: true gives the count up, so that an interrupt does not wait
+  // for the last cell of a large figure.
   std::function<bool()> stopRequested;
 };
 
+// How a count ended. A caller that gave up on the programme searches instead, or, stopped,
+// reports what it has.
+enum class FrontierOutcome {
+  Counted,
+  // The frontier too wide for a state (the frontier and the pieces left must fit in 63
+  // bits), or the states too many for the memory budget.
+  TooLarge,
+  Stopped,  // stopRequested said so
+};
+
 struct FrontierCount {
-  Count128 solutions = 0;
+  FrontierOutcome outcome = FrontierOutcome::Counted;
+  Count128 solutions = 0;        // when counted
   std::uint32_t width = 0;       // cells of the frontier, the lowest open one included
   std::uint64_t states = 0;      // states met over all the steps
   std::uint64_t peakStates = 0;  // the most states of one step
   std::size_t peakBytes = 0;     // the most the two tables took at once
 };
 
-// The number of solutions of the matrix, or nothing when its frontier is too
-// wide for a state (the frontier and the pieces left must fit in 63 bits) or
-// its states too many for the budget.
-std::optional<FrontierCount> countByFrontier(const SomaMatrix& matrix,
-                                             const FrontierLimits& limits);
-
-// The rank of every cell of the matrix's box in the narrowest order (the cells of the figure
-// numbered 0, 1, ...; ~0 for an empty cell): the order a search that fills the first open cell
-// sweeps the figure in too.
-std::vector<std::uint32_t> narrowestCellRanks(const SomaMatrix& matrix);
-
-// The width of the narrowest frontier of the matrix's figure (0 when it has
-// no placement): what decides whether the programme pays.
-std::uint32_t frontierWidth(const SomaMatrix& matrix);
+// The number of solutions of the matrix, or why the count gave up; the other
+// members tell how far it went.
+FrontierCount countByFrontier(const SomaMatrix& matrix, const FrontierLimits& limits);
 
 }  // namespace soma

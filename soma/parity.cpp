@@ -19,7 +19,7 @@ ParityTest::ParityTest(const Structure& figure)
   for (std::int32_t x = 0; x < figure.dimX(); ++x) {
     for (std::int32_t y = 0; y < figure.dimY(); ++y) {
       for (std::int32_t z = 0; z < figure.dimZ(); ++z, ++index) {
-        const bool black = (x + y + z) % 2 == 0;
+        const bool black = isBlack(x, y, z);
         if (black) {
           colouring_.cell(x, y, z) = true;
         }

@@ -29,6 +29,19 @@
 
 namespace soma {
 
+// The colour of cell (x, y, z) on the checkerboard that every balance of the
+// program is weighed on: black when x + y + z is even. The same rule colours
+// a piece's cubes by their offsets from its anchor, negative ones included
+// (an odd sum leaves a remainder of 1 or -1, never 0).
+constexpr bool isBlack(std::int32_t x, std::int32_t y, std::int32_t z) {
+  return (x + y + z) % 2 == 0;
+}
+
+// What the cell adds to a balance (black minus white): +1 black, -1 white.
+constexpr std::int32_t cellBalance(std::int32_t x, std::int32_t y, std::int32_t z) {
+  return isBlack(x, y, z) ? 1 : -1;
+}
+
 class ParityTest {
  public:
   explicit ParityTest(const Structure& figure);

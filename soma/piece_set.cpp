@@ -40,11 +40,7 @@ PieceSet PieceSet::fromLetters(std::string_view letters) {
 }
 
 std::uint32_t PieceSet::pieceTotal() const {
-  std::uint32_t total = 0;
-  for (const std::uint8_t copies : copies_) {
-    total += copies;
-  }
-  return total;
+  return soma::pieceTotal(copies_);
 }
 
 std::uint32_t PieceSet::cubeCount() const {

@@ -54,6 +54,17 @@ constexpr std::optional<std::uint8_t> pieceOfLetter(char letter) {
   return std::nullopt;
 }
 
+// The pieces that `copies[piece]` copies of each piece come to: how many a
+// solution places, and so the deepest level of a search that places one a level.
+template <class Copies>
+constexpr std::uint32_t pieceTotal(const std::array<Copies, pieceCount>& copies) {
+  std::uint32_t total = 0;
+  for (const Copies count : copies) {
+    total += count;
+  }
+  return total;
+}
+
 constexpr std::size_t cubesOfAllPieces() {
   std::size_t cubes = 0;
   for (std::size_t piece = 0; piece < pieceCount; ++piece) {

@@ -1,58 +1,20 @@
 #include "soma/set_parity.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 
 #include "soma/orientation_table.h"
+#include "soma/parity.h"
 
 namespace soma {
 namespace {
 
 constexpr std::int32_t kBalanceBias = static_cast<std::int32_t>(maxCubesPerPiece);
 
-// The balances a multiset of pieces can make, as a flag per balance from
-// -bound to +bound (index balance + bound).
-struct Sumset {
-  std::int32_t bound = 0;
-  std::vector<bool> reachable{true};  // the empty set makes 0
-
-  void add(std::uint32_t balances) {
-    const std::int32_t grown = bound + kBalanceBias;
-    std::vector<bool> next(static_cast<std::size_t>(2 * grown + 1), false);
-    for (std::int32_t sum = -bound; sum <= bound; ++sum) {
-      if (!reachable[static_cast<std::size_t>(sum + bound)]) {
-        continue;
-      }
-      for (std::int32_t b = -kBalanceBias; b <= kBalanceBias; ++b) {
-        if ((balances >> (b + kBalanceBias) & 1U) != 0) {
-          next[static_cast<std::size_t>(sum + b + grown)] = true;
-        }
-      }
-    }
-    bound = grown;
-    reachable = std::move(next);
-  }
-
-  bool holds(std::int32_t sum) const {
-    return sum >= -bound && sum <= bound && reachable[static_cast<std::size_t>(sum + bound)];
-  }
-};
-
-Sumset sumsetOf(const PieceSet& pieces, std::size_t leftOut) {
-  Sumset sums;
-  for (std::size_t piece = 0; piece < pieceCount; ++piece) {
-    const std::uint32_t copies = pieces.copies(piece) - (piece == leftOut ? 1 : 0);
-    for (std::uint32_t copy = 0; copy < copies; ++copy) {
-      sums.add(pieceBalances(static_cast<std::uint8_t>(piece)));
-    }
-  }
-  return sums;
-}
-
-}  // namespace
-
-std::uint32_t pieceBalances(std::uint8_t piece) {
-  // An orientation anchored on a black cell has the balance of its offsets'
-  // colours; anchored on a white one, the opposite.
+// An orientation anchored on a black cell has the balance of its offsets'
+// colours; anchored on a white one, the opposite.
+constexpr std::uint32_t balancesOf(std::uint8_t piece) {
   std::uint32_t balances = 0;
   for (const Orientation& entry : orientationTable) {
     if (entry.piece != piece) {
@@ -60,12 +22,77 @@ std::uint32_t pieceBalances(std::uint8_t piece) {
     }
     std::int32_t balance = 0;
     for (const Offset& cube : entry.cubes()) {
-      balance += (cube.dx + cube.dy + cube.dz) % 2 == 0 ? 1 : -1;
+      balance += cellBalance(cube.dx, cube.dy, cube.dz);
     }
     balances |= 1U << (balance + kBalanceBias);
     balances |= 1U << (-balance + kBalanceBias);
   }
   return balances;
+}
+
+constexpr std::array<std::uint32_t, pieceCount> kPieceBalances = [] {
+  std::array<std::uint32_t, pieceCount> balances{};
+  for (std::size_t piece = 0; piece < pieceCount; ++piece) {
+    balances[piece] = balancesOf(static_cast<std::uint8_t>(piece));
+  }
+  return balances;
+}();
+
+// The largest sum a set makes, every copy at its piece's largest balance:
+// BalanceSums keeps no room beyond it, so no sum can fall off its ends.
+constexpr std::int32_t largestSum() {
+  std::int32_t sum = 0;
+  for (const std::uint32_t balances : kPieceBalances) {
+    sum += static_cast<std::int32_t>(PieceSet::kMaxCopies) *
+           (std::bit_width(balances) - 1 - kBalanceBias);
+  }
+  return sum;
+}
+static_assert(largestSum() == BalanceSums::kBound);
+
+BalanceSums sumsWithout(const PieceSet& pieces, std::size_t leftOut) {
+  std::array<std::uint32_t, pieceCount> copies{};
+  for (std::size_t piece = 0; piece < pieceCount; ++piece) {
+    copies[piece] = pieces.copies(piece) - (piece == leftOut ? 1 : 0);
+  }
+  return BalanceSums(copies);
+}
+
+}  // namespace
+
+std::uint32_t pieceBalances(std::uint8_t piece) {
+  return kPieceBalances[piece];
+}
+
+BalanceSums::BalanceSums(const std::array<std::uint32_t, pieceCount>& copies) : BalanceSums() {
+  for (std::size_t piece = 0; piece < pieceCount; ++piece) {
+    assert(copies[piece] <= PieceSet::kMaxCopies);
+    for (std::uint32_t copy = 0; copy < copies[piece]; ++copy) {
+      add(static_cast<std::uint8_t>(piece));
+    }
+  }
+}
+
+void BalanceSums::add(std::uint8_t piece) {
+  const std::uint32_t balances = kPieceBalances[piece];
+  decltype(sums_) next;
+  for (std::int32_t b = -kBalanceBias; b <= kBalanceBias; ++b) {
+    if ((balances >> (b + kBalanceBias) & 1U) != 0) {
+      next |= b >= 0 ? sums_ << static_cast<std::size_t>(b) : sums_ >> static_cast<std::size_t>(-b);
+    }
+  }
+  sums_ = next;
+}
+
+std::optional<Count128> BalanceSums::asWord() const {
+  constexpr std::size_t kFirst = kBound - kWordBias;  // the bit of sum -64
+  const decltype(sums_) below = sums_ << (sums_.size() - kFirst);
+  const decltype(sums_) word = sums_ >> kFirst;
+  if (below.any() || (word >> 128).any()) {
+    return std::nullopt;
+  }
+  const decltype(sums_) lowBits(~std::uint64_t{0});
+  return Count128{(word >> 64).to_ullong()} << 64 | (word & lowBits).to_ullong();
 }
 
 SetParity::SetParity(const Structure& figure, const PieceSet& pieces)
@@ -76,14 +103,14 @@ SetParity::SetParity(const Structure& figure, const PieceSet& pieces)
       for (std::int32_t z = 0; z < figure.dimZ(); ++z, ++index) {
         if (figure.isFilled(index)) {
           ++filledCells_;
-          figureBalance_ += (x + y + z) % 2 == 0 ? 1 : -1;
+          figureBalance_ += cellBalance(x, y, z);
         }
       }
     }
   }
   cubesMatch_ = filledCells_ == static_cast<std::int32_t>(pieces.cubeCount());
-  const Sumset all = sumsetOf(pieces, pieceCount);
-  for (std::int32_t sum = -all.bound; sum <= all.bound; ++sum) {
+  const BalanceSums all = sumsWithout(pieces, pieceCount);
+  for (std::int32_t sum = -BalanceSums::kBound; sum <= BalanceSums::kBound; ++sum) {
     if (all.holds(sum)) {
       reachable_.push_back(sum);
     }
@@ -93,7 +120,7 @@ SetParity::SetParity(const Structure& figure, const PieceSet& pieces)
     if (pieces.copies(piece) == 0) {
       continue;
     }
-    const Sumset others = sumsetOf(pieces, piece);
+    const BalanceSums others = sumsWithout(pieces, piece);
     const std::uint32_t balances = pieceBalances(static_cast<std::uint8_t>(piece));
     for (std::int32_t b = -kBalanceBias; b <= kBalanceBias; ++b) {
       if ((balances >> (b + kBalanceBias) & 1U) != 0 && others.holds(figureBalance_ - b)) {
@@ -109,7 +136,7 @@ std::int32_t SetParity::balanceOf(std::span<const std::int32_t> cells) const {
     const std::int32_t x = cell / (dimY_ * dimZ_);
     const std::int32_t y = cell / dimZ_ % dimY_;
     const std::int32_t z = cell % dimZ_;
-    balance += (x + y + z) % 2 == 0 ? 1 : -1;
+    balance += cellBalance(x, y, z);
   }
   return balance;
 }

@@ -17,15 +17,50 @@
 #pragma once
 
 #include <array>
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "soma/count128.h"
 #include "soma/piece_set.h"
 #include "soma/pieces.h"
 #include "structure/structure.h"
 
 namespace soma {
+
+// The balances a multiset of pieces can make together: each copy lies with
+// one of the balances its piece can have (pieceBalances below), and the
+// copies make every sum of one such balance per copy (no copy at all makes
+// 0). The set parity weighs a whole set and the set less one copy with it;
+// the frontier programme, the copies a state has left.
+class BalanceSums {
+ public:
+  // The largest sum any set makes: kMaxCopies copies each of P and T at +2
+  // and of V at +1 (the other pieces always balance out).
+  static constexpr std::int32_t kBound = 75;
+
+  BalanceSums() { sums_[kBound] = true; }
+  // The sums of copies[piece] copies of each piece, each at most kMaxCopies.
+  explicit BalanceSums(const std::array<std::uint32_t, pieceCount>& copies);
+
+  void add(std::uint8_t piece);
+  bool holds(std::int32_t sum) const {
+    return sum >= -kBound && sum <= kBound && sums_[static_cast<std::size_t>(sum + kBound)];
+  }
+
+  // The sums as bits sum + kWordBias of one 128-bit word, or nothing when some
+  // sum lies outside -64 to 63. A test of the word is one shift: what the
+  // frontier programme's inner loop can afford once per state and placement
+  // (holds() there cost it 5% on the cube).
+  static constexpr std::int32_t kWordBias = 64;
+  std::optional<Count128> asWord() const;
+
+ private:
+  std::bitset<2 * kBound + 1> sums_;  // bit sum + kBound
+};
 
 class SetParity {
  public:

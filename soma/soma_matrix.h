@@ -61,10 +61,13 @@ class SomaMatrix {
   bool cubesMatch() const { return cubesMatch_; }
   // The balances (black minus white cubes) the pieces can make, ascending.
   std::vector<std::int32_t> reachableBalances() const;
-  // True when the figure lacks 27 filled cells or its checkerboard parity is
-  // not one of -5, -3, -1, 1, 3, 5; then placements() (and rows()) is empty.
+  // True when the figure has not as many cubes as the pieces or its balance
+  // is none the pieces can make (for one full set: not 27 cubes, or a balance
+  // other than -5, -3, -1, 1, 3, 5); then placements() (and rows()) is empty.
   bool parityRejected() const { return parityRejected_; }
-  // Black cells minus white cells (2 * black - 27), as the parity test counted.
+  // The figure's balance, black cells minus white cells, as the parity test
+  // counted it. (One full set keeps the dialogue's test, which counts
+  // 2 * black - 27: the same for a figure of 27 cubes.)
   std::int32_t figureParity() const { return figureParity_; }
   // The rows packed, one bit per column, row r spelling out placements()[r]:
   // the dancing links' input. Built anew by each call.

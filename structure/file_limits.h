@@ -20,7 +20,9 @@ inline constexpr std::int32_t fileCubeCount = figureCubeCount;
 
 // The most cubes a figure file of the command line may hold for a set of
 // pieces other than one full set: two full sets (54) and a little more, and as
-// many cells as a row of 64-bit masks, one per cube, holds.
+// many cells as a row of 64-bit masks, one per cube, holds. It is the limit of
+// every figure: the searches that keep a figure's cubes in one mask take
+// theirs from here, so that a file the reader takes is one they can search.
 inline constexpr std::int32_t fileMostCubes = 64;
 
 // How many cubes a reader takes: exactly `cubes` (one full set, 27: the

@@ -254,6 +254,27 @@ TEST(OneFullSetClassesTest, BurnsideCountsWhatTheDistinctSearchCountsWithAPieceP
   }
 }
 
+// The orbit search and the set search keep a figure's cubes in one 64-bit mask: a figure of 65
+// cubes is refused by both, in the same words.
+TEST(SymmetricCountTest, RefusesAFigureOfMoreCubesThanAMaskHolds) {
+  const SomaMatrix matrix(Structure(1, 5, 13, true), PrePlacement(),
+                          PieceSet::fromLetters("TTTTTTTTTTTTTTVVV"));
+  ASSERT_FALSE(matrix.parityRejected());
+  const FigureSymmetries symmetries(matrix);
+  ASSERT_GT(symmetries.count(), 1U);
+  const auto refusal = [](const auto& search) -> std::string {
+    try {
+      search();
+    } catch (const std::invalid_argument& error) {
+      return error.what();
+    }
+    return "no refusal";
+  };
+  const std::string words = "a figure of more than 64 cubes is too large to search";
+  EXPECT_EQ(refusal([&] { (void)countFixedSolutions(matrix, symmetries, 1); }), words);
+  EXPECT_EQ(refusal([&] { (void)setSearchOf(matrix); }), words);
+}
+
 TEST(AverageOverGroupTest, IsExactOrAnInternalError) {
   EXPECT_EQ(averageOverGroup(std::vector<std::uint64_t>{11520, 0, 0, 0}), 2880U);
   EXPECT_EQ(averageOverGroup(std::vector<std::uint64_t>{72, 4, 8, 4}), 22U);

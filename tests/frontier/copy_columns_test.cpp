@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -164,9 +163,9 @@ OurCounts ourCounts(const Structure& figure, const PieceSet& set) {
   const SomaMatrix matrix(figure, PrePlacement(), set);
   OurCounts counts;
   counts.searched = setSearchOf(matrix).count();
-  const std::optional<FrontierCount> programme = countByFrontier(matrix, {});
-  EXPECT_TRUE(programme.has_value());
-  counts.programme = programme ? programme->solutions : 0;
+  const FrontierCount programme = countByFrontier(matrix, {});
+  EXPECT_EQ(programme.outcome, FrontierOutcome::Counted);
+  counts.programme = programme.solutions;
   return counts;
 }
 

@@ -3,8 +3,9 @@
 // larger sets, and its memory budget.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <optional>
+#include <set>
 #include <string>
 
 #include "bitcover/matrix_search.h"
@@ -18,9 +19,9 @@ namespace soma {
 namespace {
 
 Count128 frontierCount(const SomaMatrix& matrix) {
-  const std::optional<FrontierCount> count = countByFrontier(matrix, {});
-  EXPECT_TRUE(count.has_value());
-  return count ? count->solutions : 0;
+  const FrontierCount count = countByFrontier(matrix, {});
+  EXPECT_EQ(count.outcome, FrontierOutcome::Counted);
+  return count.solutions;
 }
 
 class FrontierSmallTest : public ::testing::TestWithParam<testkit::SetFigure> {};
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(SmallSets, FrontierSmallTest,
 TEST(FrontierCountTest, OneFullSetCountsWhatTheRowBitsetSolverCounts) {
   for (const std::string& name : samples::libraryFigureNames()) {
     const SomaMatrix matrix(samples::libraryFigure(name));
-    EXPECT_EQ(frontierCount(matrix), Count128{bitcoverSolverOf(matrix).search(kAllSolutions)}) << name;
+    EXPECT_EQ(frontierCount(matrix), Count128{bitcoverSolverOf(matrix).search(kAllSolutions)})
+        << name;
   }
 }
 
@@ -68,41 +70,79 @@ TEST(FrontierCountTest, LargerSetsCountWhatTheSetSearchCounts) {
   }
 }
 
-// The two-set 2 x 3 x 9 box: billions of solutions, too many to search here, counted in
-// two orders of the axes: the long axis slowest, then the short one (a frontier of 15 cells)
-// or the middle one (16). Each order has its own states, so agreeing counts check each other.
-TEST(FrontierCountTest, EveryCellOrderCountsTheSameTwoSetBox) {
-  const SomaMatrix box(Structure(2, 3, 9, true), PrePlacement(), PieceSet::fullSets(2));
-  const std::optional<FrontierCount> narrowest = countByFrontier(box, {});
-  ASSERT_TRUE(narrowest.has_value());
-  EXPECT_EQ(narrowest->width, 15U);
-  EXPECT_GT(narrowest->solutions, Count128{1} << 32);
-  for (const std::array<int, 3> axes : {std::array<int, 3>{2, 0, 1}}) {
+// A 2 x 3 x 5 box of copies of L, Z and V in every order of the axes: its three extents differ,
+// so each order sweeps it with states of its own (frontiers of 15 to 26 cells), and every count
+// is the set search's.
+TEST(FrontierCountTest, EveryCellOrderCountsTheSame) {
+  const SomaMatrix box(Structure(2, 3, 5, true), PrePlacement(), PieceSet::fromLetters("LLPTZZVV"));
+  const std::uint64_t searched = setSearchOf(box).count();
+  ASSERT_GT(searched, 0U);
+  AxisOrder axes{0, 1, 2};
+  std::set<std::uint32_t> widths;
+  do {
     FrontierLimits limits;
     limits.axes = axes;
-    const std::optional<FrontierCount> other = countByFrontier(box, limits);
-    ASSERT_TRUE(other.has_value());
-    EXPECT_NE(other->width, narrowest->width);
-    EXPECT_EQ(other->solutions, narrowest->solutions);
-  }
+    const FrontierCount count = countByFrontier(box, limits);
+    const std::string order = {char('x' + axes[0]), char('x' + axes[1]), char('x' + axes[2])};
+    EXPECT_EQ(count.outcome, FrontierOutcome::Counted) << order;
+    EXPECT_EQ(count.solutions, Count128{searched}) << order;
+    widths.insert(count.width);
+  } while (std::next_permutation(axes.begin(), axes.end()));
+  EXPECT_EQ(widths.size(), 5U);  // two orders of the six span 26 cells
+}
+
+// The two-set 2 x 3 x 9 box: billions of solutions, too many to search here, counted in the
+// two orders with the long axis slowest, the short one next (the narrowest, a frontier of 15
+// cells) or the middle one (16). Each has its own states, so agreeing counts check each other;
+// the four orders with the long axis faster pass the default budget.
+TEST(FrontierCountTest, BothLongAxisSlowestOrdersCountTheSameTwoSetBox) {
+  const SomaMatrix box(Structure(2, 3, 9, true), PrePlacement(), PieceSet::fullSets(2));
+  const FrontierCount narrowest = countByFrontier(box, {});
+  ASSERT_EQ(narrowest.outcome, FrontierOutcome::Counted);
+  EXPECT_EQ(narrowest.width, 15U);
+  EXPECT_GT(narrowest.solutions, Count128{1} << 32);
+  FrontierLimits limits;
+  limits.axes = AxisOrder{2, 0, 1};
+  const FrontierCount other = countByFrontier(box, limits);
+  ASSERT_EQ(other.outcome, FrontierOutcome::Counted);
+  EXPECT_EQ(other.width, 16U);
+  EXPECT_EQ(other.solutions, narrowest.solutions);
 }
 
 TEST(FrontierCountTest, GivesUpBeyondItsMemoryBudget) {
   const SomaMatrix cube(samples::fullCube());
-  const std::optional<FrontierCount> roomy = countByFrontier(cube, {});
-  ASSERT_TRUE(roomy.has_value());
-  EXPECT_GT(roomy->peakStates, 1000U);
-  EXPECT_LE(roomy->peakBytes, FrontierLimits{}.memoryBudget);
+  const FrontierCount roomy = countByFrontier(cube, {});
+  ASSERT_EQ(roomy.outcome, FrontierOutcome::Counted);
+  EXPECT_GT(roomy.peakStates, 1000U);
+  EXPECT_LE(roomy.peakBytes, FrontierLimits{}.memoryBudget);
   FrontierLimits tight;
   tight.memoryBudget = std::size_t{64} << 10;
-  EXPECT_FALSE(countByFrontier(cube, tight).has_value());
+  EXPECT_EQ(countByFrontier(cube, tight).outcome, FrontierOutcome::TooLarge);
 }
 
-TEST(FrontierCountTest, WritesCountsBeyondSixtyFourBits) {
-  EXPECT_EQ(toDecimal(0), "0");
-  EXPECT_EQ(toDecimal(40443182120ULL), "40443182120");
-  EXPECT_EQ(toDecimal(Count128{1} << 64), "18446744073709551616");
-  EXPECT_EQ(toDecimal(~Count128{0}), "340282366920938463463374607431768211455");
+// A 2 x 2 x 27 bar swept with its long axis fastest: a P across both short axes spans more
+// than 64 cells of that order, more than a state's key holds.
+TEST(FrontierCountTest, GivesUpOnAFrontierTooWideForAState) {
+  const SomaMatrix bar(Structure(2, 2, 27, true), PrePlacement(),
+                       PieceSet::fromLetters(std::string(15, 'L') + std::string(12, 'P')));
+  ASSERT_FALSE(bar.parityRejected());
+  FrontierLimits limits;
+  limits.axes = AxisOrder{0, 1, 2};
+  const FrontierCount count = countByFrontier(bar, limits);
+  EXPECT_EQ(count.outcome, FrontierOutcome::TooLarge);
+  EXPECT_GT(count.width, 64U);
+}
+
+// A stop asked for between two cells ends the count there, told apart from a budget passed.
+TEST(FrontierCountTest, StopsBetweenTwoCellsWhenAsked) {
+  const SomaMatrix cube(samples::fullCube());
+  std::uint32_t polls = 0;
+  FrontierLimits limits;
+  limits.stopRequested = [&polls] { return ++polls == 10; };
+  const FrontierCount stopped = countByFrontier(cube, limits);
+  EXPECT_EQ(stopped.outcome, FrontierOutcome::Stopped);
+  EXPECT_EQ(polls, 10U);
+  EXPECT_GT(stopped.peakStates, 0U);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -59,9 +58,9 @@ Count128 programmeCount(const Rest& rest) {
   if (matrix.parityRejected()) {
     return 0;
   }
-  const std::optional<FrontierCount> count = countByFrontier(matrix, {});
-  EXPECT_TRUE(count.has_value()) << "the programme gave up on a part";
-  return count ? count->solutions : 0;
+  const FrontierCount count = countByFrontier(matrix, {});
+  EXPECT_EQ(count.outcome, FrontierOutcome::Counted) << "the programme gave up on a part";
+  return count.solutions;
 }
 
 // n indices spread evenly over a list of `size`, each in the middle of its stretch.
@@ -150,15 +149,15 @@ TEST(ShareCountTest, AShareOfTheTwoSetBoxCountsWhatTheProgrammeCountsBelowItsPar
 // counts of some tens of figures of 50 and 51 cubes to its count of the box.
 TEST(ShallowCutTest, PartsOfTheTwoSetBoxAddUpToTheWhole) {
   const SomaMatrix matrix(Structure(2, 3, 9, true), PrePlacement(), PieceSet::fullSets(2));
-  const std::optional<FrontierCount> whole = countByFrontier(matrix, {});
-  ASSERT_TRUE(whole.has_value());
+  const FrontierCount whole = countByFrontier(matrix, {});
+  ASSERT_EQ(whole.outcome, FrontierOutcome::Counted);
   const std::vector<Path> parts = setSearchOf(matrix).parts(1);
   ASSERT_GT(parts.size(), 1U);
   Count128 sum = 0;
   for (const Path& part : parts) {
     sum += programmeCount(restBelow(matrix, part));
   }
-  EXPECT_EQ(toDecimal(sum), toDecimal(whole->solutions));
+  EXPECT_EQ(toDecimal(sum), toDecimal(whole.solutions));
 }
 
 }  // namespace
