@@ -80,7 +80,7 @@ const char* statusName(FigureStatus status) {
 AnswerRecord answerRecord(const FigureAnswer& answer) {
   AnswerRecord record{
       {"status", std::string(statusName(answer.status))},
-      {"parity", std::int64_t{answer.matrix->figureParity()}},
+      {"parity", std::int64_t{answer.matrix->figureBalance()}},
       {"placements", std::uint64_t{answer.matrix->placements().size()}},
       {"solutions", answer.solutionCount},
   };

@@ -32,7 +32,7 @@ std::string obstacleText(const Obstacle& obstacle, const Verdict& verdict) {
     case Obstacle::Kind::PlacedOffColour:
       return std::string("the ") + obstacle.piece +
              " placed in the file lies on the wrong colours for parity " +
-             std::to_string(verdict.parity);
+             std::to_string(verdict.balance);
     case Obstacle::Kind::CubeUncovered:
       break;
     case Obstacle::Kind::PartUnfillable: {
@@ -53,7 +53,7 @@ std::string obstacleText(const Obstacle& obstacle, const Verdict& verdict) {
     return uncovered;
   }
   return uncovered + ": those that fit there lie on the wrong colours for parity " +
-         std::to_string(verdict.parity);
+         std::to_string(verdict.balance);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ Verdict verdictOf(const FigureAnswer& figure) {
   if (figure.distinct) {
     verdict.distinct = figure.distinct->count;
   }
-  verdict.parity = figure.matrix->figureParity();
+  verdict.balance = figure.matrix->figureBalance();
   verdict.refused = figure.status == FigureStatus::Refused;
   if (!figure.matrix->pieces().isOneFullSet()) {
     verdict.balances = figure.matrix->reachableBalances();
@@ -81,7 +81,7 @@ std::string solutionCountText(std::uint64_t count) {
 
 std::string zeroReasonText(const Verdict& verdict) {
   if (verdict.refused) {
-    return "refused: parity " + std::to_string(verdict.parity) + ", not " +
+    return "refused: parity " + std::to_string(verdict.balance) + ", not " +
            (verdict.balances.empty() ? std::string("-5, -3, -1, 1, 3 or 5")
                                      : listText(verdict.balances, " or "));
   }

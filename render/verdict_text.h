@@ -38,8 +38,9 @@ struct Verdict {
   std::uint64_t solutions = 0;
   // The essentially different solutions, when counted.
   std::optional<std::uint64_t> distinct;
-  // Black cubes minus white ones; the refusal and an off-colour placed piece name it.
-  std::int32_t parity = 0;
+  // Black cubes minus white ones (the figure's balance); the refusal and an off-colour placed
+  // piece name it as its parity.
+  std::int32_t balance = 0;
   // The parity test refused the figure: nothing was searched.
   bool refused = false;
   // The balances the figure's pieces can make, when they are not one full set (whose

@@ -31,8 +31,8 @@ ParityTest::ParityTest(const Structure& figure)
     }
   }
   // Every solution uses exactly figureCubeCount cubes, whatever the figure holds.
-  figureParity_ = 2 * filledBlackCells_ - figureCubeCount;
-  rejected_ = filledCells_ != figureCubeCount || !isBuildableParity(figureParity_);
+  figureBalance_ = 2 * filledBlackCells_ - figureCubeCount;
+  rejected_ = filledCells_ != figureCubeCount || !isBuildableParity(figureBalance_);
   if (rejected_) {
     return;
   }
@@ -40,12 +40,12 @@ ParityTest::ParityTest(const Structure& figure)
   // A parity of +-1 is reached only with pieces 3 and 4 cancelling out, so
   // they stay free and piece 5 alone must match; +-3 and +-5 need both of
   // them on the figure's side (+-4), and piece 5 makes up the difference.
-  if (figureParity_ == 1 || figureParity_ == -1) {
+  if (figureBalance_ == 1 || figureBalance_ == -1) {
     targetParity34_ = 0;
-    targetParity5_ = figureParity_;
+    targetParity5_ = figureBalance_;
   } else {
-    targetParity34_ = figureParity_ > 0 ? 2 : -2;
-    targetParity5_ = figureParity_ - 2 * targetParity34_;
+    targetParity34_ = figureBalance_ > 0 ? 2 : -2;
+    targetParity5_ = figureBalance_ - 2 * targetParity34_;
   }
 }
 

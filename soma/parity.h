@@ -51,10 +51,10 @@ class ParityTest {
   std::int32_t filledCells() const { return filledCells_; }
   std::int32_t filledBlackCells() const { return filledBlackCells_; }
   // 2 * black - 27: black minus white for a figure of 27 cells.
-  std::int32_t figureParity() const { return figureParity_; }
-  // True when the figure lacks 27 filled cells or |figureParity| is not 1, 3 or 5.
+  std::int32_t figureBalance() const { return figureBalance_; }
+  // True when the figure lacks 27 filled cells or |figureBalance| is not 1, 3 or 5.
   bool rejected() const { return rejected_; }
-  // The balance demanded of pieces 3 and 4: +2 or -2 when |figureParity| is 3
+  // The balance demanded of pieces 3 and 4: +2 or -2 when |figureBalance| is 3
   // or 5, and 0 (either balance goes) when it is 1.
   std::int32_t targetParity34() const { return targetParity34_; }
   // The balance demanded of piece 5: +1 or -1.
@@ -86,7 +86,7 @@ class ParityTest {
   Structure colouring_;
   std::int32_t filledCells_ = 0;
   std::int32_t filledBlackCells_ = 0;
-  std::int32_t figureParity_ = 0;
+  std::int32_t figureBalance_ = 0;
   bool rejected_ = true;
   std::int32_t targetParity34_ = 0;
   std::int32_t targetParity5_ = 0;

@@ -251,7 +251,7 @@ SomaMatrix::SomaMatrix(Structure structure, PrePlacement fixed, const PieceSet& 
   if (pieces_.isOneFullSet()) {
     const ParityTest parity(structure_);
     parityRejected_ = parity.rejected();
-    figureParity_ = parity.figureParity();
+    figureBalance_ = parity.figureBalance();
     cubesMatch_ = parity.filledCells() == figureCubeCount;
     if (!parityRejected_) {
       placements_ = admittedPlacements(parity);
@@ -261,7 +261,7 @@ SomaMatrix::SomaMatrix(Structure structure, PrePlacement fixed, const PieceSet& 
   }
   const SetParity parity(structure_, pieces_);
   parityRejected_ = parity.rejected();
-  figureParity_ = parity.figureBalance();
+  figureBalance_ = parity.figureBalance();
   cubesMatch_ = parity.cubesMatch();
   if (!parityRejected_) {
     placements_ = admittedPlacements(parity);

@@ -68,7 +68,7 @@ class SomaMatrix {
   // The figure's balance, black cells minus white cells, as the parity test
   // counted it. (One full set keeps the dialogue's test, which counts
   // 2 * black - 27: the same for a figure of 27 cubes.)
-  std::int32_t figureParity() const { return figureParity_; }
+  std::int32_t figureBalance() const { return figureBalance_; }
   // The rows packed, one bit per column, row r spelling out placements()[r]:
   // the dancing links' input. Built anew by each call.
   std::vector<MatrixRow> rows() const;
@@ -105,7 +105,7 @@ class SomaMatrix {
   PieceSet pieces_;
   bool parityRejected_ = true;
   bool cubesMatch_ = false;
-  std::int32_t figureParity_ = 0;
+  std::int32_t figureBalance_ = 0;
   std::vector<Placement> placements_;
   std::vector<std::uint32_t> usedCells_;
 };

@@ -149,7 +149,7 @@ TEST(FixedPieces, DoNotChangeTheParityVerdict) {
   figure.cell(0, 1, 3) = figure.cell(1, 0, 3) = figure.cell(1, 2, 3) = true;
   const SomaMatrix fixed(figure, PrePlacement::fromMarks(figure, {{'V', {30, 33, 34}}}));
   EXPECT_TRUE(fixed.parityRejected());
-  EXPECT_EQ(fixed.figureParity(), 7);
+  EXPECT_EQ(fixed.figureBalance(), 7);
   EXPECT_TRUE(fixed.rows().empty());
 }
 

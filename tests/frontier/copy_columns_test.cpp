@@ -156,16 +156,16 @@ std::uint64_t independentCount(const Structure& figure, const PieceSet& set) {
 // The set search and the counting programme of one figure and set.
 struct OurCounts {
   std::uint64_t searched = 0;
-  Count128 programme = 0;
+  Count128 frontier = 0;
 };
 
 OurCounts ourCounts(const Structure& figure, const PieceSet& set) {
   const SomaMatrix matrix(figure, PrePlacement(), set);
   OurCounts counts;
   counts.searched = setSearchOf(matrix).count();
-  const FrontierCount programme = countByFrontier(matrix, {});
-  EXPECT_EQ(programme.outcome, FrontierOutcome::Counted);
-  counts.programme = programme.solutions;
+  const FrontierCount frontier = countByFrontier(matrix, {});
+  EXPECT_EQ(frontier.outcome, FrontierOutcome::Counted);
+  counts.frontier = frontier.solutions;
   return counts;
 }
 
@@ -181,7 +181,7 @@ TEST(CopyColumnsTest, SmallSetsCountWhatTheBruteForceAndTheProgramCount) {
     EXPECT_EQ(independent, testkit::bruteForceCount(c.figure, copies));
     const OurCounts ours = ourCounts(c.figure, set);
     EXPECT_EQ(ours.searched, independent);
-    EXPECT_EQ(ours.programme, Count128{independent});
+    EXPECT_EQ(ours.frontier, Count128{independent});
   }
 }
 
@@ -198,14 +198,14 @@ void PrintTo(const MediumCase& c, std::ostream* out) {
 
 class CopyColumnsMediumTest : public ::testing::TestWithParam<MediumCase> {};
 
-TEST_P(CopyColumnsMediumTest, CountsWhatTheSearchAndTheProgrammeCount) {
+TEST_P(CopyColumnsMediumTest, CountsWhatTheSearchAndTheFrontierCount) {
   const MediumCase& c = GetParam();
   const PieceSet set = PieceSet::fromLetters(c.letters);
   const std::uint64_t independent = independentCount(c.figure, set);
   EXPECT_EQ(independent, c.solutions);
   const OurCounts ours = ourCounts(c.figure, set);
   EXPECT_EQ(ours.searched, independent);
-  EXPECT_EQ(ours.programme, Count128{independent});
+  EXPECT_EQ(ours.frontier, Count128{independent});
 }
 
 std::vector<MediumCase> mediumCases() {

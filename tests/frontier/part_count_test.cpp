@@ -53,7 +53,7 @@ Rest restBelow(const SomaMatrix& matrix, std::span<const std::uint32_t> path) {
 
 // The programme's count of what is left below the path; a figure refused by its colours has
 // no solution.
-Count128 programmeCount(const Rest& rest) {
+Count128 frontierCount(const Rest& rest) {
   const SomaMatrix matrix(rest.figure, PrePlacement(), rest.pieces);
   if (matrix.parityRejected()) {
     return 0;
@@ -89,7 +89,7 @@ std::vector<std::size_t> sampleOf(const SomaMatrix& matrix, const std::vector<Pa
   std::vector<std::size_t> sample = spread(parts.size(), c.spreadOut);
   std::vector<std::pair<Count128, std::size_t>> weighed;
   for (const std::size_t index : spread(parts.size(), c.candidates)) {
-    weighed.emplace_back(programmeCount(restBelow(matrix, parts[index])), index);
+    weighed.emplace_back(frontierCount(restBelow(matrix, parts[index])), index);
   }
   std::sort(weighed.rbegin(), weighed.rend());
   for (std::size_t k = 0; k < std::min(c.heaviest, weighed.size()); ++k) {
@@ -104,7 +104,7 @@ void PrintTo(const BoxCase& c, std::ostream* out) {
 
 class PartCountTest : public ::testing::TestWithParam<BoxCase> {};
 
-TEST_P(PartCountTest, EveryPartSampledCountsWhatTheProgrammeCountsBelowIt) {
+TEST_P(PartCountTest, EveryPartSampledCountsWhatTheFrontierCountsBelowIt) {
   const BoxCase& c = GetParam();
   const SomaMatrix matrix(c.box, PrePlacement(), PieceSet::fullSets(2));
   SetSearch search = setSearchOf(matrix);
@@ -112,7 +112,7 @@ TEST_P(PartCountTest, EveryPartSampledCountsWhatTheProgrammeCountsBelowIt) {
   ASSERT_GT(parts.size(), c.candidates);
   Count128 solutionsChecked = 0;
   for (const std::size_t index : sampleOf(matrix, parts, c)) {
-    const Count128 counted = programmeCount(restBelow(matrix, parts[index]));
+    const Count128 counted = frontierCount(restBelow(matrix, parts[index]));
     EXPECT_EQ(Count128{search.searchPart(parts[index], ~std::uint64_t{0}, {})}, counted)
         << "part " << index << " of " << parts.size();
     solutionsChecked += counted;
@@ -129,13 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A share of `count --part` is some parts of the split's own list, dealt out by index; the
 // search of the share must find what the programme counts below those parts.
-TEST(ShareCountTest, AShareOfTheTwoSetBoxCountsWhatTheProgrammeCountsBelowItsParts) {
+TEST(ShareCountTest, AShareOfTheTwoSetBoxCountsWhatTheFrontierCountsBelowItsParts) {
   const SomaMatrix matrix(Structure(2, 3, 9, true), PrePlacement(), PieceSet::fullSets(2));
   const SplitSearch split(setSearchOf(matrix));
   const PartShare share{.index = 0, .count = 5000};
   Count128 counted = 0;
   for (std::size_t index = share.index; index < split.partCount(); index += share.count) {
-    counted += programmeCount(restBelow(matrix, split.part(index)));
+    counted += frontierCount(restBelow(matrix, split.part(index)));
   }
   const SplitOutcome searched = split.run({.jobs = 2, .share = share});
   ASSERT_TRUE(searched.complete);
@@ -155,7 +155,7 @@ TEST(ShallowCutTest, PartsOfTheTwoSetBoxAddUpToTheWhole) {
   ASSERT_GT(parts.size(), 1U);
   Count128 sum = 0;
   for (const Path& part : parts) {
-    sum += programmeCount(restBelow(matrix, part));
+    sum += frontierCount(restBelow(matrix, part));
   }
   EXPECT_EQ(toDecimal(sum), toDecimal(whole.solutions));
 }

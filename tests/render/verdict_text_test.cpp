@@ -27,11 +27,11 @@ Verdict blocked(Obstacle obstacle, std::array<std::int32_t, 3> origin = {}) {
 TEST(VerdictText, CountsAndReasons) {
   Verdict refused;
   refused.refused = true;
-  refused.parity = -7;
+  refused.balance = -7;
   Verdict offColour = blocked({Obstacle::Kind::PlacedOffColour, 'T', {}, {}, false});
-  offColour.parity = 3;
+  offColour.balance = 3;
   Verdict shutOff = blocked({Obstacle::Kind::CubeUncovered, 0, {0, 0, 0}, {}, false, 0, 0, true});
-  shutOff.parity = -3;
+  shutOff.balance = -3;
   const struct {
     Verdict verdict;
     std::string text;

@@ -312,8 +312,8 @@ ReferenceMatrix referenceMatrix(const Structure& figure) {
       black += isBlack(cubeAt(figure, i)) ? 1 : 0;
     }
   }
-  reference.figureParity = 2 * black - 27;
-  const auto rule = allowedByParity().find(reference.figureParity);
+  reference.figureBalance = 2 * black - 27;
+  const auto rule = allowedByParity().find(reference.figureBalance);
   reference.rejected = filled != 27 || rule == allowedByParity().end();
   if (reference.rejected) {
     return reference;

@@ -36,7 +36,7 @@ struct ParityCase {
   Structure figure;
   int filled;
   int black;
-  int figureParity;
+  int figureBalance;
   bool rejected;
   int targetParity34;
   int targetParity5;
@@ -70,7 +70,7 @@ std::vector<PlacedPiece> decodeRows(const SomaMatrix& matrix);
 int balanceOf(const Structure& box, const PlacedPiece& placement);
 
 struct ReferenceMatrix {
-  int figureParity = 0;
+  int figureBalance = 0;
   bool rejected = true;
   std::set<PlacedPiece> placements;  // every admitted placement, when not rejected
   std::set<PlacedPiece> unfiltered;  // the same before the colour filter

@@ -52,7 +52,7 @@ TEST_P(ParityVerdictTest, CountsVerdictAndTargets) {
   const ParityTest parity(c.figure);
   EXPECT_EQ(parity.filledCells(), c.filled);
   EXPECT_EQ(parity.filledBlackCells(), c.black);
-  EXPECT_EQ(parity.figureParity(), c.figureParity);
+  EXPECT_EQ(parity.figureBalance(), c.figureBalance);
   EXPECT_EQ(parity.rejected(), c.rejected);
   if (c.rejected) {
     return;
@@ -80,7 +80,7 @@ std::vector<ParityCase> admittedCases() {
 // written out rather than derived. At parity +-1 pieces 3 and 4 are not
 // filtered at all, whatever cells they are given.
 struct AdmittedBalances {
-  std::int32_t figureParity;
+  std::int32_t figureBalance;
   std::set<int> pieces34;
   std::set<int> piece5;
 };
@@ -89,13 +89,13 @@ const AdmittedBalances kAdmittedBalances[] = {
     {3, {2}, {-1}},   {5, {2}, {1}},
 };
 
-const AdmittedBalances& admittedFor(std::int32_t figureParity) {
+const AdmittedBalances& admittedFor(std::int32_t figureBalance) {
   for (const AdmittedBalances& rule : kAdmittedBalances) {
-    if (rule.figureParity == figureParity) {
+    if (rule.figureBalance == figureBalance) {
       return rule;
     }
   }
-  throw std::logic_error("no rule for parity " + std::to_string(figureParity));
+  throw std::logic_error("no rule for parity " + std::to_string(figureBalance));
 }
 
 class ParityFilterTest : public ::testing::TestWithParam<ParityCase> {};
@@ -117,7 +117,7 @@ TEST_P(ParityFilterTest, LetsThroughExactlyTheDemandedBalances) {
       std::vector<std::int32_t> cells(blackCells.begin(), blackCells.begin() + black);
       cells.insert(cells.end(), whiteCells.begin(), whiteCells.begin() + (size - black));
       const int balance = 2 * black - size;
-      const AdmittedBalances& rule = admittedFor(c.figureParity);
+      const AdmittedBalances& rule = admittedFor(c.figureBalance);
       bool expected = true;  // pieces 0, 1, 2 and 6 always balance out
       if (piece == 3 || piece == 4) {
         expected = rule.pieces34.count(balance) == 1;
@@ -172,7 +172,7 @@ std::set<SolutionPieces> solutionsFrom(const Structure& figure,
 struct LossCase {
   const char* name;
   unsigned seed;
-  int figureParity;
+  int figureBalance;
 };
 
 class ParityFilterLossTest : public ::testing::TestWithParam<LossCase> {};
@@ -182,7 +182,7 @@ TEST_P(ParityFilterLossTest, UnfilteredPlacementsGiveExactlyTheFilteredSolutions
   const Structure figure = testkit::randomFigure(random, 0.5);
   const SomaMatrix matrix(figure);
   ASSERT_FALSE(matrix.parityRejected());
-  ASSERT_EQ(matrix.figureParity(), GetParam().figureParity);
+  ASSERT_EQ(matrix.figureBalance(), GetParam().figureBalance);
   const testkit::ReferenceMatrix reference = testkit::referenceMatrix(figure);
   const std::vector<testkit::PlacedPiece> unfiltered(reference.unfiltered.begin(),
                                                      reference.unfiltered.end());
@@ -206,7 +206,7 @@ TEST(ParityColouringTest, EmptyCellsAreColouredButNotCounted) {
   EXPECT_EQ(parity.colouring().filledCount(), 4);
   EXPECT_EQ(parity.filledCells(), 2);
   EXPECT_EQ(parity.filledBlackCells(), 2);
-  EXPECT_EQ(parity.figureParity(), 2 * 2 - 27);
+  EXPECT_EQ(parity.figureBalance(), 2 * 2 - 27);
   EXPECT_TRUE(parity.rejected());
 }
 
