@@ -12,7 +12,7 @@ namespace {
 
 std::optional<FigureProblem> misfit(const FigureFile& file, const PieceSet& pieces) {
   const std::int32_t cubes = file.figure.filledCount();
-  if (!cubesFit(cubes, pieces)) {
+  if (!pieces.hasCubes(cubes)) {
     const auto wanted = static_cast<std::int64_t>(pieces.cubeCount());
     return FigureProblem{cubeCountText(cubes, wanted) + " for the pieces " + pieces.letters() +
                              " (" + std::to_string(wanted) + " cubes)",
@@ -30,10 +30,6 @@ std::optional<FigureProblem> misfit(const FigureFile& file, const PieceSet& piec
 }
 
 }  // namespace
-
-bool cubesFit(std::int64_t cubes, const PieceSet& pieces) {
-  return cubes == static_cast<std::int64_t>(pieces.cubeCount());
-}
 
 CubeLimit cubeLimitOf(const PieceSet& pieces) {
   return pieces.isOneFullSet() ? CubeLimit{} : anyFileCubes;

@@ -49,9 +49,6 @@ using FigureReading = std::variant<ReadFigure, FigureProblem>;
 // files' bound, which the check against the set then judges.
 CubeLimit cubeLimitOf(const PieceSet& pieces);
 
-// Whether a figure of `cubes` has as many cubes as the pieces: the one rule of a figure's size.
-bool cubesFit(std::int64_t cubes, const PieceSet& pieces);
-
 // Runs `read` with the set's bound and checks what it gave; the reader's faults (FigureError,
 // FileAccessError) become problems.
 FigureReading readFigureFor(const std::function<FigureFile(CubeLimit)>& read,

@@ -40,6 +40,9 @@ class PieceSet {
   std::uint32_t copies(std::size_t piece) const { return copies_[piece]; }
   std::uint32_t pieceTotal() const;
   std::uint32_t cubeCount() const;
+  // Whether the pieces have exactly `cubes` cubes between them: the one rule of a figure's
+  // size, which the parity test, the readers' check and the page's building verdict apply.
+  bool hasCubes(std::int64_t cubes) const { return cubes == std::int64_t{cubeCount()}; }
   // The largest number of copies of any one piece.
   std::uint32_t mostCopies() const;
   bool isOneFullSet() const { return *this == PieceSet(); }

@@ -108,7 +108,7 @@ SetParity::SetParity(const Structure& figure, const PieceSet& pieces)
       }
     }
   }
-  cubesMatch_ = filledCells_ == static_cast<std::int32_t>(pieces.cubeCount());
+  cubesMatch_ = pieces.hasCubes(filledCells_);
   const BalanceSums all = sumsWithout(pieces, pieceCount);
   for (std::int32_t sum = -BalanceSums::kBound; sum <= BalanceSums::kBound; ++sum) {
     if (all.holds(sum)) {

@@ -302,7 +302,7 @@ val pageVerdict(const PageFigure& page) {
   const bool marksFault = problem && problem->kind == FigureProblem::Kind::Marks;
   answer.set("marksProblem", marksFault ? val(problem->what) : val::null());
   const PieceSet pieces;
-  if (!cubesFit(cubes, pieces)) {
+  if (!pieces.hasCubes(cubes)) {
     answer.set("status", std::string("building"));
     answer.set("verdict", cubeCountText(cubes, pieces.cubeCount()));
     return answer;
