@@ -8,7 +8,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,7 +64,8 @@ std::map<std::vector<int>, char> lettersOnCubes(const std::string& text) {
       y = 0;
       continue;
     }
-    const std::string cells = std::regex_replace(line, std::regex(" "), "");
+    std::string cells = line;
+    std::erase(cells, ' ');
     if (x < 0 || cells.empty()) {
       continue;
     }
@@ -77,6 +77,16 @@ std::map<std::vector<int>, char> lettersOnCubes(const std::string& text) {
     ++y;
   }
   return letters;
+}
+
+// An SVG picture less its title, which names the file drawn.
+std::string untitled(std::string svg) {
+  const std::size_t start = svg.find("<title>");
+  const std::size_t end = svg.find("</title>", start);
+  if (start != std::string::npos && end != std::string::npos) {
+    svg.erase(start, end + std::string("</title>").size() - start);
+  }
+  return svg;
 }
 
 nlohmann::json shownJson(const ProgramResult& result) {
@@ -144,7 +154,6 @@ TEST_P(ShownCopies, JsonCopiesAreTheDisplaysCases) {
 // picture of that solution, `draw --solution K`, but for the title.
 TEST_P(ShownCopies, ConvertAndDrawReadTheDisplaysCopies) {
   const CopiesCase& test = GetParam();
-  const std::regex title("<title>[^<]*</title>");
   for (const int number : test.numbers) {
     SCOPED_TRACE("solution " + std::to_string(number));
     const std::string shown =
@@ -158,8 +167,8 @@ TEST_P(ShownCopies, ConvertAndDrawReadTheDisplaysCopies) {
         runProgram(withSet(test, {"draw", "--solution", std::to_string(number), test.file}));
     ASSERT_EQ(drawn.status, 0) << drawn.err;
     ASSERT_EQ(drawnSolution.status, 0) << drawnSolution.err;
-    EXPECT_EQ(std::regex_replace(drawn.out, title, ""),
-              std::regex_replace(drawnSolution.out, title, ""));
+    EXPECT_NE(drawn.out.find("<title>The figure -</title>"), std::string::npos);
+    EXPECT_EQ(untitled(drawn.out), untitled(drawnSolution.out));
   }
 }
 
