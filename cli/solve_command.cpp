@@ -35,20 +35,45 @@ struct SolveOptions {
   SplitOptions split;  // only --progress: a listing has no share and no checkpoint
 };
 
-// A solution as JSON: its number and each piece's cells as [x, y, z] in the
-// figure's box.
+nlohmann::json cellsJson(const Structure& box, const std::vector<std::uint32_t>& cells) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const std::uint32_t cell : cells) {
+    const auto [x, y, z] = box.cellCoordinates(static_cast<std::int32_t>(cell));
+    list.push_back({x, y, z});
+  }
+  return list;
+}
+
+// A solution as JSON: its number and each piece's cells as [x, y, z] in the figure's box. One
+// full set maps each letter to its cells, as always; any other set maps each letter to the
+// list of its copies, each copy its own list of cells, by lowest cell (the order in which the
+// display shows the first copy in upper case and the second in lower), so that a program can
+// rebuild every placement.
 nlohmann::json solutionJson(const SomaMatrix& matrix, const SolutionRows& rows,
                             std::uint64_t number) {
   const Structure& box = matrix.structure();
   nlohmann::json pieces = nlohmann::json::object();
-  for (const auto& [letter, cells] : matrix.decode(rows)) {
-    nlohmann::json& list = pieces[std::string(1, letter)] = nlohmann::json::array();
-    for (const std::uint32_t cell : cells) {
-      const auto [x, y, z] = box.cellCoordinates(static_cast<std::int32_t>(cell));
-      list.push_back({x, y, z});
+  if (matrix.pieces().isOneFullSet()) {
+    for (const auto& [letter, cells] : matrix.decode(rows)) {
+      pieces[std::string(1, letter)] = cellsJson(box, cells);
+    }
+  } else {
+    for (const PieceCopy& copy : matrix.decodeCopies(rows)) {
+      nlohmann::json& copies = pieces[std::string(1, copy.letter)];
+      if (copies.is_null()) {
+        copies = nlohmann::json::array();
+      }
+      copies.push_back(cellsJson(box, copy.cells));
     }
   }
   return {{"number", number}, {"pieces", pieces}};
+}
+
+// The layered text of a solution: the dialogue's display, each copy of a piece the set holds
+// twice in its own case so that the text reads back as this very solution.
+void printShownSolution(const SomaMatrix& matrix, std::span<const std::uint32_t> rows,
+                        std::ostream& out) {
+  printSolution(matrix.structure(), matrix.decodeCopies(rows), matrix.pieces(), out);
 }
 
 // The solutions --show numbers: all of them, or with --distinct the first member of each
@@ -102,7 +127,7 @@ std::size_t printShown(CommandIo& io, const FigureRun& run,
     writeLine(io.out, run.distinct ? "Distinct solution " + std::to_string(number) + " (solution " +
                                          std::to_string(index + 1) + ")"
                                    : "Solution " + std::to_string(number));
-    printSolution(run.matrix->structure(), run.matrix->decode(run.solutions[index]), io.out);
+    printShownSolution(*run.matrix, run.solutions[index], io.out);
   }
   return printed;
 }
@@ -185,7 +210,7 @@ void listAsFound(const SolveOptions& options, const PieceSet& pieces, CommandIo&
     ++printed;
     control.writeWithoutProgress([&] {
       writeLine(io.out, "Solution " + std::to_string(found));
-      printSolution(run.matrix->structure(), run.matrix->decode(rows), io.out);
+      printShownSolution(*run.matrix, rows, io.out);
     });
   };
   answerFigure(run, {.mode = AnswerMode::Stream,
@@ -315,7 +340,9 @@ void addSolveCommand(CLI::App& soma, CommandIo& io) {
       "\n"
       "--json prints one object: the fields of 'soma count --json' and shown, a list of\n"
       "{number, pieces}, pieces mapping each letter to its cells as [x, y, z] in the\n"
-      "figure's box (x the layer, from 0).\n"
+      "figure's box (x the layer, from 0). For a set other than one full set, each\n"
+      "letter maps to the list of its copies, each copy its own list of cells, the\n"
+      "copy shown in upper case first.\n"
       "\n"
       "--distinct treats two solutions as one when a turn or mirror maps the figure\n"
       "onto itself, each pre-placed piece onto its own cells as the same piece, and\n"
@@ -327,8 +354,9 @@ void addSolveCommand(CLI::App& soma, CommandIo& io) {
       "also carry distinct: K). With --max, only the solutions found are classed.\n"
       "\n"
       "--pieces LETTERS or --sets N builds FILE from other pieces (see 'soma count\n"
-      "--help'); each cube shows the letter of its piece, so two copies of a piece\n"
-      "show the same letter, and solutions come in the order of the search for sets\n"
+      "--help'); each cube shows the letter of its piece, the second copy of a piece\n"
+      "the set holds twice in lower case, as a picture places it, so that a solution\n"
+      "shown reads back. Solutions come in the order of the search for sets\n"
       "(docs/piece-sets.md): one full set keeps the dialogue's. Without --max, a set\n"
       "keeps only the solutions shown, and counts the rest as 'soma count' does; all,\n"
       "or numbers in increasing order, are printed as the search finds them.\n"

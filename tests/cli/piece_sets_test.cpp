@@ -32,7 +32,8 @@ TEST(PieceSets, CountAgreesWhicheverWayItCounts) {
 TEST(PieceSets, OneFullSetNamedChangesNothing) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"count", "--json", "figures/tower.txt", kCube},
-        std::vector<std::string>{"solve", "--show", "1,2,7", "figures/staircase.txt"}}) {
+        std::vector<std::string>{"solve", "--show", "1,2,7", "figures/staircase.txt"},
+        std::vector<std::string>{"solve", "--json", "--show", "1,2", kCube}}) {
     std::vector<std::string> named = arguments;
     named.insert(named.begin() + 1, {"--pieces", "ZVTPLBA"});
     std::vector<std::string> sets = arguments;

@@ -64,5 +64,24 @@ TEST(PrintSolutionTest, FlushesAtEveryLineBreak) {
   EXPECT_EQ(buffer.flushes, 8);
 }
 
+// The copies of a piece the set holds twice are told apart by case, the second (by lowest cell)
+// in lower case, as a picture places them; a piece held once, or three times (more than a picture
+// can tell apart by case), shows in upper case.
+TEST(PrintCopiesTest, SecondOfTwoCopiesIsLowerCase) {
+  const PieceCopies solution = {{'A', 0, {0, 1}}, {'A', 1, {2, 3}}, {'L', 0, {4}},
+                                {'V', 0, {5, 6}}, {'V', 1, {7}},    {'V', 2, {8, 9}}};
+  EXPECT_EQ(layOut(Structure(1, 1, 11), solution, PieceSet::fromLetters("AALVVV")), "AAaaLVVVVV-");
+  EXPECT_EQ(solutionText(Structure(1, 1, 4), {{'B', 0, {1}}, {'B', 1, {2, 3}}},
+                         PieceSet::fromLetters("BB")),
+            "\n  Couche 1 :\n\n  -  B  b  b\n");
+}
+
+// One full set has one copy of each piece: the dialogue's display, byte for byte.
+TEST(PrintCopiesTest, OneFullSetIsTheDialoguesDisplay) {
+  const Structure box(2, 2, 3);
+  const PieceCells solution = {{'A', {0, 1, 3}}, {'V', {2, 4, 5}}, {'Z', {6, 7, 9}}};
+  EXPECT_EQ(solutionText(box, asPieceCopies(solution), PieceSet()), solutionText(box, solution));
+}
+
 }  // namespace
 }  // namespace soma
