@@ -336,6 +336,17 @@ bool takesSetPath(const FigureAnswer& figure, const FigureRequest& request) {
 
 }  // namespace
 
+const SolutionRows* FigureAnswer::keptSolution(std::uint64_t number) const {
+  if (keptNumbers.empty()) {
+    return number >= 1 && number <= solutions.size() ? &solutions[number - 1] : nullptr;
+  }
+  const auto found = std::lower_bound(keptNumbers.begin(), keptNumbers.end(), number);
+  if (found == keptNumbers.end() || *found != number) {
+    return nullptr;
+  }
+  return &solutions[static_cast<std::size_t>(found - keptNumbers.begin())];
+}
+
 FigureAnswer admitFigure(Structure figure, PrePlacement fixed, const PieceSet& pieces,
                          std::array<std::int32_t, 3> origin) {
   FigureAnswer answer;

@@ -79,6 +79,9 @@ struct FigureAnswer {
   std::optional<PartShare> share;  // the share it ran, when asked for one
   std::optional<KeepRefusal> keepRefused;
 
+  // The kept solution of that number (from 1, in the search's order), or null when it is not
+  // among those kept.
+  const SolutionRows* keptSolution(std::uint64_t number) const;
   // Whether the search stopped at the cap rather than at the last solution.
   bool capped(const FigureRequest& request) const {
     return status == FigureStatus::Admitted && solutionCount >= request.limit;

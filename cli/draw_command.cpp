@@ -99,7 +99,7 @@ std::optional<FigureRun> answeredFigure(const DrawOptions& options, const Figure
 
 std::optional<std::string> drawSolution(const DrawOptions& options, CommandIo& io) {
   const std::optional<FigureRun> run = answeredFigure(
-      options, {.mode = AnswerMode::Keep, .limit = options.solution, .first = options.solution},
+      options, {.mode = AnswerMode::Keep, .limit = options.solution, .only = {options.solution}},
       "--solution", io);
   if (!run) {
     return std::nullopt;
@@ -114,7 +114,7 @@ std::optional<std::string> drawSolution(const DrawOptions& options, CommandIo& i
     return std::nullopt;
   }
   const Structure& figure = run->matrix->structure();
-  const std::vector<std::uint32_t>& rows = run->solutions[options.solution - 1];
+  const std::vector<std::uint32_t>& rows = *run->keptSolution(options.solution);
   PictureOptions picture;
   picture.title = "Solution " + std::to_string(options.solution) + " of " + options.file;
   const PieceCopies solution = run->matrix->decodeCopies(rows);

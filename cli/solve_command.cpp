@@ -14,10 +14,10 @@
 #include "cli/file_name.h"
 #include "cli/interrupt.h"
 #include "cli/number_option.h"
-#include "parallel/ordered_work.h"
 #include "cli/piece_set_option.h"
 #include "cli/solution_list.h"
 #include "cli/split_control.h"
+#include "parallel/ordered_work.h"
 #include "render/layered_text.h"
 
 namespace soma::cli {
@@ -82,9 +82,9 @@ std::uint64_t showableCount(const FigureRun& run) {
   return run.distinct ? run.distinct->count : run.solutionCount;
 }
 
-std::uint32_t solutionIndex(const FigureRun& run, std::uint64_t number) {
-  return run.distinct ? run.distinct->firstMembers[number - 1]
-                      : static_cast<std::uint32_t>(number - 1);
+// The number, in the search's order, of the solution --show's `number` shows.
+std::uint64_t solutionNumber(const FigureRun& run, std::uint64_t number) {
+  return run.distinct ? std::uint64_t{run.distinct->firstMembers[number - 1]} + 1 : number;
 }
 
 std::string missingSolutionMessage(const SolveOptions& options, const FigureRun& run) {
@@ -112,6 +112,14 @@ std::string missingSolutionMessage(const SolveOptions& options, const FigureRun&
          (run.solutionCount == 0 ? "" : solutionCountText(run.solutionCount));
 }
 
+// Of the numbers asked for, those whose solutions a search cut short has kept.
+std::vector<std::uint64_t> keptAmong(const FigureRun& run, std::vector<std::uint64_t> numbers) {
+  std::erase_if(numbers, [&run](std::uint64_t number) {
+    return run.keptSolution(solutionNumber(run, number)) == nullptr;
+  });
+  return numbers;
+}
+
 // Prints the solutions asked for, up to an interrupt (when the search was
 // not cut short by one already: then what it found is shown whole, and a
 // second Ctrl-C ends the process at once); returns how many it printed.
@@ -123,11 +131,11 @@ std::size_t printShown(CommandIo& io, const FigureRun& run,
       break;
     }
     ++printed;
-    const std::uint32_t index = solutionIndex(run, number);
+    const std::uint64_t solution = solutionNumber(run, number);
     writeLine(io.out, run.distinct ? "Distinct solution " + std::to_string(number) + " (solution " +
-                                         std::to_string(index + 1) + ")"
+                                         std::to_string(solution) + ")"
                                    : "Solution " + std::to_string(number));
-    printShownSolution(*run.matrix, run.solutions[index], io.out);
+    printShownSolution(*run.matrix, *run.keptSolution(solution), io.out);
   }
   return printed;
 }
@@ -143,6 +151,19 @@ std::size_t printShown(CommandIo& io, const FigureRun& run,
   endAsInterrupted();
 }
 
+// The solutions a finite --show list asks for, increasing and once each: only those are kept,
+// so that one solution far down the list costs the walk to it, not the memory of all before it.
+std::vector<std::uint64_t> askedNumbers(const SolutionList& show) {
+  const std::optional<std::uint64_t> largest = show.largest();
+  if (!largest || *largest == 0) {
+    return {};
+  }
+  std::vector<std::uint64_t> numbers = show.numbersWithin(*largest);
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
+}
+
 // The figure searched, its solutions kept up to the last one shown (all with --distinct, to
 // class them). A set's split search shows its progress and stops at an interrupt with the
 // solutions of the parts it finished in order; the progress line is gone before the listing
@@ -156,6 +177,7 @@ FigureRun searchedFigure(const SolveOptions& options, const PieceSet& pieces, Co
                         .hooks = control.hooks()};
   if (!options.distinct) {
     request.first = capped ? options.maxSolutions : options.show.largest().value_or(kEverySolution);
+    request.only = askedNumbers(options.show);
   }
   FigureRun run = answerFile(options.file, request, pieces);
   throwIfKeepRefused(run, capped ? "--max" : options.distinct ? "--distinct" : "--show");
@@ -235,8 +257,7 @@ void solveAndShow(const SolveOptions& options, CommandIo& io) {
   std::optional<std::vector<std::uint64_t>> shown;
   if (run.status != FigureStatus::Error) {
     // Cut short, the count may hold solutions counted but not kept.
-    shown = cutShort ? options.show.numbersWithin(
-                           std::min<std::uint64_t>(showableCount(run), run.solutions.size()))
+    shown = cutShort ? keptAmong(run, options.show.numbersWithin(showableCount(run)))
                      : options.show.numbers(showableCount(run));
     if (!shown && !options.showGiven) {
       shown.emplace();
@@ -248,8 +269,9 @@ void solveAndShow(const SolveOptions& options, CommandIo& io) {
     nlohmann::json object = figureJson(run);
     nlohmann::json& list = object["shown"] = nlohmann::json::array();
     for (const std::uint64_t number : *shown) {
-      const std::uint32_t index = solutionIndex(run, number);
-      nlohmann::json solution = solutionJson(*run.matrix, run.solutions[index], index + 1);
+      const std::uint64_t shownNumber = solutionNumber(run, number);
+      nlohmann::json solution =
+          solutionJson(*run.matrix, *run.keptSolution(shownNumber), shownNumber);
       if (run.distinct) {
         solution["distinct"] = number;
       }

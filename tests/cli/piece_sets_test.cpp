@@ -254,9 +254,9 @@ struct UsageCase {
   std::string firstLine;
 };
 
-// Classing a set's solutions keeps them all, and a listing keeps every solution up to the last
-// one asked for: billions, or tens of millions, are refused, counted first, rather than held
-// until the memory runs out.
+// Classing a set's solutions keeps them all, and a listing of all of them or a gallery keeps
+// every solution it shows: billions, or tens of millions, are refused, counted first, rather
+// than held until the memory runs out.
 TEST(PieceSets, ListingsOfBillionsAreRefusedBeforeTheyAreKept) {
   const std::string box = "figures/sets/box-2x3x9.txt";
   const std::string words = " would keep all 6490644296 solutions of " + box +
@@ -265,17 +265,11 @@ TEST(PieceSets, ListingsOfBillionsAreRefusedBeforeTheyAreKept) {
   const std::vector<UsageCase> cases = {
       {{"solve", "--distinct", "--sets", "2", box}, "soma solve: --distinct:" + words},
       {{"draw", "--distinct", "--sets", "2", "-o", "-", box}, "soma draw: --distinct:" + words},
-      // Listings that would keep tens of millions of solutions to reach the last one asked for.
-      // (A list by increasing numbers is printed as found, keeping none; out of order, or as
-      // one JSON object, it is kept.)
-      {{"solve", "--show", "50000000,1", "--sets", "2", box},
-       "soma solve: --show: would keep the first 50000000" + kept},
+      // Listings that would keep tens of millions of solutions. (A list by increasing numbers
+      // is printed as found, keeping none; out of order, or as one JSON object, only the
+      // solutions asked for are kept.)
       {{"solve", "--show", "all", "--json", "--sets", "2", box},
        "soma solve: --show: would keep the first 6490644296" + kept},
-      {{"solve", "--max", "20000000", "--show", "1", "--sets", "2", box},
-       "soma solve: --max: would keep the first 20000000" + kept},
-      {{"draw", "--solution", "20000000", "--sets", "2", "-o", "-", box},
-       "soma draw: --solution: would keep the first 20000000" + kept},
       {{"draw", "--all", "--max", "20000000", "--sets", "2", "-o", "-", box},
        "soma draw: --max: would keep the first 20000000" + kept},
   };
@@ -285,6 +279,27 @@ TEST(PieceSets, ListingsOfBillionsAreRefusedBeforeTheyAreKept) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.substr(0, result.err.find('\n')), c.firstLine);
   }
+}
+
+// Past the bound on solutions kept, one solution asked for is walked to and kept alone: the
+// same solution as the listing printed as found shows.
+TEST(PieceSets, ASolutionFarDownTheListIsWalkedToNotKept) {
+  const std::string box = "figures/sets/box-2x3x9.txt";
+  const std::string far = "10000001";
+  const ProgramResult streamed =
+      runProgram({"solve", "--jobs", "1", "--show", far, "--sets", "2", box});
+  ASSERT_EQ(streamed.status, 0) << streamed.err;
+  const std::size_t display = streamed.out.find("Solution " + far + "\n");
+  ASSERT_NE(display, std::string::npos);
+  const ProgramResult kept =
+      runProgram({"solve", "--jobs", "1", "--show", far + ",1", "--sets", "2", box});
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  EXPECT_EQ(kept.err, "");
+  const std::size_t keptDisplay = kept.out.find("Solution " + far + "\n");
+  const std::size_t first = kept.out.find("Solution 1\n");
+  ASSERT_NE(keptDisplay, std::string::npos);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(kept.out.substr(keptDisplay, first - keptDisplay), streamed.out.substr(display));
 }
 
 TEST(PieceSets, UsageErrorsSayWhatIsWrong) {
