@@ -236,8 +236,69 @@ void classSet(FigureAnswer& figure) {
       DistinctSolutions{classes.firstMembers.size(), classes.symmetries, classes.firstMembers};
 }
 
+void countSetClasses(FigureAnswer& figure, const FigureRequest& request);
+
+// The first members of the first `request.first` classes only. Both counts come from Burnside's
+// lemma; the members from a walk in the search's order that stops once that many classes are
+// open, so that the first few classes of billions of solutions cost a fraction of the walk and
+// only their own images in memory.
+void keepFirstClassesSet(FigureAnswer& figure, const FigureRequest& request) {
+  countSetClasses(figure,
+                  {.mode = AnswerMode::CountClasses, .jobs = request.jobs, .hooks = request.hooks});
+  if (figure.stopped() || !figure.distinct) {
+    return;
+  }
+  const std::uint64_t wanted = std::min<std::uint64_t>(request.first, figure.distinct->count);
+  if (wanted == 0) {
+    return;
+  }
+  const std::uint64_t total = figure.solutionCount;
+  const CountMethod method = figure.method;
+  const std::optional<SplitOutcome> countSplit = figure.split;
+  DistinctSolutions distinct = *figure.distinct;
+  SetSolutionClasses classes(*figure.matrix);
+  std::uint64_t number = 0;
+  bool enough = false;
+  SplitHooks hooks = request.hooks != nullptr ? *request.hooks : SplitHooks{};
+  hooks.stopRequested = [&enough, polled = hooks.stopRequested] {
+    return enough || (polled && polled());
+  };
+  std::vector<std::uint32_t> firstMembers;
+  const auto meet = [&](std::span<const std::uint32_t> rows) {
+    ++number;
+    if (enough) {
+      return;
+    }
+    const std::uint32_t opened = classes.classCount();
+    if (classes.classOf(rows) < opened) {
+      return;
+    }
+    figure.solutions.emplace_back(rows.begin(), rows.end());
+    figure.keptNumbers.push_back(number);
+    firstMembers.push_back(static_cast<std::uint32_t>(number - 1));
+    enough = firstMembers.size() == wanted;
+  };
+  FigureRequest walk = request;
+  walk.hooks = &hooks;
+  splitSearch(figure, walk, {.visit = meet});
+  if (!enough) {
+    // Stopped from outside before the classes were found: a partial walk, as any other.
+    figure.distinct.reset();
+    return;
+  }
+  figure.solutionCount = total;
+  figure.method = method;
+  figure.split = countSplit;
+  distinct.firstMembers = std::move(firstMembers);
+  figure.distinct = std::move(distinct);
+}
+
 // Every solution, kept to be classed: counted first, refused past the bound.
 void keepClassedSet(FigureAnswer& figure, const FigureRequest& request) {
+  if (searchable(figure) && request.first != kEverySolution && request.limit == kAllSolutions) {
+    keepFirstClassesSet(figure, request);
+    return;
+  }
   if (searchable(figure)) {
     const bool whole = request.limit == kAllSolutions;
     const std::uint64_t bound = request.mostKept.value_or(whole ? kMostClassed : kMostKept);

@@ -30,7 +30,8 @@ enum class AnswerMode {
   Count,         // the number of solutions, up to `limit`
   CountClasses,  // and of the classes up to the figure's symmetries (every solution)
   Keep,          // the first `first` solutions kept in the search's order; their number too
-  KeepClassed,   // every solution up to `limit` kept and classed, each class by its first member
+  KeepClassed,   // every solution up to `limit` kept and classed, each class by its first member;
+                 // with `first`, only the first members of the first `first` classes
   Stream,        // the first `first` solutions handed to `visit` in order, none kept
 };
 
@@ -57,7 +58,8 @@ struct FigureRequest {
   // The search stops at this many solutions, as the dialogue's cap does; the count is then the
   // number found. Count, Keep and KeepClassed.
   std::uint32_t limit = kAllSolutions;
-  // Keep and Stream: how many of the first solutions are kept or handed out.
+  // Keep and Stream: how many of the first solutions are kept or handed out. KeepClassed: how
+  // many of the first classes (each by its first member) are kept.
   std::uint64_t first = kEverySolution;
   // Keep: when not empty, only the solutions of these numbers in the search's order (from 1,
   // increasing, no repeats) are kept, the others only passed by: one solution far down a

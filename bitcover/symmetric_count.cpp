@@ -188,25 +188,42 @@ SymmetricCount countClasses(const SomaMatrix& matrix, std::uint64_t solutions) {
   return count;
 }
 
+SetSolutionClasses::SetSolutionClasses(const SomaMatrix& matrix)
+    : symmetries_(matrix, FigureSymmetries::RowImages::Tabulated) {}
+
+std::uint32_t SetSolutionClasses::classOf(std::span<const std::uint32_t> rows) {
+  std::vector<std::uint32_t> key(rows.begin(), rows.end());
+  std::sort(key.begin(), key.end());
+  if (const auto met = classOfMember_.find(key); met != classOfMember_.end()) {
+    return met->second;
+  }
+  const std::uint32_t opened = classCount_++;
+  for (std::uint32_t symmetry = 0; symmetry < symmetries_.count(); ++symmetry) {
+    std::vector<std::uint32_t> image;
+    image.reserve(key.size());
+    for (const std::uint32_t row : key) {
+      image.push_back(symmetries_.imageOfRow(symmetry, row));
+    }
+    std::sort(image.begin(), image.end());
+    classOfMember_.emplace(std::move(image), opened);
+  }
+  return opened;
+}
+
 SolutionClasses classifySetSolutions(const SomaMatrix& matrix,
                                      const std::vector<std::vector<std::uint32_t>>& solutions) {
-  const FigureSymmetries symmetries(matrix, FigureSymmetries::RowImages::Tabulated);
-  using Key = std::vector<std::uint32_t>;
-  std::map<Key, std::uint32_t> classOfMember;
-  const auto sorted = [](Key rows) {
-    std::sort(rows.begin(), rows.end());
-    return rows;
-  };
-  return classesOfKeys(
-      static_cast<std::uint32_t>(solutions.size()), symmetries.count(), classOfMember,
-      [&](std::uint32_t index) { return sorted(solutions[index]); },
-      [&](std::uint32_t symmetry, const Key& key) {
-        Key image;
-        for (const std::uint32_t row : key) {
-          image.push_back(symmetries.imageOfRow(symmetry, row));
-        }
-        return sorted(std::move(image));
-      });
+  SetSolutionClasses met(matrix);
+  SolutionClasses classes;
+  classes.symmetries = met.symmetries();
+  for (std::uint32_t index = 0; index < solutions.size(); ++index) {
+    const std::uint32_t opened = met.classCount();
+    const std::uint32_t found = met.classOf(solutions[index]);
+    classes.classOf.push_back(found);
+    if (found == opened) {
+      classes.firstMembers.push_back(index);
+    }
+  }
+  return classes;
 }
 
 std::uint64_t averageOverGroup(std::span<const std::uint64_t> fixedSolutions) {

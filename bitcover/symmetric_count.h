@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -60,6 +61,26 @@ struct SymmetricCount {
 // The classes of the figure's `solutions` solutions, counted by Burnside's lemma; the figure
 // must be admitted and have a search's worth of rows (no obstacle).
 SymmetricCount countClasses(const SomaMatrix& matrix, std::uint64_t solutions);
+
+// The classes of a set's solutions met one at a time, in the order they are numbered: a
+// solution is keyed by its rows sorted, as copies make it, and the first solution met of a class
+// opens it with all its images, so that a later member finds its class at once. Classes are
+// numbered from 0 in the order they open. Memory grows with the classes opened, not with the
+// solutions met: a walk that wants the first few classes stops once they are open.
+class SetSolutionClasses {
+ public:
+  explicit SetSolutionClasses(const SomaMatrix& matrix);
+
+  // The class of `rows`, opened by it when no earlier solution is in it.
+  std::uint32_t classOf(std::span<const std::uint32_t> rows);
+  std::uint32_t classCount() const { return classCount_; }
+  std::uint32_t symmetries() const { return symmetries_.count(); }
+
+ private:
+  FigureSymmetries symmetries_;
+  std::map<std::vector<std::uint32_t>, std::uint32_t> classOfMember_;
+  std::uint32_t classCount_ = 0;
+};
 
 // The classes of given solutions of any set (each a list of matrix rows, in the order they are
 // numbered), as classifySolutions() gives them for one full set: a solution is keyed by its

@@ -12,9 +12,9 @@
 #include "cli/figure_run.h"
 #include "cli/interrupt.h"
 #include "cli/number_option.h"
-#include "parallel/ordered_work.h"
 #include "cli/piece_set_option.h"
 #include "cli/split_control.h"
+#include "parallel/ordered_work.h"
 #include "structure/figure_error.h"
 
 namespace soma::cli {

@@ -154,7 +154,13 @@ constexpr std::uint64_t kLargestGallery = 100000;
 // with more than kLargestGallery solutions is a usage error that says how to draw some.
 std::optional<FigureRun> galleryRun(const DrawOptions& options, CommandIo& io) {
   if (options.distinct) {
-    return answeredFigure(options, {.mode = AnswerMode::KeepClassed}, "--distinct", io);
+    // With --max, only the first classes' members are looked for: a set's first few classes
+    // need not keep all its solutions.
+    return answeredFigure(
+        options,
+        {.mode = AnswerMode::KeepClassed,
+         .first = options.maxGiven ? std::uint64_t{options.maxPictures} : kEverySolution},
+        "--distinct", io);
   }
   FigureRequest request{.mode = AnswerMode::Keep};
   if (options.maxGiven) {
@@ -198,7 +204,7 @@ std::optional<std::string> drawGallery(const DrawOptions& options, CommandIo& io
       page, run->matrix->structure(), options.file, counts,
       static_cast<Tone>(std::min<std::uint32_t>(options.set.pieces().mostCopies(), toneCount)));
   for (const auto& [caption, index] : pictures) {
-    gallery.add(caption, run->matrix->decodeCopies(run->solutions[index]));
+    gallery.add(caption, run->matrix->decodeCopies(*run->keptSolution(index + 1)));
   }
   gallery.finish();
   return page.str();

@@ -175,7 +175,11 @@ FigureRun searchedFigure(const SolveOptions& options, const PieceSet& pieces, Co
                         .limit = options.maxSolutions,
                         .jobs = options.jobs,
                         .hooks = control.hooks()};
-  if (!options.distinct) {
+  if (options.distinct) {
+    // The first classes up to the last one shown: a set's few classes shown need not keep
+    // all its solutions (one full set keeps them, its thousands cost nothing).
+    request.first = capped ? kEverySolution : options.show.largest().value_or(kEverySolution);
+  } else {
     request.first = capped ? options.maxSolutions : options.show.largest().value_or(kEverySolution);
     request.only = askedNumbers(options.show);
   }

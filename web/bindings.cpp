@@ -382,7 +382,7 @@ ChosenSolution chosenSolution(const FigureAnswer& solved, const val& request) {
   const auto k = static_cast<std::uint32_t>(index);
   ChosenSolution chosen;
   chosen.solutionIndex = which == "all" ? k : firstMembers[k];
-  chosen.pieces = solved.matrix->decode(solved.solutions[chosen.solutionIndex]);
+  chosen.pieces = solved.matrix->decode(*solved.keptSolution(chosen.solutionIndex + 1));
   return chosen;
 }
 

@@ -99,6 +99,28 @@ INSTANTIATE_TEST_SUITE_P(Sets, FigurePathTest,
                                                   PieceSet::fromLetters("AABB"), 72}),
                          [](const auto& info) { return info.param.name; });
 
+// The first classes of a set, found by a walk that stops once they are open, are those that
+// classing every solution finds first, with the same counts.
+TEST(FigurePathClassesTest, TheFirstClassesOfASetAreThoseOfAllItsClasses) {
+  for (const PathCase& c :
+       {PathCase{"", Structure(2, 2, 4, true), PieceSet::fromLetters("AABB"), 72},
+        PathCase{"", Structure(2, 3, 6, true), PieceSet::fromLetters("AABBLLPTZ"), 81504}}) {
+    const FigureAnswer all = answered(c, {.mode = AnswerMode::KeepClassed});
+    const FigureAnswer few = answered(c, {.mode = AnswerMode::KeepClassed, .first = 3});
+    ASSERT_TRUE(all.distinct && few.distinct);
+    EXPECT_EQ(few.solutionCount, c.solutions);
+    EXPECT_EQ(few.distinct->count, all.distinct->count);
+    const std::vector<std::uint32_t> firstThree(all.distinct->firstMembers.begin(),
+                                                all.distinct->firstMembers.begin() + 3);
+    EXPECT_EQ(few.distinct->firstMembers, firstThree);
+    for (const std::uint32_t member : firstThree) {
+      ASSERT_NE(few.keptSolution(member + 1), nullptr);
+      EXPECT_EQ(*few.keptSolution(member + 1), all.solutions[member]);
+    }
+    EXPECT_EQ(few.solutions.size(), 3U);
+  }
+}
+
 TEST(FigurePathBoundsTest, ASetKeepsNothingPastTheBoundAndSaysHowManyItWouldKeep) {
   const PathCase block{"", Structure(2, 2, 4, true), PieceSet::fromLetters("AABB"), 72};
   const FigureAnswer refused = answered(block, {.mode = AnswerMode::Keep, .mostKept = 71});

@@ -4,6 +4,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,20 @@ namespace {
 
 // The cube holds 27 cubes, as six L's and one V do.
 const std::string kCube = "figures/cube.txt";
+
+// The lines of `text` that start with `start`, without their line breaks.
+std::vector<std::string> linesStartingWith(const std::string& text, const std::string& start) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    if (text.compare(from, start.size(), start) == 0) {
+      lines.push_back(text.substr(from, end - from));
+    }
+    from = end + 1;
+  }
+  return lines;
+}
 
 TEST(PieceSets, CountAgreesWhicheverWayItCounts) {
   const ProgramResult searched =
@@ -263,7 +278,8 @@ TEST(PieceSets, ListingsOfBillionsAreRefusedBeforeTheyAreKept) {
                             " to class them; count --distinct counts the classes";
   const std::string kept = " solutions of " + box + "; at most 10000000 are kept at once";
   const std::vector<UsageCase> cases = {
-      {{"solve", "--distinct", "--sets", "2", box}, "soma solve: --distinct:" + words},
+      {{"solve", "--distinct", "--show", "all", "--sets", "2", box},
+       "soma solve: --distinct:" + words},
       {{"draw", "--distinct", "--sets", "2", "-o", "-", box}, "soma draw: --distinct:" + words},
       // Listings that would keep tens of millions of solutions. (A list by increasing numbers
       // is printed as found, keeping none; out of order, or as one JSON object, only the
@@ -279,6 +295,32 @@ TEST(PieceSets, ListingsOfBillionsAreRefusedBeforeTheyAreKept) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.substr(0, result.err.find('\n')), c.firstLine);
   }
+}
+
+// The first classes asked for are found without classing every solution, and are the classes
+// that classing every solution finds first; past a million solutions they are still found.
+TEST(PieceSets, TheFirstDistinctSolutionsAreFoundWithoutClassingThemAll) {
+  const std::vector<std::string> box = {"--pieces", "AABBLLPTZ", "figures/sets/box-2x3x6.txt"};
+  const auto run = [&box](std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), box.begin(), box.end());
+    return runProgram(arguments);
+  };
+  const ProgramResult all = run({"solve", "--distinct", "--show", "all"});
+  const ProgramResult first = run({"solve", "--distinct", "--show", "1-4"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(all.out.substr(0, all.out.find("Distinct solution 5 ")), first.out);
+  const ProgramResult gallery = run({"draw", "--distinct", "--max", "4"});
+  ASSERT_EQ(gallery.status, 0) << gallery.err;
+  for (const std::string& caption : linesStartingWith(first.out, "Distinct solution ")) {
+    EXPECT_NE(gallery.out.find(caption), std::string::npos) << caption;
+  }
+  const std::string twoSets = "figures/sets/box-2x3x9.txt";
+  const ProgramResult far =
+      runProgram({"solve", "--distinct", "--show", "2", "--sets", "2", twoSets});
+  ASSERT_EQ(far.status, 0) << far.err;
+  EXPECT_EQ(far.out.substr(0, far.out.find('\n') + 1),
+            runProgram({"count", "--distinct", "--sets", "2", twoSets}).out);
+  EXPECT_EQ(linesStartingWith(far.out, "Distinct solution ").size(), 1U);
 }
 
 // Past the bound on solutions kept, one solution asked for is walked to and kept alone: the
