@@ -142,7 +142,10 @@ TEST(CountCommand, FailsWhenItsOutputCannotBeWritten) {
                               .append(programPath().string())
                               .append("' count figures/camel.txt > /dev/full")},
                    "", sourceDir());
-  EXPECT_EQ(result, (ProgramResult{"", "soma: cannot write the results to standard output\n", 1}));
+  EXPECT_EQ(
+      result,
+      (ProgramResult{
+          "", "soma: cannot write the results to standard output: No space left on device\n", 1}));
 }
 
 TEST(CountCommand, ReadsStandardInputForDash) {

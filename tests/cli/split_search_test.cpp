@@ -91,14 +91,16 @@ TEST(SplitSearch, AListingOfBillionsStartsAtOnceAndEndsWithItsReader) {
     EXPECT_EQ(listed, afterFirstLine(first.out).substr(0, listed.size())) << "--jobs " << jobs;
   }
   // Nor does it go on printing into a full disk.
-  EXPECT_EQ(runProgramAt("/bin/sh",
-                         {"-c", std::string("'")
-                                    .append(programPath().string())
-                                    .append("' solve --sets 2 --show all ")
-                                    .append(kBox2x3x9)
-                                    .append(" > /dev/full")},
-                         "", sourceDir()),
-            (ProgramResult{"", "soma: cannot write the results to standard output\n", 1}));
+  EXPECT_EQ(
+      runProgramAt("/bin/sh",
+                   {"-c", std::string("'")
+                              .append(programPath().string())
+                              .append("' solve --sets 2 --show all ")
+                              .append(kBox2x3x9)
+                              .append(" > /dev/full")},
+                   "", sourceDir()),
+      (ProgramResult{
+          "", "soma: cannot write the results to standard output: No space left on device\n", 1}));
 }
 
 TEST(SplitSearch, PartsRunByGnuParallelAddUpToTheWhole) {
