@@ -151,17 +151,19 @@ TEST(SplitInterrupt, ACountByFrontiersStopsAtOnceAndIsMarkedPartial) {
   EXPECT_NE(stopped.out.find(" parts done)\n"), std::string::npos) << stopped.out;
 }
 
-// A checkpoint that cannot be written while the search runs (its folder is missing) ends the
-// count with the reason, as any output file that cannot be written does, never with an abort.
-TEST(SplitInterrupt, ACheckpointThatCannotBeWrittenEndsTheCountWithTheReason) {
+// A checkpoint that cannot be written while the search runs (its folder is missing) stops the
+// count as Ctrl-C does, with its partial line, and then says why, never with an abort.
+TEST(SplitInterrupt, ACheckpointThatCannotBeWrittenStopsTheCountWithTheReason) {
   const ScratchDirectory scratch;
   const std::filesystem::path checkpoint = scratch.path() / "missing" / "box.checkpoint";
   std::vector<std::string> kept = longCount();
   kept.insert(kept.begin() + 1, {"--checkpoint", checkpoint.string()});
-  EXPECT_EQ(
-      runProgram(kept),
-      (ProgramResult{
-          "", "soma: " + checkpoint.string() + ": cannot write: No such file or directory\n", 1}));
+  const ProgramResult stopped = runProgram(kept);
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_NE(stopped.out.find("\"partial\":true"), std::string::npos) << stopped.out;
+  EXPECT_EQ(stopped.err,
+            "soma: " + checkpoint.string() +
+                ": cannot write: No such file or directory; the count stopped there\n");
 }
 
 TEST(SplitInterrupt, RefusesTheCheckpointOfAnotherSearch) {
@@ -184,7 +186,7 @@ TEST(SplitInterrupt, RefusesTheCheckpointOfAnotherSearch) {
   const ProgramResult broken = runProgram(cube);
   EXPECT_EQ(broken.status, 1);
   EXPECT_EQ(broken.err, "soma: " + checkpoint.string() +
-                            ":2:1: a line 'search FINGERPRINT PARTS' was expected\n");
+                            ":2: a line 'search FINGERPRINT PARTS' was expected\n");
 }
 
 // A listing interrupted in its search: the count line says the search was cut short, the
