@@ -171,8 +171,11 @@ void readPart(CheckpointReader& reader, std::string_view line, Checkpoint& check
   part.nodes = reader.number(fields[2], ~std::uint64_t{0});
   const std::string partName = "part " + std::to_string(index);
   if (index >= checkpoint.partCount) {
-    reader.fault(fields[0].column, partName + " is not in the list, whose parts go from 0 to " +
-                                       std::to_string(checkpoint.partCount - 1));
+    reader.fault(fields[0].column,
+                 partName + (checkpoint.partCount == 0
+                                 ? std::string(" is not in the list, which has no parts")
+                                 : " is not in the list, whose parts go from 0 to " +
+                                       std::to_string(checkpoint.partCount - 1)));
   }
   if (index % checkpoint.share.count != checkpoint.share.index) {
     reader.fault(fields[0].column, partName + " is not in share " +
