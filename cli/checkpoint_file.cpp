@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -121,6 +120,20 @@ class CheckpointReader {
   std::size_t line_ = 0;
 };
 
+// The next line of the head: `word` and two numbers, as `expected` says.
+std::vector<Field> headLine(CheckpointReader& reader, std::string_view word,
+                            std::string_view expected) {
+  const std::optional<std::string_view> line = reader.nextLine();
+  if (!line) {
+    reader.missing(std::string(expected) + ", not the end of the file");
+  }
+  std::vector<Field> fields = reader.fields(*line, expected);
+  if (fields.size() != 3 || fields[0].text != word) {
+    reader.fault(0, std::string(expected));
+  }
+  return fields;
+}
+
 void readHead(CheckpointReader& reader, Checkpoint& checkpoint) {
   const std::optional<std::string_view> first = reader.nextLine();
   if (!first) {
@@ -129,27 +142,12 @@ void readHead(CheckpointReader& reader, Checkpoint& checkpoint) {
   if (*first != kFirstLine) {
     reader.fault(0, "not a checkpoint of soma count");
   }
-  const std::optional<std::string_view> search = reader.nextLine();
-  if (!search) {
-    reader.missing(std::string(kSearchLine) + ", not the end of the file");
-  }
-  const std::vector<Field> searchFields = reader.fields(*search, kSearchLine);
-  if (searchFields.size() != 3 || searchFields[0].text != "search") {
-    reader.fault(0, std::string(kSearchLine));
-  }
-  checkpoint.fingerprint = reader.hexadecimal(searchFields[1]);
-  checkpoint.partCount = reader.number(searchFields[2], std::numeric_limits<std::uint32_t>::max());
-
-  const std::optional<std::string_view> share = reader.nextLine();
-  if (!share) {
-    reader.missing(std::string(kShareLine) + ", not the end of the file");
-  }
-  const std::vector<Field> shareFields = reader.fields(*share, kShareLine);
-  if (shareFields.size() != 3 || shareFields[0].text != "share") {
-    reader.fault(0, std::string(kShareLine));
-  }
-  const std::uint64_t index = reader.number(shareFields[1], ~std::uint32_t{0});
-  const std::uint64_t count = reader.number(shareFields[2], ~std::uint32_t{0});
+  const std::vector<Field> search = headLine(reader, "search", kSearchLine);
+  checkpoint.fingerprint = reader.hexadecimal(search[1]);
+  checkpoint.partCount = reader.number(search[2], ~std::uint32_t{0});
+  const std::vector<Field> share = headLine(reader, "share", kShareLine);
+  const std::uint64_t index = reader.number(share[1], ~std::uint32_t{0});
+  const std::uint64_t count = reader.number(share[2], ~std::uint32_t{0});
   if (index == 0 || index > count) {
     reader.fault(0, std::string(kShareLine) + ", K from 1 to N");
   }

@@ -1,13 +1,11 @@
 // Checkpoints and progress as a user meets them through the built program: a damaged
-// checkpoint is refused with its line rather than resumed into a wrong count; a checkpoint that
-// stops being writable mid-run (a file-size limit, as a full quota does) ends the count with
-// its partial line and the reason, leaving the last checkpoint written whole, which resumes
-// exactly; progress written to a pipe whose reader left stops, the count does not; a resumed
-// search estimates what is left from its own pace; the names a checkpoint cannot have.
+// checkpoint is refused with its line rather than resumed into a wrong count; progress written
+// to a pipe whose reader left stops, the count does not; a resumed search estimates what is
+// left from its own pace; the names a checkpoint cannot have. (A checkpoint that cannot be
+// written mid-run: split_interrupt_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,15 +21,6 @@ const std::string kCube = "figures/cube.txt";
 std::vector<std::string> cubeShare(const std::filesystem::path& checkpoint) {
   return {"count",  "--pieces", "VLLPPTT",      "--method",          "search",
           "--part", "1/2",      "--checkpoint", checkpoint.string(), kCube};
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -167,58 +156,6 @@ TEST(Checkpoint, EveryDamageIsRefusedWithItsLine) {
               (ProgramResult{"", "soma: " + checkpoint.string() + ":" + damage.fault + "\n", 1}))
         << damage.what;
   }
-}
-
-// One share of the two-set 2 x 3 x 9 box: 255 parts and some seconds on one thread, whose
-// checkpoint grows past 4 KB.
-std::vector<std::string> boxShare(const std::filesystem::path& checkpoint) {
-  return {"count",
-          "--json",
-          "--sets",
-          "2",
-          "--method",
-          "search",
-          "--jobs",
-          "1",
-          "--part",
-          "1/256",
-          "--checkpoint",
-          checkpoint.string(),
-          (sourceDir() / "figures/sets/box-2x3x9.txt").string()};
-}
-
-// The shell runs the program under a limit of 4 blocks (2 KB for dash, 4 KB for bash) on the
-// size of any file it writes: the first checkpoints fit, a later one fails with EFBIG as a
-// full disk or quota fails a write, and nothing in the program is told to pretend.
-TEST(Checkpoint, OneThatCannotBeWrittenStopsTheCountWithItsPartialLineAndLeavesOneToResume) {
-  const ScratchDirectory scratch;
-  const std::filesystem::path checkpoint = scratch.path() / "box.checkpoint";
-  std::vector<std::string> limited = {"-c", "ulimit -f 4; exec \"$0\" \"$@\"",
-                                      programPath().string()};
-  for (const std::string& argument : boxShare(checkpoint)) {
-    limited.push_back(argument);
-  }
-  const ProgramResult stopped = runProgramAt("/bin/sh", limited, "", sourceDir());
-  EXPECT_EQ(stopped.status, 1);
-  EXPECT_NE(stopped.out.find("\"partial\":true,\"parts\":255,\"parts_done\":"), std::string::npos)
-      << stopped.out;
-  EXPECT_EQ(stopped.out.find('\n'), stopped.out.size() - 1) << stopped.out;
-  EXPECT_EQ(stopped.err,
-            "soma: " + checkpoint.string() +
-                ": cannot write: File too large; the count stopped there: " + checkpoint.string() +
-                " keeps the parts saved before, and the same command goes on from "
-                "them\n");
-  EXPECT_EQ(filesIn(scratch.path()), std::vector<std::string>{"box.checkpoint"});
-  const std::string kept = readFile(checkpoint);
-  ASSERT_GT(linesOf(kept).size(), 3U) << kept;
-
-  const ProgramResult resumed = runProgram(boxShare(checkpoint));
-  EXPECT_EQ(resumed.status, 0) << resumed.err;
-  EXPECT_EQ(resumed.out,
-            "{\"file\":{\"text\":\"" + (sourceDir() / "figures/sets/box-2x3x9.txt").string() +
-                "\"},\"method\":\"search\",\"nodes\":102191282,\"parity\":0,\"part\":\"1/256\","
-                "\"parts\":255,\"pieces\":\"AABBLLPPTTVVZZ\",\"placements\":1400,\"solutions\":"
-                "23296481,\"status\":\"solved\"}\n");
 }
 
 // Share 1/4096 of the two-set 3 x 3 x 6 box: eleven parts, one of them (8192) a third of the
