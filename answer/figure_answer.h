@@ -88,8 +88,13 @@ struct FigureAnswer {
   }
   // A split search stopped before its end: the count is that of the parts it finished.
   bool stopped() const { return split && !split->complete; }
-  // Every solution was looked for: not a share of the parts, not stopped.
-  bool searchedAll() const { return !(share && share->count > 1) && !stopped(); }
+  // Every solution was looked for: not stopped, and not a share of the parts that left some
+  // to other shares (a share may hold every part: a tree of no parts, or of one).
+  bool searchedAll() const {
+    const bool whole =
+        !share || share->count == 1 || (split && split->partsInShare == split->partCount);
+    return whole && !stopped();
+  }
 };
 
 // Builds the figure's matrix (the pieces `fixed` places keep only that placement); refuses

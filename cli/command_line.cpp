@@ -1,9 +1,12 @@
 #include "cli/command_line.h"
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <streambuf>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -239,6 +242,53 @@ std::optional<std::string> unknownCommand(const CLI::App& soma, int argc, const 
   return "soma: " + what + " (the commands: " + known + ")\nRun 'soma --help' for usage.\n";
 }
 
+// Keeps the reason of the first write to `out` that failed, which the stream itself forgets:
+// its later writes do nothing, and errno is long overwritten when the command ends. Put
+// between the stream and its buffer while it lives, it passes every write on unchanged.
+class WriteFailureKept : public std::streambuf {
+ public:
+  explicit WriteFailureKept(std::ostream& out) : out_(out), kept_(out.rdbuf()) { out.rdbuf(this); }
+  ~WriteFailureKept() override { out_.rdbuf(kept_); }
+  WriteFailureKept(const WriteFailureKept&) = delete;
+  WriteFailureKept& operator=(const WriteFailureKept&) = delete;
+
+  // The system's error number of the first failure, 0 when none said one.
+  int reason() const { return reason_; }
+
+ protected:
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    errno = 0;
+    const std::streamsize written = kept_->sputn(bytes, count);
+    return written < count ? failed(written) : written;
+  }
+  int_type overflow(int_type byte) override {
+    if (traits_type::eq_int_type(byte, traits_type::eof())) {
+      return traits_type::not_eof(byte);
+    }
+    errno = 0;
+    const int_type put = kept_->sputc(traits_type::to_char_type(byte));
+    return traits_type::eq_int_type(put, traits_type::eof()) ? failed(put) : put;
+  }
+  int sync() override {
+    errno = 0;
+    const int synced = kept_->pubsync();
+    return synced != 0 ? failed(synced) : synced;
+  }
+
+ private:
+  template <class Result>
+  Result failed(Result result) {
+    if (reason_ == 0) {
+      reason_ = errno;
+    }
+    return result;
+  }
+
+  std::ostream& out_;
+  std::streambuf* kept_;
+  int reason_ = 0;
+};
+
 // Parses and runs; the exit status before the output is checked.
 int parseAndRun(CLI::App& soma, CommandIo& io, int argc, const char* const* argv) {
   if (const std::optional<std::string> unknown = unknownCommand(soma, argc, argv)) {
@@ -260,6 +310,7 @@ int parseAndRun(CLI::App& soma, CommandIo& io, int argc, const char* const* argv
 }  // namespace
 
 int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  const WriteFailureKept failureKept(out);
   CommandIo io{out, err};
   CLI::App soma;
   describeProgram(soma);
@@ -267,7 +318,11 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   io.status = parseAndRun(soma, io, argc, argv);
   // A result that never reached its reader is no success (`> /dev/full`).
   if (!out.flush()) {
-    err << "soma: cannot write the results to standard output\n" << std::flush;
+    const int reason = failureKept.reason();
+    err << "soma: cannot write the results to standard output"
+        << (reason != 0 ? ": " + std::error_code(reason, std::generic_category()).message() : "")
+        << '\n'
+        << std::flush;
     io.raise(kBadInput);
   }
   return io.status;

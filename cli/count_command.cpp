@@ -1,18 +1,22 @@
 #include "cli/count_command.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cli/checkpoint_file.h"
 #include "cli/figure_input.h"
 #include "cli/figure_report.h"
 #include "cli/figure_run.h"
+#include "cli/file_name.h"
 #include "cli/interrupt.h"
 #include "cli/number_option.h"
 #include "cli/piece_set_option.h"
+#include "cli/search_threads.h"
 #include "cli/split_control.h"
 #include "parallel/ordered_work.h"
 #include "structure/figure_error.h"
@@ -30,22 +34,75 @@ struct CountOptions {
   SplitOptions split;
 };
 
+// Answers one figure on the threads `threads` gives it, again on more of them when they stop
+// its search to hand it those that other figures freed.
+FigureRun countFigure(const CountOptions& options, const PieceSet& pieces, std::size_t item,
+                      SplitControl& control, SearchThreads& threads) {
+  FigureRun run = readFigureRun(options.files[item], pieces);
+  for (;;) {
+    const unsigned jobs = threads.take(item);
+    bool again = false;
+    try {
+      answerFigure(run, {.mode = options.distinct ? AnswerMode::CountClasses : AnswerMode::Count,
+                         .method = options.method,
+                         .share = options.split.share,
+                         .jobs = jobs,
+                         .hooks = control.hooks(item)});
+      control.searchEnded(item);
+      again = control.restarted(item) && run.stopped();
+    } catch (...) {
+      control.searchEnded(item);
+      threads.giveBack(item, true);
+      throw;
+    }
+    threads.giveBack(item, !again);
+    if (!again) {
+      return run;
+    }
+  }
+}
+
+// A checkpoint that could not be written stopped the count: the line above says how far it
+// got, this says why, and whether the file still holds what the next run goes on from.
+void reportCheckpointFailure(const CountOptions& options, const std::string& failure, bool complete,
+                             CommandIo& io) {
+  std::string text = "soma: " + failure;
+  std::error_code noFile;
+  const bool kept = std::filesystem::exists(options.split.checkpoint, noFile);
+  if (complete) {
+    text += "; the count above is whole" + (kept ? ", but " + shownName(options.split.checkpoint) +
+                                                       " keeps only the parts saved before"
+                                                 : std::string());
+  } else if (kept) {
+    text += "; the count stopped there: " + shownName(options.split.checkpoint) +
+            " keeps the parts saved before, and the same command goes on from them";
+  } else {
+    text += "; the count stopped there";
+  }
+  io.err << text << '\n' << std::flush;
+  io.raise(kBadInput);
+}
+
 void runCount(const CountOptions& options, CommandIo& io) {
   const PieceSet pieces = options.pieces.pieces();
   if (!options.split.checkpoint.empty() && options.files.size() != 1) {
     throw CLI::ValidationError("--checkpoint", "keeps the parts of one FILE");
   }
+  if (!options.split.checkpoint.empty()) {
+    refuseCheckpointFolder(options.split.checkpoint);
+  }
   if (options.distinct && options.split.share) {
     throw CLI::ValidationError("--part", "shares a count of all solutions, not --distinct");
   }
-  // The jobs go to the files first; what is left over splits each figure's search.
-  const std::size_t files =
-      std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, options.files.size()));
-  const auto searchJobs = static_cast<unsigned>(std::max<std::size_t>(1, options.jobs / files));
   const DeferredInterrupt interruptible;
-  SplitControl control(options.split, io);
+  SplitControl control(options.split, io, options.files.size());
+  // The jobs go to the files first; what is left over splits each figure's search, and goes to
+  // the searches still running as files finish.
+  SearchThreads threads(options.jobs, options.files.size(), control,
+                        options.method == CountMethod::Search || options.split.share);
   std::vector<FigureRun> runs(options.files.size());
   std::vector<char> skipped(options.files.size(), 0);
+  bool stoppedByCheckpoint = false;
   runInOrder(
       options.files.size(), options.jobs,
       [&](std::size_t item) {
@@ -58,26 +115,24 @@ void runCount(const CountOptions& options, CommandIo& io) {
           runs[item].problem = std::move(*repeated);  // an error run: status kError
           return;
         }
-        runs[item] =
-            answerFile(options.files[item],
-                       {.mode = options.distinct ? AnswerMode::CountClasses : AnswerMode::Count,
-                        .method = options.method,
-                        .share = options.split.share,
-                        .jobs = searchJobs,
-                        .hooks = control.hooks()},
-                       pieces);
+        runs[item] = countFigure(options, pieces, item, control, threads);
       },
       [&](std::size_t item) {
         if (skipped[item] != 0) {
           return;
         }
         control.writeWithoutProgress([&] { reportFigure(io, runs[item], options.json); });
+        stoppedByCheckpoint = stoppedByCheckpoint || runs[item].stopped();
         runs[item] = {};  // a long list does not keep every matrix alive
       });
   if (interruptNoted()) {
     io.err << std::flush;
     io.out << std::flush;
     endAsInterrupted();
+  }
+  if (const std::optional<std::string> failure = control.checkpointFailure()) {
+    io.out << std::flush;
+    reportCheckpointFailure(options, *failure, !stoppedByCheckpoint, io);
   }
 }
 
@@ -94,7 +149,8 @@ void addCountCommand(CLI::App& soma, CommandIo& io) {
                   "Also count the solutions up to the figure's symmetries");
   count
       ->add_option("-j,--jobs", options->jobs,
-                   "Threads for the files and their searches (default: every core)")
+                   "Threads for the files and their searches (default: every core; a "
+                   "search takes at most one per core)")
       ->type_name("N")
       ->transform(wholeNumber(1, 1024));
   addPieceSetOptions(*count, options->pieces);
@@ -136,7 +192,10 @@ void addCountCommand(CLI::App& soma, CommandIo& io) {
       "cube is named as the file has it (in a picture, x is the layer, y the line in\n"
       "the layer and z the cell, all from 0). Files are solved in parallel on N\n"
       "threads; each line is printed as soon as it and the lines before it are done.\n"
-      "Threads left over split a figure's search into parts: with one FILE, all N.\n"
+      "Threads left over split a figure's search into parts: with one FILE, all N, but\n"
+      "never more than the cores. As the last files finish, a search that --method\n"
+      "search or --part asked for starts again on the threads they freed, keeping the\n"
+      "parts it finished.\n"
       "\n"
       "--part K/N counts only the K-th of N fixed shares of the search's parts, for\n"
       "other machines; the N counts add up to the whole. The line adds (part K/N: P of\n"
@@ -144,7 +203,8 @@ void addCountCommand(CLI::App& soma, CommandIo& io) {
       "of a search done on standard error (always when that is a terminal). Ctrl-C\n"
       "prints the count of the parts finished, marked (partial: D of P parts done).\n"
       "--checkpoint FILE keeps the finished parts in FILE; the same command run again\n"
-      "goes on from there.\n"
+      "goes on from there. A FILE that cannot be written stops the count as Ctrl-C\n"
+      "does, and says why; a FILE that is damaged is refused with its line.\n"
       "\n"
       "A FILE holds a coordinate line per cube (27 for one full set) or a picture of the\n"
       "figure, layer by layer; the format is detected. A file that cannot be read is\n"

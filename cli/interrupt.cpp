@@ -1,6 +1,7 @@
 #include "cli/interrupt.h"
 
 #include <limits.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -155,6 +156,40 @@ InterruptsHeld::InterruptsHeld() {
 }
 
 InterruptsHeld::~InterruptsHeld() {
+  ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+namespace {
+
+sigset_t brokenPipe() {
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  return pipe;
+}
+
+bool brokenPipePending() {
+  sigset_t pending;
+  sigemptyset(&pending);
+  return ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+}
+
+}  // namespace
+
+BrokenPipeHeld::BrokenPipeHeld() {
+  const sigset_t pipe = brokenPipe();
+  ::pthread_sigmask(SIG_BLOCK, &pipe, &previous_);
+  pendingBefore_ = brokenPipePending();
+}
+
+BrokenPipeHeld::~BrokenPipeHeld() {
+  if (!pendingBefore_ && brokenPipePending()) {
+    const sigset_t pipe = brokenPipe();
+    const timespec none{};
+    const int savedErrno = errno;
+    ::sigtimedwait(&pipe, nullptr, &none);
+    errno = savedErrno;
+  }
   ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 

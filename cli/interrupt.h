@@ -89,4 +89,21 @@ class InterruptsHeld {
   sigset_t previous_{};
 };
 
+// Keeps SIGPIPE from ending the process while the calling thread writes to a pipe whose
+// reader is gone: the write fails with EPIPE instead, for the caller to see on its stream. The
+// signal is blocked on this thread alone, and one that the write raised is taken back before
+// the mask is restored, so that it is never delivered later; a SIGPIPE from anywhere else
+// keeps its default action.
+class BrokenPipeHeld {
+ public:
+  BrokenPipeHeld();
+  ~BrokenPipeHeld();
+  BrokenPipeHeld(const BrokenPipeHeld&) = delete;
+  BrokenPipeHeld& operator=(const BrokenPipeHeld&) = delete;
+
+ private:
+  sigset_t previous_{};
+  bool pendingBefore_ = false;
+};
+
 }  // namespace soma::cli

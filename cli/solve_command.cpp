@@ -15,6 +15,7 @@
 #include "cli/interrupt.h"
 #include "cli/number_option.h"
 #include "cli/piece_set_option.h"
+#include "cli/search_threads.h"
 #include "cli/solution_list.h"
 #include "cli/split_control.h"
 #include "parallel/ordered_work.h"
@@ -173,7 +174,7 @@ FigureRun searchedFigure(const SolveOptions& options, const PieceSet& pieces, Co
   const bool capped = options.maxSolutions != kAllSolutions;
   FigureRequest request{.mode = options.distinct ? AnswerMode::KeepClassed : AnswerMode::Keep,
                         .limit = options.maxSolutions,
-                        .jobs = options.jobs,
+                        .jobs = searchThreadsAtMost(options.jobs),
                         .hooks = control.hooks()};
   if (options.distinct) {
     // The first classes up to the last one shown: a set's few classes shown need not keep
@@ -207,7 +208,9 @@ void listAsFound(const SolveOptions& options, const PieceSet& pieces, CommandIo&
     return !io.out.good() || (polled && polled());
   };
   FigureRun run = answerFile(
-      options.file, {.mode = AnswerMode::Count, .jobs = options.jobs, .hooks = &hooks}, pieces);
+      options.file,
+      {.mode = AnswerMode::Count, .jobs = searchThreadsAtMost(options.jobs), .hooks = &hooks},
+      pieces);
   reportFigure(io, run, false);
   if (interruptNoted()) {
     endCutShort(io, 0);
@@ -241,7 +244,7 @@ void listAsFound(const SolveOptions& options, const PieceSet& pieces, CommandIo&
   };
   answerFigure(run, {.mode = AnswerMode::Stream,
                      .first = largest.value_or(kEverySolution),
-                     .jobs = options.jobs,
+                     .jobs = searchThreadsAtMost(options.jobs),
                      .hooks = &hooks,
                      .visit = print});
   if (interruptNoted()) {

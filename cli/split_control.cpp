@@ -3,11 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 
+#include "cli/checkpoint_file.h"
+#include "cli/file_name.h"
 #include "cli/interrupt.h"
 #include "cli/number_option.h"
 #include "cli/output_file.h"
@@ -15,91 +16,71 @@
 namespace soma::cli {
 namespace {
 
-using Finished = std::map<std::uint32_t, PartCount>;
+using Clock = std::chrono::steady_clock;
 constexpr auto kFirstShown = std::chrono::seconds(1);
 // A terminal's line is rewritten in place four times a second; lines written to a file
 // come once a second, so that a log of a long run stays short.
 constexpr auto kShownEvery = std::chrono::milliseconds(250);
 constexpr auto kWrittenEvery = std::chrono::seconds(1);
 
-std::string seconds(std::chrono::steady_clock::duration elapsed) {
+std::string seconds(Clock::duration elapsed) {
   const auto whole = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
   return std::to_string(whole) + " s";
 }
 
-struct Checkpoint {
-  std::uint64_t fingerprint = 0;
-  std::size_t partCount = 0;
-  PartShare share;
-  Finished finished;
-};
-
-std::runtime_error checkpointFault(const std::string& path, std::size_t line,
-                                   const std::string& what) {
-  return std::runtime_error(path + ":" + std::to_string(line) + ":1: " + what);
+std::string partShareFault(const std::string& text) {
+  const std::size_t slash = text.find('/');
+  if (slash != std::string::npos &&
+      readWholeNumber(std::string_view(text).substr(slash + 1), 1, kMostShares).outcome ==
+          WholeNumber::Outcome::TooLarge) {
+    return "'" + text + "' is not K/N with K from 1 to N: N is at most " +
+           std::to_string(kMostShares);
+  }
+  return "'" + text + "' is not K/N with K from 1 to N";
 }
 
-// The checkpoint at `path`, or nullopt when there is none yet.
-std::optional<Checkpoint> readCheckpoint(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    return std::nullopt;
+// A checkpoint is read back by the next run, so it must be a file's name.
+std::string checkpointNameFault(const std::string& name) {
+  if (name.empty()) {
+    return "an empty name is no file: give the checkpoint file's name";
   }
-  Checkpoint checkpoint;
-  std::string line;
-  std::size_t number = 0;
-  const auto next = [&] {
-    ++number;
-    return static_cast<bool>(std::getline(in, line));
-  };
-  if (!next() || line != "soma checkpoint 1") {
-    throw checkpointFault(path, number, "not a checkpoint of soma count");
+  if (name == "-") {
+    return "'-' would be standard output, from which no checkpoint is read back: give a file's "
+           "name (./- for a file named -)";
   }
-  std::string word;
-  if (!next() ||
-      !(std::istringstream(line) >> word >> std::hex >> checkpoint.fingerprint >> std::dec >>
-        checkpoint.partCount) ||
-      word != "search") {
-    throw checkpointFault(path, number, "a line 'search FINGERPRINT PARTS' was expected");
-  }
-  std::uint32_t index = 0;
-  std::uint32_t count = 0;
-  if (!next() || !(std::istringstream(line) >> word >> index >> count) || word != "share" ||
-      index == 0 || index > count) {
-    throw checkpointFault(path, number, "a line 'share K N' was expected");
-  }
-  checkpoint.share = {index - 1, count};
-  while (next()) {
-    PartCount part;
-    std::istringstream fields(line);
-    if (!(fields >> index >> part.solutions >> part.nodes) || index >= checkpoint.partCount) {
-      throw checkpointFault(path, number, "a line 'PART SOLUTIONS NODES' was expected");
-    }
-    checkpoint.finished[index] = part;
-  }
-  return checkpoint;
-}
-
-std::string checkpointText(std::uint64_t fingerprint, std::size_t partCount, PartShare share,
-                           const Finished& finished) {
-  std::ostringstream out;
-  out << "soma checkpoint 1\nsearch " << std::hex << fingerprint << std::dec << ' ' << partCount
-      << "\nshare " << share.index + 1 << ' ' << share.count << '\n';
-  for (const auto& [index, part] : finished) {
-    out << index << ' ' << part.solutions << ' ' << part.nodes << '\n';
-  }
-  return out.str();
+  return {};
 }
 
 }  // namespace
+
+// One figure's searches: its hooks, the parts kept in memory for a restart, and where its
+// progress stands. Its searches run one after the other on one thread, which alone calls its
+// hooks; restart() and searchEnded() come from others, through the atomics.
+struct SplitControl::Figure {
+  SplitHooks hooks;
+  std::atomic<bool> searching{false};
+  std::atomic<bool> restartAsked{false};
+  // The parts finished by its last search, kept for the next one when no checkpoint does.
+  std::mutex keptMutex;
+  std::uint64_t fingerprint = 0;
+  std::size_t partCount = 0;
+  Finished kept;
+  // Parts done before this search started (resumed); the time that its searches before took,
+  // when it goes on from their parts kept in memory, and the time this one took so far.
+  std::size_t partsResumed = 0;
+  Clock::duration before{};
+  Clock::duration lastElapsed{};
+};
 
 std::optional<PartShare> readPartShare(const std::string& text) {
   const std::size_t slash = text.find('/');
   if (slash == std::string::npos) {
     return std::nullopt;
   }
-  const WholeNumber count = readWholeNumber(std::string_view(text).substr(slash + 1), 1, 1U << 30);
-  const WholeNumber index = readWholeNumber(std::string_view(text).substr(0, slash), 1, 1U << 30);
+  const std::string_view countText = std::string_view(text).substr(slash + 1);
+  const WholeNumber count = readWholeNumber(countText, 1, kMostShares);
+  const WholeNumber index =
+      readWholeNumber(std::string_view(text).substr(0, slash), 1, kMostShares);
   if (count.outcome != WholeNumber::Outcome::Number ||
       index.outcome != WholeNumber::Outcome::Number || index.value > count.value) {
     return std::nullopt;
@@ -116,8 +97,7 @@ void addSplitOptions(CLI::App& command, SplitOptions& options) {
       ->type_name("K/N")
       ->check(CLI::Validator(
           [](std::string& text) {
-            return readPartShare(text) ? std::string()
-                                       : "'" + text + "' is not K/N with K from 1 to N";
+            return readPartShare(text) ? std::string() : partShareFault(text);
           },
           ""));
   command.add_flag("--progress", options.progress,
@@ -125,44 +105,117 @@ void addSplitOptions(CLI::App& command, SplitOptions& options) {
   command
       .add_option("--checkpoint", options.checkpoint,
                   "Keep the finished parts of the search in FILE, and go on from it")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(CLI::Validator([](std::string& name) { return checkpointNameFault(name); }, ""));
 }
 
-SplitControl::SplitControl(const SplitOptions& options, CommandIo& io)
+SplitControl::SplitControl(const SplitOptions& options, CommandIo& io, std::size_t figures)
     : options_(options), io_(io), terminal_(&io.err == &std::cerr && ::isatty(STDERR_FILENO) == 1) {
-  hooks_.stopRequested = [] { return interruptNoted(); };
-  if (options.progress || terminal_) {
-    hooks_.progress = [this](const SplitProgress& progress) { showProgress(progress); };
-  }
-  if (options.checkpoint.empty()) {
-    return;
-  }
-  hooks_.resume = [this](const PartList& split) {
-    fingerprint_ = split.fingerprint();
-    partCount_ = split.partCount();
-    const std::optional<Checkpoint> checkpoint = readCheckpoint(options_.checkpoint);
-    if (!checkpoint) {
-      return Finished{};
+  for (std::size_t index = 0; index < std::max<std::size_t>(figures, 1); ++index) {
+    figures_.push_back(std::make_unique<Figure>());
+    Figure& figure = *figures_.back();
+    SplitHooks& hooks = figure.hooks;
+    hooks.stopRequested = [this, &figure] {
+      return interruptNoted() || checkpointFailed_.load() || figure.restartAsked.load();
+    };
+    if (options.progress || terminal_) {
+      hooks.progress = [this, &figure](const SplitProgress& progress) {
+        showProgress(figure, progress);
+      };
     }
-    const PartShare share = options_.share.value_or(PartShare{});
-    if (checkpoint->fingerprint != fingerprint_ || checkpoint->partCount != partCount_ ||
-        checkpoint->share.index != share.index || checkpoint->share.count != share.count) {
-      throw std::runtime_error(options_.checkpoint +
-                               ": holds the parts of another search (another figure, set of "
-                               "pieces or --part); remove it to start again");
+    hooks.resume = [this, &figure](const PartList& split) {
+      return resume(figure, split.fingerprint(), split.partCount());
+    };
+    // Kept for a restart when several figures share the threads.
+    if (!options.checkpoint.empty() || figures > 1) {
+      hooks.saveFinished = [this, &figure](const Finished& finished) { save(figure, finished); };
     }
-    return checkpoint->finished;
-  };
-  hooks_.saveFinished = [this](const Finished& finished) {
-    replaceFile(
-        options_.checkpoint,
-        checkpointText(fingerprint_, partCount_, options_.share.value_or(PartShare{}), finished));
-  };
+  }
 }
 
 SplitControl::~SplitControl() {
   const std::lock_guard lock(shownMutex_);
   clearProgress();
+}
+
+SplitHooks* SplitControl::hooks(std::size_t figure) {
+  return &figures_.at(figure)->hooks;
+}
+
+bool SplitControl::restart(std::size_t figure) {
+  Figure& searched = *figures_.at(figure);
+  if (!searched.searching.load()) {
+    return false;
+  }
+  searched.restartAsked = true;
+  return true;
+}
+
+bool SplitControl::restarted(std::size_t figure) {
+  return figures_.at(figure)->restartAsked.exchange(false) && !interruptNoted() &&
+         !checkpointFailed_.load();
+}
+
+void SplitControl::searchEnded(std::size_t figure) {
+  figures_.at(figure)->searching = false;
+}
+
+std::optional<std::string> SplitControl::checkpointFailure() const {
+  if (!checkpointFailed_.load()) {
+    return std::nullopt;
+  }
+  return checkpointFailure_;
+}
+
+SplitControl::Finished SplitControl::resume(Figure& figure, std::uint64_t fingerprint,
+                                            std::size_t partCount) {
+  figure.searching = true;
+  Finished finished;
+  {
+    const std::lock_guard lock(figure.keptMutex);
+    if (figure.fingerprint != fingerprint || figure.partCount != partCount) {
+      figure.kept.clear();
+    }
+    figure.fingerprint = fingerprint;
+    figure.partCount = partCount;
+    finished = figure.kept;
+    figure.before = finished.empty() ? Clock::duration{} : figure.before + figure.lastElapsed;
+    figure.lastElapsed = {};
+  }
+  if (finished.empty() && !options_.checkpoint.empty()) {
+    if (const std::optional<Checkpoint> checkpoint = readCheckpoint(options_.checkpoint)) {
+      const PartShare share = options_.share.value_or(PartShare{});
+      if (checkpoint->fingerprint != fingerprint || checkpoint->partCount != partCount ||
+          checkpoint->share.index != share.index || checkpoint->share.count != share.count) {
+        throw std::runtime_error(shownName(options_.checkpoint) +
+                                 ": holds the parts of another search (another figure, set of "
+                                 "pieces or --part); remove it to start again");
+      }
+      finished = checkpoint->finished;
+    }
+  }
+  figure.partsResumed = finished.size();
+  return finished;
+}
+
+void SplitControl::save(Figure& figure, const Finished& finished) {
+  {
+    const std::lock_guard lock(figure.keptMutex);
+    figure.kept = finished;
+  }
+  if (options_.checkpoint.empty() || checkpointFailed_.load()) {
+    return;
+  }
+  try {
+    replaceFile(options_.checkpoint,
+                checkpointText({figure.fingerprint, figure.partCount,
+                                options_.share.value_or(PartShare{}), finished}));
+  } catch (const std::runtime_error& failure) {
+    // The search stops at its next poll, as for Ctrl-C; the file keeps the last checkpoint
+    // written whole, and the command says why it stopped once its line is out.
+    checkpointFailure_ = failure.what();
+    checkpointFailed_ = true;
+  }
 }
 
 void SplitControl::writeWithoutProgress(const std::function<void()>& write) {
@@ -173,41 +226,52 @@ void SplitControl::writeWithoutProgress(const std::function<void()>& write) {
 
 void SplitControl::clearProgress() {
   if (shown_ && terminal_) {
-    io_.err << "\r\x1b[K" << std::flush;
+    writeProgress("\r\x1b[K");
     shown_ = false;
   }
 }
 
-void SplitControl::showProgress(const SplitProgress& progress) {
+void SplitControl::writeProgress(const std::string& text) {
+  if (progressGone_) {
+    return;
+  }
+  // A standard error whose reader left (`2>&1 >counts.txt | head -1`) must not end the count
+  // by SIGPIPE: the write fails instead, and the progress stops there.
+  const BrokenPipeHeld held;
+  io_.err << text << std::flush;
+  if (!io_.err) {
+    progressGone_ = true;
+  }
+}
+
+void SplitControl::showProgress(Figure& figure, const SplitProgress& progress) {
   const std::lock_guard lock(shownMutex_);
-  const auto every = terminal_ ? std::chrono::steady_clock::duration(kShownEvery)
-                               : std::chrono::steady_clock::duration(kWrittenEvery);
-  if (progress.elapsed < kFirstShown || (shown_ && progress.elapsed - lastShown_ < every) ||
+  const Clock::time_point now = Clock::now();
+  figure.lastElapsed = progress.elapsed;
+  const Clock::duration elapsed = figure.before + progress.elapsed;
+  const auto every = terminal_ ? Clock::duration(kShownEvery) : Clock::duration(kWrittenEvery);
+  if (progressGone_ || elapsed < kFirstShown || (shown_ && now - lastShown_ < every) ||
       progress.partsInShare == 0) {
     return;
   }
   shown_ = true;
-  lastShown_ = progress.elapsed;
+  lastShown_ = now;
   char share[32];
   std::snprintf(
       share, sizeof share, "%.1f%%",
       100.0 * static_cast<double>(progress.partsDone) / static_cast<double>(progress.partsInShare));
   std::string line = std::string("soma: ") + share + " of the parts, " +
-                     std::to_string(progress.solutions) + " solutions, " +
-                     seconds(progress.elapsed);
-  if (progress.partsDone > 0) {
+                     std::to_string(progress.solutions) + " solutions, " + seconds(elapsed);
+  // The estimate is this search's pace: the parts resumed cost it nothing.
+  const std::size_t doneHere =
+      progress.partsDone > figure.partsResumed ? progress.partsDone - figure.partsResumed : 0;
+  if (doneHere > 0) {
     const double left = static_cast<double>(progress.partsInShare - progress.partsDone) /
-                        static_cast<double>(progress.partsDone);
+                        static_cast<double>(doneHere);
     line += ", about " +
-            seconds(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                progress.elapsed * left)) +
-            " left";
+            seconds(std::chrono::duration_cast<Clock::duration>(progress.elapsed * left)) + " left";
   }
-  if (terminal_) {
-    io_.err << '\r' << line << "\x1b[K" << std::flush;
-  } else {
-    io_.err << line << '\n' << std::flush;
-  }
+  writeProgress(terminal_ ? '\r' + line + "\x1b[K" : line + '\n');
 }
 
 }  // namespace soma::cli

@@ -26,15 +26,6 @@ std::vector<std::string> libraryFiles() {
   return names;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> all;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) {
-    all.push_back(line);
-  }
-  return all;
-}
-
 struct CountCase {
   std::string file;
   std::string line;
@@ -142,7 +133,10 @@ TEST(CountCommand, FailsWhenItsOutputCannotBeWritten) {
                               .append(programPath().string())
                               .append("' count figures/camel.txt > /dev/full")},
                    "", sourceDir());
-  EXPECT_EQ(result, (ProgramResult{"", "soma: cannot write the results to standard output\n", 1}));
+  EXPECT_EQ(
+      result,
+      (ProgramResult{
+          "", "soma: cannot write the results to standard output: No space left on device\n", 1}));
 }
 
 TEST(CountCommand, ReadsStandardInputForDash) {
@@ -175,8 +169,8 @@ TEST(CountCommand, ReportsBadFilesAndStillCountsTheOthers) {
 TEST(CountCommand, RefusesADirectoryAndAnEmptyStandardInput) {
   const ProgramResult result = runProgram({"count", "figures", "-"});
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(lines(result.err).size(), 2U);
-  EXPECT_EQ(lines(result.err).front(), "figures: cannot open: Is a directory");
+  EXPECT_EQ(linesOf(result.err).size(), 2U);
+  EXPECT_EQ(linesOf(result.err).front(), "figures: cannot open: Is a directory");
   EXPECT_EQ(result.status, 1);
 }
 
@@ -213,7 +207,7 @@ TEST(CountCommand, WritesOneJsonObjectPerFile) {
   dir.write("exploded.txt", readFile(sourceDir() / "figures/exploded-cube.txt"));
   const ProgramResult result = runProgram(
       {"count", "--json", oddName, "pegboard.txt", "exploded.txt", "missing.txt"}, "", dir.path());
-  const std::vector<std::string> objects = lines(result.out);
+  const std::vector<std::string> objects = linesOf(result.out);
   ASSERT_EQ(objects.size(), 4U);
   const auto camel = nlohmann::json::parse(objects[0]);
   EXPECT_EQ(camel["file"]["text"], oddName);
@@ -263,7 +257,7 @@ TEST(CountCommand, KeepsEveryNameOnItsLineAndRecoverable) {
                            "\"gone\\tname.txt\": cannot open: No such file or directory\n", 1}));
   const ProgramResult json =
       runProgram({"count", "--json", twoLines, latin1, accented}, "", dir.path());
-  const std::vector<std::string> objects = lines(json.out);
+  const std::vector<std::string> objects = linesOf(json.out);
   ASSERT_EQ(objects.size(), 3U);
   EXPECT_EQ(nlohmann::json::parse(objects[0])["file"], nlohmann::json({{"text", twoLines}}));
   // "lat\xe9.txt" in base64.

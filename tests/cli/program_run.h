@@ -55,6 +55,9 @@ class ScratchDirectory {
 
 std::string readFile(const std::filesystem::path& path);
 
+// The lines of `text`, without their newlines.
+std::vector<std::string> linesOf(const std::string& text);
+
 // The names of the entries of `directory`, sorted: what a run left there.
 std::vector<std::string> filesIn(const std::filesystem::path& directory);
 

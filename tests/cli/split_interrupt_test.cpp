@@ -151,17 +151,50 @@ TEST(SplitInterrupt, ACountByFrontiersStopsAtOnceAndIsMarkedPartial) {
   EXPECT_NE(stopped.out.find(" parts done)\n"), std::string::npos) << stopped.out;
 }
 
-// A checkpoint that cannot be written while the search runs (its folder is missing) ends the
-// count with the reason, as any output file that cannot be written does, never with an abort.
-TEST(SplitInterrupt, ACheckpointThatCannotBeWrittenEndsTheCountWithTheReason) {
+// A checkpoint that cannot be written while the search runs (its folder is missing) stops the
+// count as Ctrl-C does, with its partial line, and then says why, never with an abort.
+TEST(SplitInterrupt, ACheckpointThatCannotBeWrittenStopsTheCountWithTheReason) {
   const ScratchDirectory scratch;
   const std::filesystem::path checkpoint = scratch.path() / "missing" / "box.checkpoint";
   std::vector<std::string> kept = longCount();
   kept.insert(kept.begin() + 1, {"--checkpoint", checkpoint.string()});
-  EXPECT_EQ(
-      runProgram(kept),
-      (ProgramResult{
-          "", "soma: " + checkpoint.string() + ": cannot write: No such file or directory\n", 1}));
+  const ProgramResult stopped = runProgram(kept);
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_NE(stopped.out.find("\"partial\":true"), std::string::npos) << stopped.out;
+  EXPECT_EQ(stopped.err,
+            "soma: " + checkpoint.string() +
+                ": cannot write: No such file or directory; the count stopped there\n");
+}
+
+// The shell runs the program under a limit of 4 blocks (2 KB for dash, 4 KB for bash) on the
+// size of any file it writes: the first checkpoints of the long count fit, a later one (whose
+// whole is past 4 KB) fails with EFBIG as a full disk or quota fails a write, and nothing in the
+// program is told to pretend. The count stops with its partial line and the reason, and the
+// checkpoint left behind, the last written whole, resumes to the uninterrupted count.
+TEST(SplitInterrupt, ACheckpointPastAFileSizeLimitStopsTheCountAndLeavesOneToResume) {
+  const ScratchDirectory scratch;
+  const std::filesystem::path checkpoint = scratch.path() / "box.checkpoint";
+  std::vector<std::string> kept = longCount();
+  kept.insert(kept.begin() + 1, {"--checkpoint", checkpoint.string()});
+  std::vector<std::string> limited = {"-c", "ulimit -f 4; exec \"$0\" \"$@\"",
+                                      programPath().string()};
+  limited.insert(limited.end(), kept.begin(), kept.end());
+  const ProgramResult stopped = runProgramAt("/bin/sh", limited, "", sourceDir());
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_NE(stopped.out.find("\"partial\":true,\"parts\":255,\"parts_done\":"), std::string::npos)
+      << stopped.out;
+  EXPECT_EQ(stopped.out.find('\n'), stopped.out.size() - 1) << stopped.out;
+  EXPECT_EQ(stopped.err,
+            "soma: " + checkpoint.string() +
+                ": cannot write: File too large; the count stopped there: " + checkpoint.string() +
+                " keeps the parts saved before, and the same command goes on from "
+                "them\n");
+  EXPECT_EQ(filesIn(scratch.path()), std::vector<std::string>{"box.checkpoint"});
+  ASSERT_GT(linesOf(readFile(checkpoint)).size(), 3U);
+
+  const ProgramResult resumed = runProgram(kept);
+  EXPECT_EQ(resumed.status, 0) << resumed.err;
+  EXPECT_EQ(resumed.out, runProgram(longCount()).out);
 }
 
 TEST(SplitInterrupt, RefusesTheCheckpointOfAnotherSearch) {
@@ -184,7 +217,7 @@ TEST(SplitInterrupt, RefusesTheCheckpointOfAnotherSearch) {
   const ProgramResult broken = runProgram(cube);
   EXPECT_EQ(broken.status, 1);
   EXPECT_EQ(broken.err, "soma: " + checkpoint.string() +
-                            ":2:1: a line 'search FINGERPRINT PARTS' was expected\n");
+                            ":2: a line 'search FINGERPRINT PARTS' was expected\n");
 }
 
 // A listing interrupted in its search: the count line says the search was cut short, the

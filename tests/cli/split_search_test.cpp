@@ -48,6 +48,26 @@ TEST(SplitSearch, EveryNumberOfJobsPrintsTheSameBytes) {
 
 // A listing printed as the search finds it holds the same solutions as one kept whole: those
 // of a --max search that keeps them, in the same order, for every --jobs.
+// Three files on four threads: the two small shares finish first, and the large one's search
+// is stopped and started again on the threads they freed, keeping its finished parts. Its line,
+// nodes included, is the one it has when counted alone.
+TEST(SplitSearch, ThreadsGivenAgainAsFilesFinishLeaveEveryLineAsCountedAlone) {
+  const std::string box3x3x6 = "figures/sets/box-3x3x6.txt";
+  const std::vector<std::string> files = {box3x3x6, kBox2x3x9, kBox2x3x9};
+  std::vector<std::string> together = {"count",    "--jobs", "4",      "--sets", "2",
+                                       "--method", "search", "--part", "1/4096"};
+  std::string alone;
+  for (const std::string& file : files) {
+    std::vector<std::string> one(together);
+    one.push_back(file);
+    const ProgramResult result = runProgram(one);
+    ASSERT_EQ(result.status, 0) << result.err;
+    alone += result.out;
+  }
+  together.insert(together.end(), files.begin(), files.end());
+  EXPECT_EQ(runProgram(together), (ProgramResult{alone, "", 0}));
+}
+
 TEST(SplitSearch, AListingOfAllSolutionsIsTheKeptOneAsItIsFound) {
   const ProgramResult kept =
       runProgram({"solve", "--pieces", "AABBLLPTZ", "--max", "81504", "--show", "all", kBox2x3x6});
@@ -91,14 +111,16 @@ TEST(SplitSearch, AListingOfBillionsStartsAtOnceAndEndsWithItsReader) {
     EXPECT_EQ(listed, afterFirstLine(first.out).substr(0, listed.size())) << "--jobs " << jobs;
   }
   // Nor does it go on printing into a full disk.
-  EXPECT_EQ(runProgramAt("/bin/sh",
-                         {"-c", std::string("'")
-                                    .append(programPath().string())
-                                    .append("' solve --sets 2 --show all ")
-                                    .append(kBox2x3x9)
-                                    .append(" > /dev/full")},
-                         "", sourceDir()),
-            (ProgramResult{"", "soma: cannot write the results to standard output\n", 1}));
+  EXPECT_EQ(
+      runProgramAt("/bin/sh",
+                   {"-c", std::string("'")
+                              .append(programPath().string())
+                              .append("' solve --sets 2 --show all ")
+                              .append(kBox2x3x9)
+                              .append(" > /dev/full")},
+                   "", sourceDir()),
+      (ProgramResult{
+          "", "soma: cannot write the results to standard output: No space left on device\n", 1}));
 }
 
 TEST(SplitSearch, PartsRunByGnuParallelAddUpToTheWhole) {
@@ -146,6 +168,11 @@ TEST(SplitSearch, APartLineSaysWhichShareItIs) {
       runProgram({"count", "--json", "--part", "2/2", "--pieces", "V", "-"}, v);
   EXPECT_NE(emptyShare.out.find("\"reason\":\"none in the parts searched\""), std::string::npos)
       << emptyShare.out;
+  // A tree cut into no parts is whole in every share: the zero has the whole count's reason.
+  EXPECT_EQ(runProgram({"count", "--part", "2/2", "figures/bridge.txt"}),
+            (ProgramResult{"figures/bridge.txt: 0 solutions (no arrangement of the pieces fills "
+                           "it) (part 2/2: 0 of 0 parts, 0 nodes)\n",
+                           "", 0}));
 }
 
 TEST(SplitSearch, RefusesAPartThatIsNotKOfN) {
@@ -158,6 +185,17 @@ TEST(SplitSearch, RefusesAPartThatIsNotKOfN) {
         0U)
         << result.err;
   }
+  // Any N that a share's 32-bit number holds, and past it a message that says the bound.
+  EXPECT_EQ(runProgram({"count", "--part", "1/1073741825", kCube}),
+            (ProgramResult{kCube + ": 0 solutions (none in the parts searched) (part "
+                                   "1/1073741825: 1 of 16948 parts, 9 nodes)\n",
+                           "", 0}));
+  EXPECT_EQ(runProgram({"count", "--part", "4294967295/4294967295", kCube}).status, 0);
+  EXPECT_EQ(runProgram({"count", "--part", "1/4294967296", kCube}),
+            (ProgramResult{"",
+                           "soma count: --part: '1/4294967296' is not K/N with K from 1 to N: N "
+                           "is at most 4294967295\nRun 'soma count --help' for usage.\n",
+                           2}));
   const ProgramResult distinct = runProgram({"count", "--distinct", "--part", "1/2", kCube});
   EXPECT_EQ(distinct.status, 2);
   const ProgramResult two =
