@@ -19,18 +19,10 @@ const std::string kCube = "figures/cube.txt";
 
 // The lines of `text` that start with `start`, without their line breaks.
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& start) {
-  std::vector<std::string> lines;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    const std::size_t end = std::min(text.find('\n', from), text.size());
-    if (text.compare(from, start.size(), start) == 0) {
-      lines.push_back(text.substr(from, end - from));
-    }
-    from = end + 1;
-  }
+  std::vector<std::string> lines = linesOf(text);
+  std::erase_if(lines, [&start](const std::string& line) { return !line.starts_with(start); });
   return lines;
 }
-
 TEST(PieceSets, CountAgreesWhicheverWayItCounts) {
   const ProgramResult searched =
       runProgram({"count", "--pieces", "LLLLLLV", "--method", "search", kCube});
