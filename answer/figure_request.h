@@ -21,7 +21,7 @@
 #include <span>
 #include <vector>
 
-#include "bitcover/split_parts.h"
+#include "parallel/split_parts.h"
 #include "soma/index_limits.h"
 
 namespace soma {

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "bitcover/set_search.h"
-#include "bitcover/split_parts.h"
+#include "parallel/split_parts.h"
 
 namespace soma {
 

@@ -1,6 +1,7 @@
-// What a caller sees of a search split into parts (split_search.h): which share of the parts
-// it runs, the hooks that watch, stop and checkpoint it, and what it did. A face gets these
-// through the figure path (answer/figure_request.h) and never meets the search itself.
+// What a caller sees of a search split into parts (bitcover/split_search.h): which share of
+// the parts it runs, the hooks that watch, stop and checkpoint it, and what it did. Words of
+// any search cut into parts, none of figures; a face gets them through the figure path
+// (answer/figure_request.h) and never meets the search itself.
 #pragma once
 
 #include <chrono>
