@@ -50,11 +50,10 @@ FigureReading checkFigureFor(FigureFile file, const PieceSet& pieces) {
   return ReadFigure{std::move(file), std::move(fixed)};
 }
 
-FigureReading readFigureFor(const std::function<FigureFile(CubeLimit)>& read,
-                            const PieceSet& pieces) {
-  FigureFile file;
+std::variant<FigureFile, FigureProblem> readFileFor(
+    const std::function<FigureFile(CubeLimit)>& read, const PieceSet& pieces) {
   try {
-    file = read(cubeLimitOf(pieces));
+    return read(cubeLimitOf(pieces));
   } catch (const FigureError& error) {
     if (error.line() == 0) {
       return FigureProblem{error.what()};
@@ -64,17 +63,21 @@ FigureReading readFigureFor(const std::function<FigureFile(CubeLimit)>& read,
   } catch (const FileAccessError& error) {
     return FigureProblem{error.what()};
   }
-  return checkFigureFor(std::move(file), pieces);
+}
+
+FigureReading readFigureFor(const std::function<FigureFile(CubeLimit)>& read,
+                            const PieceSet& pieces) {
+  std::variant<FigureFile, FigureProblem> file = readFileFor(read, pieces);
+  if (auto* problem = std::get_if<FigureProblem>(&file)) {
+    return std::move(*problem);
+  }
+  return checkFigureFor(std::get<FigureFile>(std::move(file)), pieces);
 }
 
 FigureAnswer admitRead(ReadFigure figure, const PieceSet& pieces) {
   const CubePosition origin = figure.file.origin;
   return admitFigure(std::move(figure.file.figure), std::move(figure.fixed), pieces,
                      {origin.x, origin.y, origin.z});
-}
-
-std::string cubesText(std::int64_t count) {
-  return std::to_string(count) + (count == 1 ? " cube" : " cubes");
 }
 
 std::string cubeCountText(std::int64_t cubes, std::int64_t wanted) {

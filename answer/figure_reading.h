@@ -49,8 +49,12 @@ using FigureReading = std::variant<ReadFigure, FigureProblem>;
 // files' bound, which the check against the set then judges.
 CubeLimit cubeLimitOf(const PieceSet& pieces);
 
-// Runs `read` with the set's bound and checks what it gave; the reader's faults (FigureError,
-// FileAccessError) become problems.
+// Runs `read` with the set's bound; the reader's faults (FigureError, FileAccessError) become
+// problems. The first half of readFigureFor, for a face that checks the figure later.
+std::variant<FigureFile, FigureProblem> readFileFor(
+    const std::function<FigureFile(CubeLimit)>& read, const PieceSet& pieces);
+
+// readFileFor, then checkFigureFor.
 FigureReading readFigureFor(const std::function<FigureFile(CubeLimit)>& read,
                             const PieceSet& pieces);
 
@@ -60,9 +64,6 @@ FigureReading checkFigureFor(FigureFile file, const PieceSet& pieces);
 
 // A read figure admitted for its set (figure_answer.h), a cube named where its file has it.
 FigureAnswer admitRead(ReadFigure figure, const PieceSet& pieces);
-
-// "1 cube", "27 cubes".
-std::string cubesText(std::int64_t count);
 
 // "27 cubes", "24 cubes: 3 to add", "1 cube: 26 to add", "30 cubes: 3 too many":
 // what a figure of `cubes` lacks for pieces of `wanted` cubes in all.

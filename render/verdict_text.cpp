@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "structure/figure_error.h"
 #include "structure/structure.h"
 
 namespace soma {

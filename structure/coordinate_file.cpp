@@ -60,10 +60,6 @@ std::string blankName(char c) {
   }
 }
 
-std::string cubesText(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " cube" : " cubes");
-}
-
 // How a field or a line was closed.
 enum class Closer { Comma, LineEnd, FileEnd };
 

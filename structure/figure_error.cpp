@@ -72,6 +72,10 @@ std::string diagnosticLine(std::string_view name, std::size_t line, std::size_t 
   return text.append(": ").append(what);
 }
 
+std::string cubesText(std::int64_t count) {
+  return std::to_string(count) + (count == 1 ? " cube" : " cubes");
+}
+
 FileAccessError::FileAccessError(Step step, int errorNumber)
     : std::runtime_error(stepText(step) + reasonOf(errorNumber)),
       step_(step),

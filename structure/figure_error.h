@@ -64,6 +64,9 @@ std::string quoted(std::string_view bytes, bool cut = false);
 std::string diagnosticLine(std::string_view name, std::size_t line, std::size_t column,
                            std::string_view what);
 
+// "1 cube", "27 cubes": the words of a message that counts cubes.
+std::string cubesText(std::int64_t count);
+
 // "1st", "2nd", "28th": the words of a message that counts cubes or lines.
 std::string ordinal(std::size_t number);
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "structure/figure_error.h"
+
 namespace soma {
 namespace {
 
@@ -14,8 +16,7 @@ constexpr std::string_view kAxes = "xyz";
 void requireWholeFigure(const Structure& figure, CubeLimit limit) {
   const std::int32_t cubes = figure.filledCount();
   const auto most = static_cast<std::int32_t>(limit.cubes);
-  const std::string has =
-      "the figure has " + std::to_string(cubes) + (cubes == 1 ? " cube" : " cubes");
+  const std::string has = "the figure has " + cubesText(cubes);
   if (limit.exact && cubes != most) {
     throw std::invalid_argument(has + "; a figure file holds exactly " + std::to_string(most));
   }

@@ -162,8 +162,23 @@ PageFigure figureOfCells(const val& request) {
   return page;
 }
 
+// A fault of the text as the reader's own error, which answered() turns into the page's
+// problem answer: the sentence with its position, and the words alone.
+FigureError asFigureError(const FigureProblem& problem) {
+  if (problem.line == 0) {
+    return FigureError(0, 0, problem.what, problem.what);
+  }
+  return FigureError(problem.line, problem.column, problem.what);
+}
+
+// The text read as the command line reads a file: with the set's bound on cubes.
 PageFigure figureOfText(const std::string& text) {
-  FigureFile file = readFigure(text, pieceLetters);
+  std::variant<FigureFile, FigureProblem> read = readFileFor(
+      [&text](CubeLimit limit) { return readFigure(text, pieceLetters, limit); }, PieceSet());
+  if (const auto* problem = std::get_if<FigureProblem>(&read)) {
+    throw asFigureError(*problem);
+  }
+  FigureFile file = std::get<FigureFile>(std::move(read));
   PageFigure page;
   page.figure = std::move(file.figure);
   page.marks = std::move(file.marks);

@@ -214,7 +214,12 @@ TEST(Checkpoint, AResumedSearchEstimatesWhatIsLeftFromItsOwnPace) {
   EXPECT_EQ(resumed.out, kSlowShareLine);
   const std::vector<std::string> progress = linesOf(resumed.err);
   ASSERT_FALSE(progress.empty()) << "the last part took less than a second";
+  // While the one part left runs, none is done by this run, so nothing is estimated; a poll
+  // that comes just after it ended may say so once more at 100%.
   for (const std::string& line : progress) {
+    if (line.rfind("soma: 100.0% of the parts, ", 0) == 0) {
+      continue;
+    }
     EXPECT_EQ(line.rfind("soma: 90.9% of the parts, 5088151 solutions, ", 0), 0U) << line;
     EXPECT_EQ(line.find("left"), std::string::npos) << line;
   }
