@@ -87,8 +87,13 @@ void keepClassedFullSet(FigureAnswer& figure, const FigureRequest& request) {
   }
   figure.solutionCount = figure.solutions.size();
   SolutionClasses classes = classifySolutions(*figure.matrix, figure.solutions);
-  figure.distinct =
-      DistinctSolutions{classes.firstMembers.size(), classes.symmetries, classes.firstMembers};
+  // One full set's thousands of solutions are all kept to class them; only the first members
+  // asked for are named.
+  const std::uint64_t count = classes.firstMembers.size();
+  if (request.first < count) {
+    classes.firstMembers.resize(request.first);
+  }
+  figure.distinct = DistinctSolutions{count, classes.symmetries, std::move(classes.firstMembers)};
 }
 
 void streamFullSet(FigureAnswer& figure, const FigureRequest& request) {
@@ -158,7 +163,7 @@ bool boundKeeping(FigureAnswer& figure, const FigureRequest& request, std::uint6
   }
   const std::uint64_t kept = std::min(wanted, figure.solutionCount);
   if (kept > bound) {
-    figure.keepRefused = KeepRefusal{kept, toClass};
+    figure.keepRefused = KeepRefusal{kept, bound, toClass};
     return false;
   }
   return true;

@@ -53,6 +53,7 @@ struct DistinctSolutions {
 // Why a set's solutions were not kept: keeping them would pass the request's bound.
 struct KeepRefusal {
   std::uint64_t solutions = 0;  // that many would have been kept
+  std::uint64_t bound = 0;      // the most the request let the path keep
   bool toClass = false;         // every solution, kept to class them
 };
 
@@ -83,8 +84,8 @@ struct FigureAnswer {
   // among those kept.
   const SolutionRows* keptSolution(std::uint64_t number) const;
   // Whether the search stopped at the cap rather than at the last solution.
-  bool capped(const FigureRequest& request) const {
-    return status == FigureStatus::Admitted && solutionCount >= request.limit;
+  bool capped(std::uint32_t limit) const {
+    return status == FigureStatus::Admitted && solutionCount >= limit;
   }
   // A split search stopped before its end: the count is that of the parts it finished.
   bool stopped() const { return split && !split->complete; }

@@ -52,22 +52,9 @@ std::string converted(const ConvertOptions& options, const ReadFigure& input,
   return writeCoordinates(figure.figure, figure.marks, limit);
 }
 
-// The figure read for the set of pieces, or the diagnostic that says why not;
-// a figure the set cannot build is refused as count refuses it.
-std::optional<ReadFigure> readForSet(const ConvertOptions& options, const PieceSet& pieces,
-                                     CommandIo& io) {
-  FigureReading reading = readFigureInput(options.file, pieces);
-  if (const auto* problem = std::get_if<FigureProblem>(&reading)) {
-    writeLine(io.err, diagnosticOf(*problem, options.file));
-    io.raise(kBadInput);
-    return std::nullopt;
-  }
-  return std::get<ReadFigure>(std::move(reading));
-}
-
 void runConvert(const ConvertOptions& options, CommandIo& io) {
   const PieceSet pieces = options.set.pieces();
-  const std::optional<ReadFigure> input = readForSet(options, pieces, io);
+  const std::optional<ReadFigure> input = readOrReport(io, options.file, pieces);
   if (!input) {
     return;
   }

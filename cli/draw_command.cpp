@@ -70,12 +70,11 @@ PieceCopies placedCopies(const PrePlacement& fixed) {
 }
 
 std::optional<std::string> drawFigure(const DrawOptions& options, CommandIo& io) {
-  const FigureReading reading = readFigureInput(options.file, options.set.pieces());
-  if (const auto* problem = std::get_if<FigureProblem>(&reading)) {
-    reportProblem(io, diagnosticOf(*problem, options.file), kBadInput);
+  const std::optional<ReadFigure> read = readOrReport(io, options.file, options.set.pieces());
+  if (!read) {
     return std::nullopt;
   }
-  const ReadFigure& figure = std::get<ReadFigure>(reading);
+  const ReadFigure& figure = *read;
   PictureOptions picture;
   picture.title = "The figure " + options.file;
   if (options.set.pieces().isOneFullSet() || figure.fixed.empty()) {
@@ -88,12 +87,10 @@ std::optional<std::string> drawFigure(const DrawOptions& options, CommandIo& io)
 // usage error of `option`.
 std::optional<FigureRun> answeredFigure(const DrawOptions& options, const FigureRequest& request,
                                         const std::string& option, CommandIo& io) {
-  FigureRun run = answerFile(options.file, request, options.set.pieces());
-  if (run.status == FigureStatus::Error) {
-    reportProblem(io, diagnosticOf(run.problem, options.file), kBadInput);
-    return std::nullopt;
+  std::optional<FigureRun> run = answerOrReport(io, options.file, request, options.set.pieces());
+  if (run) {
+    throwIfKeepRefused(*run, option);
   }
-  throwIfKeepRefused(run, option);
   return run;
 }
 
@@ -168,20 +165,18 @@ std::optional<FigureRun> galleryRun(const DrawOptions& options, CommandIo& io) {
   } else {
     request.mostKept = kLargestGallery;
   }
-  FigureRun run = answerFile(options.file, request, options.set.pieces());
-  if (run.status == FigureStatus::Error) {
-    reportProblem(io, diagnosticOf(run.problem, options.file), kBadInput);
-    return std::nullopt;
+  if (options.maxGiven) {
+    return answeredFigure(options, request, "--max", io);
   }
-  if (run.keepRefused && !options.maxGiven) {
+  std::optional<FigureRun> run = answerOrReport(io, options.file, request, options.set.pieces());
+  if (run && run->keepRefused) {
     reportProblem(io,
-                  "soma draw: --all would draw " + std::to_string(run.keepRefused->solutions) +
+                  "soma draw: --all would draw " + std::to_string(run->keepRefused->solutions) +
                       " pictures of " + shownName(options.file) +
                       "; give --max N to draw the first N",
                   kUsageError);
     return std::nullopt;
   }
-  throwIfKeepRefused(run, "--max");
   return run;
 }
 
@@ -190,11 +185,8 @@ std::optional<std::string> drawGallery(const DrawOptions& options, CommandIo& io
   if (!run) {
     return std::nullopt;
   }
-  std::vector<std::pair<std::string, std::uint64_t>> pictures = galleryPictures(*run);
+  const std::vector<std::pair<std::string, std::uint64_t>> pictures = galleryPictures(*run);
   std::string counts = countsText(*run);
-  if (pictures.size() > options.maxPictures) {
-    pictures.resize(options.maxPictures);
-  }
   const std::uint64_t showable = run->distinct ? run->distinct->count : run->solutionCount;
   if (pictures.size() < showable) {
     counts += "; the first " + std::to_string(pictures.size()) + " shown";

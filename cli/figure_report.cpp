@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "cli/figure_input.h"
@@ -109,6 +110,28 @@ void reportFigure(CommandIo& io, const FigureRun& run, bool json) {
   } else {
     writeLine(io.out, countLine(run));
   }
+}
+
+std::optional<ReadFigure> readOrReport(CommandIo& io, const std::string& name,
+                                       const PieceSet& pieces) {
+  FigureReading reading = readFigureInput(name, pieces);
+  if (const auto* problem = std::get_if<FigureProblem>(&reading)) {
+    writeLine(io.err, diagnosticOf(*problem, name));
+    io.raise(kBadInput);
+    return std::nullopt;
+  }
+  return std::get<ReadFigure>(std::move(reading));
+}
+
+std::optional<FigureRun> answerOrReport(CommandIo& io, const std::string& name,
+                                        const FigureRequest& request, const PieceSet& pieces) {
+  FigureRun run = answerFile(name, request, pieces);
+  if (run.status == FigureStatus::Error) {
+    writeLine(io.err, diagnosticOf(run.problem, name));
+    io.raise(kBadInput);
+    return std::nullopt;
+  }
+  return run;
 }
 
 }  // namespace soma::cli

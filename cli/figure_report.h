@@ -19,6 +19,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,5 +46,15 @@ void writeJsonLine(std::ostream& out, const nlohmann::json& object);
 // or JSON object on standard output (an error has a JSON object too, so a
 // program reading the stream gets one object per file).
 void reportFigure(CommandIo& io, const FigureRun& run, bool json);
+
+// The figure of `name` read for the pieces, or nothing after its diagnostic on standard error
+// (raising the exit status to 1): for a command that writes a figure, not its count.
+std::optional<ReadFigure> readOrReport(CommandIo& io, const std::string& name,
+                                       const PieceSet& pieces);
+
+// The file answered as asked (answerFile), or nothing after the diagnostic of a file that gave
+// no figure.
+std::optional<FigureRun> answerOrReport(CommandIo& io, const std::string& name,
+                                        const FigureRequest& request, const PieceSet& pieces);
 
 }  // namespace soma::cli

@@ -40,9 +40,9 @@ void throwIfKeepRefused(const FigureRun& run, const std::string& option) {
                                            shownName(run.name) +
                                            " to class them; count --distinct counts the classes");
   }
-  throw CLI::ValidationError(option, "would keep the first " + solutions + " solutions of " +
-                                         shownName(run.name) + "; at most " +
-                                         std::to_string(kMostKept) + " are kept at once");
+  throw CLI::ValidationError(
+      option, "would keep the first " + solutions + " solutions of " + shownName(run.name) +
+                  "; at most " + std::to_string(run.keepRefused->bound) + " are kept at once");
 }
 
 }  // namespace soma::cli

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "parallel/ordered_work.h"
 #include "cli/split_control.h"
+#include "parallel/ordered_work.h"
 
 namespace soma::cli {
 

@@ -97,7 +97,7 @@ std::string missingSolutionMessage(const SolveOptions& options, const FigureRun&
     message += count == 0 ? "no solution"
                           : "only " + std::to_string(count) +
                                 (count == 1 ? " distinct solution" : " distinct solutions");
-    if (run.capped({.limit = options.maxSolutions})) {
+    if (run.capped(options.maxSolutions)) {
       message += " among the " + solutionCountText(run.solutionCount) + " searched (--max " +
                  std::to_string(options.maxSolutions) + ")";
     }
@@ -105,7 +105,7 @@ std::string missingSolutionMessage(const SolveOptions& options, const FigureRun&
   }
   std::string message = "soma solve: --show asks for solution " + std::to_string(missing) +
                         ", but " + shownName(run.name);
-  if (run.capped({.limit = options.maxSolutions})) {
+  if (run.capped(options.maxSolutions)) {
     return message + " was searched only up to " + solutionCountText(run.solutionCount) +
            " (--max " + std::to_string(options.maxSolutions) + ")";
   }

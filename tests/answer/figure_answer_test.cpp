@@ -47,7 +47,7 @@ TEST_P(FigurePathTest, ACapCountsAndKeepsWhatTheSearchMetUpToIt) {
   const FigureAnswer capped = answered(GetParam(), request);
   const FigureAnswer all = answered(GetParam(), {.mode = AnswerMode::Keep});
   EXPECT_EQ(capped.solutionCount, 4U);
-  EXPECT_TRUE(capped.capped(request));
+  EXPECT_TRUE(capped.capped(request.limit));
   EXPECT_EQ(capped.solutions,
             std::vector<SolutionRows>(all.solutions.begin(), all.solutions.begin() + 4));
 }
@@ -126,6 +126,7 @@ TEST(FigurePathBoundsTest, ASetKeepsNothingPastTheBoundAndSaysHowManyItWouldKeep
   const FigureAnswer refused = answered(block, {.mode = AnswerMode::Keep, .mostKept = 71});
   ASSERT_TRUE(refused.keepRefused);
   EXPECT_EQ(refused.keepRefused->solutions, 72U);
+  EXPECT_EQ(refused.keepRefused->bound, 71U);
   EXPECT_FALSE(refused.keepRefused->toClass);
   EXPECT_TRUE(refused.solutions.empty());
   EXPECT_EQ(refused.solutionCount, 72U);
