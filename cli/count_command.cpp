@@ -112,7 +112,7 @@ void runCount(const CountOptions& options, CommandIo& io) {
         }
         if (auto repeated = repeatedStandardInput(options.files, item)) {
           runs[item].name = options.files[item];
-          runs[item].problem = std::move(*repeated);  // an error run: status kError
+          runs[item].problem = std::move(*repeated);  // an error run: status Error
           return;
         }
         runs[item] = countFigure(options, pieces, item, control, threads);

@@ -12,9 +12,9 @@
 //                between them, and there is 1)
 //   0 solutions (no arrangement of the pieces fills it)
 // The count is always the first word, so that `cut` and `awk` read it; every
-// zero says why in parentheses. While a figure is built, before it has 27
-// cubes, its count of cubes says what is missing: "24 cubes: 3 to add",
-// "30 cubes: 3 too many".
+// zero says why in parentheses. While a figure is built, before it has its
+// pieces' cubes, the words of its count of cubes come from the reading for a
+// set (answer/figure_reading.h: cubeCountText).
 //
 // A verdict is read off a figure's answer (answer/figure_answer.h): refused, an
 // obstacle that proves 0 before any search, or the counts the search made.

@@ -169,7 +169,7 @@ OurCounts ourCounts(const Structure& figure, const PieceSet& set) {
   return counts;
 }
 
-TEST(CopyColumnsTest, SmallSetsCountWhatTheBruteForceAndTheProgramCount) {
+TEST(CopyColumnsTest, SmallSetsCountWhatTheBruteForceAndTheFrontierCount) {
   for (const testkit::SetFigure& c : testkit::smallSetFigures()) {
     SCOPED_TRACE(c.name);
     const PieceSet set = PieceSet::fromLetters(c.letters);

@@ -163,7 +163,7 @@ function showVerdict(answer, key) {
   if (key !== known.figureKey) return;
   known.verdict = answer;
   ui.verdict.textContent = answer.verdict ?? answer.error;
-  // While a figure is short of its 27 cubes the verdict is the count, so
+  // While a figure is short of its pieces' cubes the verdict is the count, so
   // pieces placed by hand get their shape check beside it.
   const placing = answer.status === "building" && answer.marksProblem;
   ui.marksNote.hidden = !placing;
@@ -180,7 +180,7 @@ async function askPicture(state, key) {
 }
 
 // The address follows the state; a figure the picture format cannot hold
-// yet (not 27 cubes) keeps the address empty rather than stale.
+// yet (not as many cubes as the pieces) keeps the address empty rather than stale.
 function writeAddress(state) {
   const hash = known.picture ? addressOf(known.picture, state) : "";
   if (hash !== window.location.hash && !(hash === "" && window.location.hash === "")) {
