@@ -68,6 +68,11 @@ struct FigureAnswer {
   std::uint64_t solutionCount = 0;
   // How solutionCount was found: by walking a search tree or by the frontier programme.
   CountMethod method = CountMethod::Search;
+  // The frontier programme gave up and the search counted instead: why.
+  std::optional<FrontierFallback> fallback;
+  // The frontier programme was stopped between two cells: it counts nothing before its last,
+  // so the answer has no count (solutionCount 0) and no parts.
+  bool frontierStopped = false;
   std::vector<SolutionRows> solutions;  // when kept
   // With FigureRequest::only, the number of each solution kept (those beyond the last
   // solution are not there).
@@ -86,8 +91,9 @@ struct FigureAnswer {
   bool capped(const FigureRequest& request) const {
     return status == FigureStatus::Admitted && solutionCount >= request.limit;
   }
-  // A split search stopped before its end: the count is that of the parts it finished.
-  bool stopped() const { return split && !split->complete; }
+  // A count stopped before its end: a split search's is that of the parts it finished, the
+  // frontier programme's is none.
+  bool stopped() const { return frontierStopped || (split && !split->complete); }
   // Every solution was looked for: not a share of the parts, not stopped.
   bool searchedAll() const { return !(share && share->count > 1) && !stopped(); }
 };
