@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "cli/checkpoint_method.h"
 #include "cli/figure_input.h"
 #include "cli/figure_report.h"
 #include "cli/figure_run.h"
 #include "cli/interrupt.h"
+#include "cli/memory_option.h"
 #include "cli/number_option.h"
-#include "parallel/ordered_work.h"
 #include "cli/piece_set_option.h"
 #include "cli/split_control.h"
+#include "parallel/ordered_work.h"
 #include "structure/figure_error.h"
 
 namespace soma::cli {
@@ -28,6 +30,7 @@ struct CountOptions {
   PieceSetChoice pieces;
   CountMethod method = CountMethod::Auto;
   SplitOptions split;
+  MemoryChoice memory;
 };
 
 void runCount(const CountOptions& options, CommandIo& io) {
@@ -38,6 +41,7 @@ void runCount(const CountOptions& options, CommandIo& io) {
   if (options.distinct && options.split.share) {
     throw CLI::ValidationError("--part", "shares a count of all solutions, not --distinct");
   }
+  const bool inParts = countedInParts(options.split, options.method);
   // The jobs go to the files first; what is left over splits each figure's search.
   const std::size_t files =
       std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, options.files.size()));
@@ -58,14 +62,16 @@ void runCount(const CountOptions& options, CommandIo& io) {
           runs[item].problem = std::move(*repeated);  // an error run: status kError
           return;
         }
-        runs[item] =
-            answerFile(options.files[item],
-                       {.mode = options.distinct ? AnswerMode::CountClasses : AnswerMode::Count,
-                        .method = options.method,
-                        .share = options.split.share,
-                        .jobs = searchJobs,
-                        .hooks = control.hooks()},
-                       pieces);
+        runs[item] = answerFile(
+            options.files[item],
+            {.mode = options.distinct ? AnswerMode::CountClasses : AnswerMode::Count,
+             .method = options.method,
+             .share = options.split.share,
+             .jobs = searchJobs,
+             .hooks = control.hooks(),
+             .frontier = frontierPolicy(options.memory, io, options.files[item], &control),
+             .inParts = inParts},
+            pieces);
       },
       [&](std::size_t item) {
         if (skipped[item] != 0) {
@@ -99,6 +105,7 @@ void addCountCommand(CLI::App& soma, CommandIo& io) {
       ->transform(wholeNumber(1, 1024));
   addPieceSetOptions(*count, options->pieces);
   addSplitOptions(*count, options->split);
+  addMemoryOption(*count, options->memory);
   count
       ->add_option("--method", options->method,
                    "How to count: auto (the default), search or frontier")
@@ -144,7 +151,12 @@ void addCountCommand(CLI::App& soma, CommandIo& io) {
       "of a search done on standard error (always when that is a terminal). Ctrl-C\n"
       "prints the count of the parts finished, marked (partial: D of P parts done).\n"
       "--checkpoint FILE keeps the finished parts in FILE; the same command run again\n"
-      "goes on from there.\n"
+      "goes on from there. With --checkpoint the count is made by the search, in parts,\n"
+      "whatever the set (not with --method frontier, which has no parts).\n"
+      "\n"
+      "A set other than one full set is counted by frontiers, within --memory SIZE\n"
+      "(default 1.5G, or half the machine's memory or address space when that is less);\n"
+      "past it, standard error says so and the search counts instead.\n"
       "\n"
       "A FILE holds a coordinate line per cube (27 for one full set) or a picture of the\n"
       "figure, layer by layer; the format is detected. A file that cannot be read is\n"

@@ -1,0 +1,19 @@
+#include "cli/checkpoint_method.h"
+
+#include <CLI/CLI.hpp>
+
+namespace soma::cli {
+
+bool countedInParts(const SplitOptions& split, CountMethod method) {
+  if (split.checkpoint.empty()) {
+    return false;
+  }
+  if (method == CountMethod::Frontier) {
+    throw CLI::ValidationError("--checkpoint",
+                               "keeps the parts of a search, and the count by frontiers "
+                               "(--method frontier) has none; give one or the other");
+  }
+  return true;
+}
+
+}  // namespace soma::cli
