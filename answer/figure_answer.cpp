@@ -129,35 +129,74 @@ void splitSearch(FigureAnswer& figure, const FigureRequest& request, const Split
   figure.method = CountMethod::Search;
 }
 
-// Every solution counted, by the programme unless the request asks for the search, a share
-// or a cap; the programme gives up past its memory budget, and the search counts instead.
-void countSet(FigureAnswer& figure, const FigureRequest& request) {
-  if (request.limit == kAllSolutions && request.method != CountMethod::Search && !request.share) {
-    // Stopped, the programme gives up and the split search below stops at once too, so the
-    // count is marked partial with the parts it finished.
-    FrontierLimits limits;
-    if (request.hooks != nullptr) {
-      limits.stopRequested = request.hooks->stopRequested;
-    }
-    if (const FrontierCount count = countByFrontier(*figure.matrix, limits);
-        count.outcome == FrontierOutcome::Counted) {
+FrontierGiveUp giveUpOf(FrontierOutcome outcome) {
+  switch (outcome) {
+    case FrontierOutcome::TooWide:
+      return FrontierGiveUp::TooWide;
+    case FrontierOutcome::OutOfMemory:
+      return FrontierGiveUp::OutOfMemory;
+    default:
+      return FrontierGiveUp::OverBudget;
+  }
+}
+
+// The count by the frontier programme: false when it gave up, and then the answer says why
+// and the request's listener has heard it. Stopped, the answer is the programme's own, with
+// no count: a search in its place would only stop at once and count parts it never ran.
+bool countedByFrontier(FigureAnswer& figure, const FigureRequest& request) {
+  FrontierLimits limits;
+  limits.memoryBudget = request.frontier.memoryBudget;
+  if (request.hooks != nullptr) {
+    limits.stopRequested = request.hooks->stopRequested;
+  }
+  const FrontierCount count = countByFrontier(*figure.matrix, limits);
+  switch (count.outcome) {
+    case FrontierOutcome::Counted:
       if (count.solutions > std::numeric_limits<std::uint64_t>::max()) {
         throw std::overflow_error("the count passes 64 bits");
       }
       figure.solutionCount = static_cast<std::uint64_t>(count.solutions);
       figure.method = CountMethod::Frontier;
-      return;
-    }
+      return true;
+    case FrontierOutcome::Stopped:
+      figure.frontierStopped = true;
+      figure.method = CountMethod::Frontier;
+      return true;
+    default:
+      figure.fallback = FrontierFallback{giveUpOf(count.outcome), limits.memoryBudget};
+      if (request.frontier.onFallback) {
+        request.frontier.onFallback(*figure.fallback);
+      }
+      return false;
+  }
+}
+
+// Every solution counted, by the programme unless the request asks for the search, its parts,
+// a share or a cap; the programme gives up past its memory budget, and the search counts
+// instead.
+void countSet(FigureAnswer& figure, const FigureRequest& request) {
+  if (request.limit == kAllSolutions && request.method != CountMethod::Search && !request.share &&
+      !request.inParts && countedByFrontier(figure, request)) {
+    return;
   }
   splitSearch(figure, request,
               {.most = request.limit == kAllSolutions ? kEverySolution : request.limit});
+}
+
+// The count of every solution that another mode makes first, as the request would make it.
+FigureRequest countingFor(const FigureRequest& request) {
+  return {.method = request.method,
+          .jobs = request.jobs,
+          .hooks = request.hooks,
+          .frontier = request.frontier,
+          .inParts = request.inParts};
 }
 
 // Counts every solution before a keep that might pass `bound`: past it, the keep is refused.
 // True when the keep may go on; a count stopped early keeps its partial answer.
 bool boundKeeping(FigureAnswer& figure, const FigureRequest& request, std::uint64_t wanted,
                   std::uint64_t bound, bool toClass) {
-  countSet(figure, {.jobs = request.jobs, .hooks = request.hooks});
+  countSet(figure, countingFor(request));
   if (figure.stopped()) {
     return false;
   }
@@ -332,7 +371,7 @@ void countSetClasses(FigureAnswer& figure, const FigureRequest& request) {
     classSet(figure);
     return;
   }
-  countSet(figure, {.method = request.method, .jobs = request.jobs, .hooks = request.hooks});
+  countSet(figure, countingFor(request));
   if (figure.stopped()) {
     return;
   }
@@ -391,13 +430,16 @@ void answerSet(FigureAnswer& figure, const FigureRequest& request) {
 }
 
 // One full set keeps its own search, in the dialogue's order, unless the request asks for a
-// share of the split search or for the programme's count.
+// share of the split search, its parts or the programme's count.
 bool takesSetPath(const FigureAnswer& figure, const FigureRequest& request) {
   if (!figure.matrix->pieces().isOneFullSet()) {
     return true;
   }
-  return request.mode == AnswerMode::Count &&
-         (request.share || request.method == CountMethod::Frontier);
+  const bool counting =
+      request.mode == AnswerMode::Count || request.mode == AnswerMode::CountClasses;
+  return (counting && request.inParts) ||
+         (request.mode == AnswerMode::Count &&
+          (request.share || request.method == CountMethod::Frontier));
 }
 
 }  // namespace

@@ -69,6 +69,11 @@ struct FigureAnswer {
   std::uint64_t solutionCount = 0;
   // How solutionCount was found: by walking a search tree or by the frontier programme.
   CountMethod method = CountMethod::Search;
+  // The frontier programme gave up and the search counted instead: why.
+  std::optional<FrontierFallback> fallback;
+  // The frontier programme was stopped between two cells: it counts nothing before its last,
+  // so the answer has no count (solutionCount 0) and no parts.
+  bool frontierStopped = false;
   std::vector<SolutionRows> solutions;  // when kept
   // With FigureRequest::only, the number of each solution kept (those beyond the last
   // solution are not there).
@@ -87,8 +92,9 @@ struct FigureAnswer {
   bool capped(std::uint32_t limit) const {
     return status == FigureStatus::Admitted && solutionCount >= limit;
   }
-  // A split search stopped before its end: the count is that of the parts it finished.
-  bool stopped() const { return split && !split->complete; }
+  // A count stopped before its end: a split search's is that of the parts it finished, the
+  // frontier programme's is none.
+  bool stopped() const { return frontierStopped || (split && !split->complete); }
   // Every solution was looked for: not stopped, and not a share of the parts that left some
   // to other shares (a share may hold every part: a tree of no parts, or of one).
   bool searchedAll() const {

@@ -23,6 +23,7 @@
 
 #include "parallel/split_parts.h"
 #include "soma/index_limits.h"
+#include "soma/memory_budget.h"
 
 namespace soma {
 
@@ -42,6 +43,28 @@ enum class CountMethod {
   Auto,
   Search,    // the search, whatever the set
   Frontier,  // the frontier programme, falling back to the search only when it gives up
+};
+
+// Why the frontier programme left a count to the search.
+enum class FrontierGiveUp {
+  OverBudget,   // its states would take more than its memory budget
+  OutOfMemory,  // the system refused memory that the budget allowed
+  TooWide,      // its frontier and the pieces left pass a state's 63 bits
+};
+
+struct FrontierFallback {
+  FrontierGiveUp reason = FrontierGiveUp::OverBudget;
+  std::size_t memoryBudget = 0;  // the budget it had
+};
+
+// The frontier programme's share of a request: the memory it may hold and who hears that it
+// gave up.
+struct FrontierPolicy {
+  // Bytes its tables may hold at any one moment (frontier/frontier_count.h).
+  std::size_t memoryBudget = kDefaultFrontierBudget;
+  // Called when the programme gives up, before the search that counts instead starts, on
+  // the thread that counts: a face says that the method changed while it still matters.
+  std::function<void(const FrontierFallback&)> onFallback = nullptr;
 };
 
 // No bound on the solutions kept or handed out.
@@ -80,6 +103,11 @@ struct FigureRequest {
   SplitHooks* hooks = nullptr;
   // Stream: each solution as the rows of the matrix, on the calling thread.
   std::function<void(std::span<const std::uint32_t>)> visit = nullptr;
+  // A count of every solution (and the count before a keep) by the frontier programme.
+  FrontierPolicy frontier = {};
+  // Count and CountClasses: by the split search whatever the set and the method, one full
+  // set included, so that its parts are there to be kept (a checkpoint) and taken up again.
+  bool inParts = false;
 };
 
 }  // namespace soma

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -21,6 +22,10 @@
 
 namespace soma::cli {
 namespace {
+
+constexpr const char* kOutOfMemory =
+    "soma: out of memory: the system would give this run no more (a limit such as ulimit -v, or "
+    "the machine's memory)\n";
 
 // CLI11's help, but for the "Excludes: --sets" it writes after an option's
 // name: which options go together is said in the descriptions and in the
@@ -303,6 +308,11 @@ int parseAndRun(CLI::App& soma, CommandIo& io, int argc, const char* const* argv
     return soma.exit(version, io.out, io.err);
   } catch (const CLI::ParseError& error) {
     return reportUsageError(soma, error, io.err);
+  } catch (const std::bad_alloc&) {
+    // What the budgets do not bound (a search's kept solutions, a limit below what any count
+    // needs) ends the run with the reason, never an abort; lines already printed stay.
+    io.err << kOutOfMemory << std::flush;
+    io.raise(kBadInput);
   }
   return io.status;
 }

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "cli/checkpoint_file.h"
+#include "cli/checkpoint_method.h"
 #include "cli/figure_input.h"
 #include "cli/figure_report.h"
 #include "cli/figure_run.h"
 #include "cli/file_name.h"
 #include "cli/interrupt.h"
+#include "cli/memory_option.h"
 #include "cli/number_option.h"
 #include "cli/piece_set_option.h"
 #include "cli/search_threads.h"
@@ -32,22 +34,26 @@ struct CountOptions {
   PieceSetChoice pieces;
   CountMethod method = CountMethod::Auto;
   SplitOptions split;
+  MemoryChoice memory;
 };
 
 // Answers one figure on the threads `threads` gives it, again on more of them when they stop
 // its search to hand it those that other figures freed.
 FigureRun countFigure(const CountOptions& options, const PieceSet& pieces, std::size_t item,
-                      SplitControl& control, SearchThreads& threads) {
+                      SplitControl& control, SearchThreads& threads, bool inParts, CommandIo& io) {
   FigureRun run = readFigureRun(options.files[item], pieces);
   for (;;) {
     const unsigned jobs = threads.take(item);
     bool again = false;
     try {
-      answerFigure(run, {.mode = options.distinct ? AnswerMode::CountClasses : AnswerMode::Count,
-                         .method = options.method,
-                         .share = options.split.share,
-                         .jobs = jobs,
-                         .hooks = control.hooks(item)});
+      answerFigure(run,
+                   {.mode = options.distinct ? AnswerMode::CountClasses : AnswerMode::Count,
+                    .method = options.method,
+                    .share = options.split.share,
+                    .jobs = jobs,
+                    .hooks = control.hooks(item),
+                    .frontier = frontierPolicy(options.memory, io, options.files[item], &control),
+                    .inParts = inParts});
       control.searchEnded(item);
       again = control.restarted(item) && run.stopped();
     } catch (...) {
@@ -94,6 +100,7 @@ void runCount(const CountOptions& options, CommandIo& io) {
   if (options.distinct && options.split.share) {
     throw CLI::ValidationError("--part", "shares a count of all solutions, not --distinct");
   }
+  const bool inParts = countedInParts(options.split, options.method);
   const DeferredInterrupt interruptible;
   SplitControl control(options.split, io, options.files.size());
   // The jobs go to the files first; what is left over splits each figure's search, and goes to
@@ -115,7 +122,7 @@ void runCount(const CountOptions& options, CommandIo& io) {
           runs[item].problem = std::move(*repeated);  // an error run: status Error
           return;
         }
-        runs[item] = countFigure(options, pieces, item, control, threads);
+        runs[item] = countFigure(options, pieces, item, control, threads, inParts, io);
       },
       [&](std::size_t item) {
         if (skipped[item] != 0) {
@@ -155,6 +162,7 @@ void addCountCommand(CLI::App& soma, CommandIo& io) {
       ->transform(wholeNumber(1, 1024));
   addPieceSetOptions(*count, options->pieces);
   addSplitOptions(*count, options->split);
+  addMemoryOption(*count, options->memory);
   count
       ->add_option("--method", options->method,
                    "How to count: auto (the default), search or frontier")
@@ -204,7 +212,13 @@ void addCountCommand(CLI::App& soma, CommandIo& io) {
       "prints the count of the parts finished, marked (partial: D of P parts done).\n"
       "--checkpoint FILE keeps the finished parts in FILE; the same command run again\n"
       "goes on from there. A FILE that cannot be written stops the count as Ctrl-C\n"
-      "does, and says why; a FILE that is damaged is refused with its line.\n"
+      "does, and says why; a FILE that is damaged is refused with its line. A FILE\n"
+      "that exists is taken up by the search, in parts, whatever the set (so a\n"
+      "complete one answers at once; not with --method frontier, which has no parts).\n"
+      "\n"
+      "A set other than one full set is counted by frontiers, within --memory SIZE\n"
+      "(default 1.5G, or half the machine's memory or address space when that is less);\n"
+      "past it, standard error says so and the search counts instead.\n"
       "\n"
       "A FILE holds a coordinate line per cube (27 for one full set) or a picture of the\n"
       "figure, layer by layer; the format is detected. A file that cannot be read is\n"

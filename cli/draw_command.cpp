@@ -15,6 +15,7 @@
 #include "cli/figure_report.h"
 #include "cli/figure_run.h"
 #include "cli/file_name.h"
+#include "cli/memory_option.h"
 #include "cli/number_option.h"
 #include "cli/output_file.h"
 #include "cli/piece_set_option.h"
@@ -39,7 +40,8 @@ struct DrawOptions {
   // spelling, still asks for it; messages name the flag as the user wrote it.
   bool shapes = false;
   std::string shapesFlag = "--shapes";
-  PieceSetChoice set;  // --pieces LETTERS or --sets N: what FILE is built from
+  PieceSetChoice set;   // --pieces LETTERS or --sets N: what FILE is built from
+  MemoryChoice memory;  // --memory SIZE: the count of a set by frontiers
   std::string output = "-";
   bool outputGiven = false;  // without -o: standard output, unless it is a terminal
 };
@@ -85,8 +87,9 @@ std::optional<std::string> drawFigure(const DrawOptions& options, CommandIo& io)
 
 // The figure answered as asked, or nothing after a diagnostic; a keep the path refuses is the
 // usage error of `option`.
-std::optional<FigureRun> answeredFigure(const DrawOptions& options, const FigureRequest& request,
+std::optional<FigureRun> answeredFigure(const DrawOptions& options, FigureRequest request,
                                         const std::string& option, CommandIo& io) {
+  request.frontier = frontierPolicy(options.memory, io, options.file);
   std::optional<FigureRun> run = answerOrReport(io, options.file, request, options.set.pieces());
   if (run) {
     throwIfKeepRefused(*run, option);
@@ -168,6 +171,7 @@ std::optional<FigureRun> galleryRun(const DrawOptions& options, CommandIo& io) {
   if (options.maxGiven) {
     return answeredFigure(options, request, "--max", io);
   }
+  request.frontier = frontierPolicy(options.memory, io, options.file);
   std::optional<FigureRun> run = answerOrReport(io, options.file, request, options.set.pieces());
   if (run && run->keepRefused) {
     reportProblem(io,
@@ -312,6 +316,7 @@ void addOptions(CLI::App& draw, DrawOptions& options) {
       ->type_name("N")
       ->transform(wholeNumber(1, kMostSets))
       ->excludes(letters);
+  addMemoryOption(draw, options.memory);
   draw.add_option_function<std::string>(
           "-o,--output",
           [&options](const std::string& output) {
@@ -350,7 +355,8 @@ void addDrawCommand(CLI::App& soma, CommandIo& io) {
       "cube: 96 MB); --max or --distinct keeps it small. --shapes draws the seven\n"
       "pieces (--pieces without LETTERS too, as it always has). --pieces LETTERS or\n"
       "--sets N builds FILE from other pieces (see 'soma count --help'); two copies\n"
-      "of a piece share its colour.\n"
+      "of a piece share its colour; --memory SIZE bounds the count of such a set by\n"
+      "frontiers, as for 'soma count'.\n"
       "\n"
       "OUT is written whole or not at all; OUT '-' is standard output, the default\n"
       "when it is a file or a pipe (onto a terminal, only with -o -).\n"

@@ -52,7 +52,8 @@ nlohmann::json valueJson(const AnswerValue& value) {
 
 namespace {
 
-// What a split search adds to the count: the share it was, and how far it got when stopped.
+// What a split search adds to the count: the share it was, and how far it got when stopped;
+// or that the count by frontiers was stopped.
 std::string splitText(const FigureRun& run) {
   std::string text;
   if (run.share) {
@@ -65,7 +66,9 @@ std::string splitText(const FigureRun& run) {
     }
     text += ")";
   }
-  if (run.stopped()) {
+  if (run.frontierStopped) {
+    text += " (partial: the count by frontiers was stopped)";
+  } else if (run.stopped()) {
     text += " (partial: " + std::to_string(run.split->partsDone) + " of " +
             std::to_string(run.split->partsInShare) + " parts done)";
   }

@@ -13,6 +13,7 @@
 #include "cli/figure_run.h"
 #include "cli/file_name.h"
 #include "cli/interrupt.h"
+#include "cli/memory_option.h"
 #include "cli/number_option.h"
 #include "cli/piece_set_option.h"
 #include "cli/search_threads.h"
@@ -34,6 +35,7 @@ struct SolveOptions {
   bool distinct = false;  // --show counts the distinct solutions
   PieceSetChoice pieces;
   SplitOptions split;  // only --progress: a listing has no share and no checkpoint
+  MemoryChoice memory;
 };
 
 nlohmann::json cellsJson(const Structure& box, const std::vector<std::uint32_t>& cells) {
@@ -176,6 +178,7 @@ FigureRun searchedFigure(const SolveOptions& options, const PieceSet& pieces, Co
                         .limit = options.maxSolutions,
                         .jobs = searchThreadsAtMost(options.jobs),
                         .hooks = control.hooks()};
+  request.frontier = frontierPolicy(options.memory, io, options.file, &control);
   if (options.distinct) {
     // The first classes up to the last one shown: a set's few classes shown need not keep
     // all its solutions (one full set keeps them, its thousands cost nothing).
@@ -207,10 +210,13 @@ void listAsFound(const SolveOptions& options, const PieceSet& pieces, CommandIo&
   hooks.stopRequested = [&io, polled = hooks.stopRequested] {
     return !io.out.good() || (polled && polled());
   };
-  FigureRun run = answerFile(
-      options.file,
-      {.mode = AnswerMode::Count, .jobs = searchThreadsAtMost(options.jobs), .hooks = &hooks},
-      pieces);
+  FigureRun run =
+      answerFile(options.file,
+                 {.mode = AnswerMode::Count,
+                  .jobs = searchThreadsAtMost(options.jobs),
+                  .hooks = &hooks,
+                  .frontier = frontierPolicy(options.memory, io, options.file, &control)},
+                 pieces);
   reportFigure(io, run, false);
   if (interruptNoted()) {
     endCutShort(io, 0);
@@ -355,6 +361,7 @@ void addSolveCommand(CLI::App& soma, CommandIo& io) {
       ->transform(wholeNumber(1, 1024));
   solve->add_flag("--progress", options->split.progress,
                   "Show a set's search progress on standard error (always on a terminal)");
+  addMemoryOption(*solve, options->memory);
   solve->footer(
       "Solves FILE and prints its count line, as 'soma count' does, then for each\n"
       "solution asked for a line 'Solution K' and the dialogue's display of solution K,\n"
@@ -388,7 +395,8 @@ void addSolveCommand(CLI::App& soma, CommandIo& io) {
       "shown reads back. Solutions come in the order of the search for sets\n"
       "(docs/piece-sets.md): one full set keeps the dialogue's. Without --max, a set\n"
       "keeps only the solutions shown, and counts the rest as 'soma count' does; all,\n"
-      "or numbers in increasing order, are printed as the search finds them.\n"
+      "or numbers in increasing order, are printed as the search finds them; --memory\n"
+      "SIZE bounds that count by frontiers, as for 'soma count'.\n"
       "\n"
       "--progress shows the share of a set's search done on standard error, as 'soma\n"
       "count' does (always when that is a terminal). Ctrl-C stops the search or the\n"

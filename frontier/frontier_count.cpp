@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <new>
 #include <vector>
 
 #include "soma/cell_order.h"
@@ -29,12 +30,24 @@ class StateTable {
  public:
   std::size_t size() const { return size_; }
   std::size_t capacity() const { return slots_.size(); }
-  std::size_t bytes() const { return capacity() * sizeof(Slot); }
+  // The memory the table holds: its allocation, which a reset to fewer slots keeps.
+  std::size_t bytes() const { return slots_.capacity() * sizeof(Slot); }
+  static constexpr std::size_t bytesFor(std::size_t capacity) { return capacity * sizeof(Slot); }
 
-  void reset(std::size_t capacity) {
+  // Empties the table into `capacity` slots (a power of two), holding no more than `room`
+  // bytes at any moment: the memory it has is reused when it is enough and fits, and let go
+  // before new slots are taken otherwise. False, nothing taken, when they would not fit.
+  bool resetWithin(std::size_t capacity, std::size_t room) {
+    if (capacity > slots_.capacity() || bytes() > room) {
+      slots_ = std::vector<Slot>();
+      if (bytesFor(capacity) > room) {
+        return false;
+      }
+    }
     slots_.assign(capacity, Slot{});
     size_ = 0;
     shift_ = static_cast<std::uint32_t>(64 - std::countr_zero(capacity));
+    return true;
   }
 
   // Whether `waiting` more states might pass the load limit (three quarters).
@@ -62,10 +75,14 @@ class StateTable {
     }
   }
 
-  // Twice the slots, every state moved over.
+  // The bytes held while the table grows: its own and its successor's, both alive until the
+  // states are moved over.
+  std::size_t bytesWhileGrowing() const { return bytes() + bytesFor(2 * capacity()); }
+
+  // Twice the slots, every state moved over; the caller has checked bytesWhileGrowing().
   void grow() {
     StateTable bigger;
-    bigger.reset(2 * capacity());
+    bigger.resetWithin(2 * capacity(), bytesFor(2 * capacity()));
     forEach([&](std::uint64_t key, Count128 value) { bigger.add(key, value); });
     *this = std::move(bigger);
   }
@@ -169,11 +186,20 @@ std::vector<std::vector<Start>> startsByRank(const SomaMatrix& matrix, const Cel
   return starts;
 }
 
+std::size_t bytesOf(const std::vector<std::vector<Start>>& starts) {
+  std::size_t bytes = starts.capacity() * sizeof(std::vector<Start>);
+  for (const std::vector<Start>& atRank : starts) {
+    bytes += atRank.capacity() * sizeof(Start);
+  }
+  return bytes;
+}
+
 // The colour check of a state: the cells still open must have a balance
 // (black minus white) that the pieces left can make, or no filling of them
 // exists. The balances each count of pieces left can make are worked out once
-// for every value of the fields, when they are narrow enough for a table;
-// wider fields go unchecked.
+// for every value of the fields, when they are narrow enough for a table and
+// the table fits in the memory budget; otherwise the states go unchecked,
+// which only keeps some that have no completion.
 constexpr std::uint32_t kMaxCheckedFieldBits = 20;
 
 struct ColourCheck {
@@ -193,6 +219,11 @@ struct ColourCheck {
     return figureBalance - coveredBefore[rank] - covered;
   }
 
+  std::size_t bytes() const {
+    return coveredBefore.capacity() * sizeof(std::int32_t) +
+           blackAhead.capacity() * sizeof(std::uint64_t) + reachable.capacity() * sizeof(Count128);
+  }
+
   bool admits(std::int32_t openBalance, std::uint64_t fieldsValue) const {
     // Every sum lies in the word, so a balance outside it is one that no pieces left make:
     // masking its bit keeps the shift defined without a branch, and whatever the bit says
@@ -203,14 +234,17 @@ struct ColourCheck {
 };
 
 ColourCheck colourCheck(const SomaMatrix& matrix, const CellOrder& order, const PieceFields& fields,
-                        std::uint32_t frontierBits) {
+                        std::uint32_t frontierBits, std::size_t room) {
   ColourCheck check;
   const std::uint32_t fieldBits = fields.bits - frontierBits;
-  if (fieldBits > kMaxCheckedFieldBits) {
-    return check;
-  }
   const Structure& box = matrix.structure();
   const auto cellCount = static_cast<std::size_t>(box.filledCount());
+  if (fieldBits > kMaxCheckedFieldBits ||
+      (cellCount + 1) * (sizeof(std::int32_t) + sizeof(std::uint64_t)) +
+              (std::size_t{1} << fieldBits) * sizeof(Count128) >
+          room) {
+    return check;
+  }
   std::vector<std::int32_t> colour(cellCount, 0);
   for (std::int32_t cell = 0; cell < box.cellCount(); ++cell) {
     if (order.rank[static_cast<std::size_t>(cell)] != kNoRank) {
@@ -253,18 +287,21 @@ ColourCheck colourCheck(const SomaMatrix& matrix, const CellOrder& order, const 
 // for memory.
 class PendingAdds {
  public:
-  explicit PendingAdds(StateTable& table) : table_(table) {}
+  // The table may hold `room` bytes, growing included.
+  PendingAdds(StateTable& table, std::size_t room) : table_(table), room_(room) {}
 
-  // False when the table would have to grow past the budget.
-  bool add(std::uint64_t key, Count128 value, std::size_t budget, std::size_t otherBytes,
-           std::size_t& peakBytes) {
+  // The most the table held at once.
+  std::size_t peakBytes() const { return peakBytes_; }
+
+  // False when the table would have to grow past its room.
+  bool add(std::uint64_t key, Count128 value) {
     if (table_.full(queued_)) {
       flush();
-      const std::size_t bytes = otherBytes + 3 * table_.bytes();
-      if (bytes > budget) {
+      const std::size_t bytes = table_.bytesWhileGrowing();
+      if (bytes > room_) {
         return false;
       }
-      peakBytes = std::max(peakBytes, bytes);
+      peakBytes_ = std::max(peakBytes_, bytes);
       table_.grow();
     }
     if (queued_ == kDepth) {
@@ -294,22 +331,23 @@ class PendingAdds {
     Count128 value = 0;
   };
   StateTable& table_;
+  std::size_t room_ = 0;
+  std::size_t peakBytes_ = 0;
   std::array<Entry, kDepth> queue_{};
   std::size_t head_ = 0;
   std::size_t queued_ = 0;
 };
 
-// Moves the table's states one cell on into `next`, growing it as needed;
-// false when that would pass the budget.
+// Moves the table's states one cell on into `next`, growing it within `room`
+// bytes as needed; false when that would pass them. `peakBytes` is the most
+// `next` held at once.
 bool step(const StateTable& current, StateTable& next, const std::vector<Start>& starts,
           const PieceFields& fields, std::uint64_t frontierMask, const ColourCheck& colours,
-          std::size_t rank, std::uint32_t frontierBits, const FrontierLimits& limits,
-          FrontierCount& result) {
+          std::size_t rank, std::uint32_t frontierBits, std::size_t room, std::size_t& peakBytes) {
   bool withinBudget = true;
-  PendingAdds pending(next);
+  PendingAdds pending(next, room);
   const auto add = [&](std::uint64_t key, Count128 value) {
-    withinBudget = withinBudget &&
-                   pending.add(key, value, limits.memoryBudget, current.bytes(), result.peakBytes);
+    withinBudget = withinBudget && pending.add(key, value);
   };
   current.forEach([&](std::uint64_t key, Count128 value) {
     if (!withinBudget) {
@@ -332,12 +370,67 @@ bool step(const StateTable& current, StateTable& next, const std::vector<Start>&
     }
   });
   pending.flush();
+  peakBytes = std::max(next.bytes(), pending.peakBytes());
   return withinBudget;
 }
 
-FrontierCount gaveUp(FrontierCount result, FrontierOutcome outcome) {
-  result.outcome = outcome;
-  return result;
+// What the budget leaves beside `held` bytes.
+std::size_t roomBeside(std::size_t budget, std::size_t held) {
+  return held < budget ? budget - held : 0;
+}
+
+// The steps from the first cell to the last, `result` filled as they go.
+FrontierOutcome countSteps(const SomaMatrix& matrix, const FrontierLimits& limits,
+                           FrontierCount& result) {
+  const CellOrder order = limits.axes ? orderCells(matrix, *limits.axes) : narrowestOrder(matrix);
+  const std::uint32_t frontierBits = order.width - 1;
+  const PieceFields fields = pieceFields(matrix.pieces(), frontierBits);
+  result.width = order.width;
+  if (fields.bits > 63) {
+    return FrontierOutcome::TooWide;  // a key stays below the empty slot's
+  }
+  const auto cellCount = static_cast<std::size_t>(matrix.structure().filledCount());
+  // The placements and the colour check are weighed with the states: a few kilobytes and up
+  // to 16 MiB.
+  const std::vector<std::vector<Start>> starts = startsByRank(matrix, order, cellCount);
+  const std::size_t startBytes = bytesOf(starts);
+  const std::uint64_t frontierMask = (std::uint64_t{1} << frontierBits) - 1;
+  const ColourCheck colours =
+      colourCheck(matrix, order, fields, frontierBits, roomBeside(limits.memoryBudget, startBytes));
+  const std::size_t fixedBytes = startBytes + colours.bytes();
+  const std::size_t budget = roomBeside(limits.memoryBudget, fixedBytes);
+
+  StateTable current;
+  StateTable next;
+  if (!current.resetWithin(16, budget)) {
+    return FrontierOutcome::OverBudget;
+  }
+  current.add(fields.full, 1);
+  result.peakBytes = fixedBytes + current.bytes();
+  for (std::size_t cell = 0; cell < cellCount; ++cell) {
+    if (limits.stopRequested && limits.stopRequested()) {
+      return FrontierOutcome::Stopped;
+    }
+    // A table sized for about as many states as this step holds; it grows if the next step
+    // holds more. What the budget leaves beside the step's own table is the next one's room,
+    // its old slots and, while it grows, its new ones included.
+    const std::size_t room = roomBeside(budget, current.bytes());
+    std::size_t nextBytes = 0;
+    if (!next.resetWithin(std::max<std::size_t>(16, std::bit_ceil(2 * current.size() + 1)), room) ||
+        !step(current, next, starts[cell], fields, frontierMask, colours, cell, frontierBits, room,
+              nextBytes)) {
+      return FrontierOutcome::OverBudget;
+    }
+    result.peakBytes = std::max(result.peakBytes, fixedBytes + current.bytes() + nextBytes);
+    result.states += next.size();
+    result.peakStates = std::max<std::uint64_t>(result.peakStates, next.size());
+    std::swap(current, next);
+    if (current.size() == 0) {
+      return FrontierOutcome::Counted;
+    }
+  }
+  result.solutions = current.find(0);
+  return FrontierOutcome::Counted;
 }
 
 }  // namespace
@@ -347,43 +440,13 @@ FrontierCount countByFrontier(const SomaMatrix& matrix, const FrontierLimits& li
   if (matrix.parityRejected() || matrix.placements().empty()) {
     return result;
   }
-  const CellOrder order = limits.axes ? orderCells(matrix, *limits.axes) : narrowestOrder(matrix);
-  const std::uint32_t frontierBits = order.width - 1;
-  const PieceFields fields = pieceFields(matrix.pieces(), frontierBits);
-  result.width = order.width;
-  if (fields.bits > 63) {
-    return gaveUp(result, FrontierOutcome::TooLarge);  // a key stays below the empty slot's
+  // The budget bounds what the programme asks for; the system may still refuse it (a limit
+  // on the address space, other processes), and that too is a count given up, not an abort.
+  try {
+    result.outcome = countSteps(matrix, limits, result);
+  } catch (const std::bad_alloc&) {
+    result.outcome = FrontierOutcome::OutOfMemory;
   }
-  const auto cellCount = static_cast<std::size_t>(matrix.structure().filledCount());
-  const std::vector<std::vector<Start>> starts = startsByRank(matrix, order, cellCount);
-  const std::uint64_t frontierMask = (std::uint64_t{1} << frontierBits) - 1;
-  const ColourCheck colours = colourCheck(matrix, order, fields, frontierBits);
-
-  StateTable current;
-  StateTable next;
-  current.reset(16);
-  current.add(fields.full, 1);
-  for (std::size_t cell = 0; cell < cellCount; ++cell) {
-    // A table sized for about as many states as this step holds; it grows
-    // if the next step holds more.
-    next.reset(std::max<std::size_t>(16, std::bit_ceil(2 * current.size() + 1)));
-    if (limits.stopRequested && limits.stopRequested()) {
-      return gaveUp(result, FrontierOutcome::Stopped);
-    }
-    if (current.bytes() + next.bytes() > limits.memoryBudget ||
-        !step(current, next, starts[cell], fields, frontierMask, colours, cell, frontierBits,
-              limits, result)) {
-      return gaveUp(result, FrontierOutcome::TooLarge);
-    }
-    result.peakBytes = std::max(result.peakBytes, current.bytes() + next.bytes());
-    result.states += next.size();
-    result.peakStates = std::max<std::uint64_t>(result.peakStates, next.size());
-    std::swap(current, next);
-    if (current.size() == 0) {
-      return result;
-    }
-  }
-  result.solutions = current.find(0);
   return result;
 }
 

@@ -17,8 +17,12 @@
 // from its lowest cell to its highest.
 //
 // Memory. The states of one step and of the next are kept in two hash
-// tables; when they would take more than the budget, the count gives up (and
-// the caller searches instead) rather than swap or die.
+// tables. Every table is weighed against the budget before it is allocated,
+// with all the others alive at that moment (the step's, the next one's old
+// and new slots while it grows, the colour check's), so the programme never
+// holds more than its budget; when it would, or when the system refuses the
+// memory, the count gives up (and the caller searches instead) rather than
+// swap or die.
 //
 //   FrontierCount count = countByFrontier(matrix, {});
 //   if (count.outcome == FrontierOutcome::Counted) { ... count.solutions ... }
@@ -32,14 +36,14 @@
 
 #include "soma/cell_order.h"
 #include "soma/count128.h"
+#include "soma/memory_budget.h"
 #include "soma/soma_matrix.h"
 
 namespace soma {
 
 struct FrontierLimits {
-  // Bytes the two tables of states may take together. 1.5 GiB by default,
-  // below the 2 GB a large two-set figure may use on a shared machine.
-  std::size_t memoryBudget = std::size_t{3} << 29;
+  // Bytes the programme's tables may hold at any one moment.
+  std::size_t memoryBudget = kDefaultFrontierBudget;
   // The axes from slowest to fastest in the cell order, instead of the narrowest order: the
   // same count by other states, which is how a count is checked a second way.
   std::optional<AxisOrder> axes;
@@ -52,10 +56,10 @@ struct FrontierLimits {
 // reports what it has.
 enum class FrontierOutcome {
   Counted,
-  // The frontier too wide for a state (the frontier and the pieces left must fit in 63
-  // bits), or the states too many for the memory budget.
-  TooLarge,
-  Stopped,  // stopRequested said so
+  TooWide,      // the frontier and the pieces left do not fit in a state's 63 bits
+  OverBudget,   // the states would take more than the memory budget
+  OutOfMemory,  // the system refused memory that the budget allowed
+  Stopped,      // stopRequested said so
 };
 
 struct FrontierCount {
@@ -64,7 +68,7 @@ struct FrontierCount {
   std::uint32_t width = 0;       // cells of the frontier, the lowest open one included
   std::uint64_t states = 0;      // states met over all the steps
   std::uint64_t peakStates = 0;  // the most states of one step
-  std::size_t peakBytes = 0;     // the most the two tables took at once
+  std::size_t peakBytes = 0;     // the most the tables held at once
 };
 
 // The number of solutions of the matrix, or why the count gave up; the other

@@ -47,7 +47,24 @@ void addReason(AnswerRecord& record, const FigureAnswer& answer) {
   }
 }
 
+// Why the frontier programme left the count to the search.
+const char* fallbackName(FrontierGiveUp reason) {
+  switch (reason) {
+    case FrontierGiveUp::OverBudget:
+      break;
+    case FrontierGiveUp::OutOfMemory:
+      return "frontier out of memory";
+    case FrontierGiveUp::TooWide:
+      return "frontier too wide";
+  }
+  return "frontier over its memory budget";
+}
+
 void addSplit(AnswerRecord& record, const FigureAnswer& answer) {
+  if (answer.frontierStopped) {
+    record.push_back({"partial", true});  // no parts: the programme has none
+    return;
+  }
   const std::uint64_t partsInShare = answer.split ? answer.split->partsInShare : 0;
   if (answer.share) {
     record.push_back({"part", std::to_string(answer.share->index + 1) + "/" +
@@ -88,6 +105,10 @@ AnswerRecord answerRecord(const FigureAnswer& answer) {
   if (answer.status == FigureStatus::Admitted && !answer.obstacle) {
     record.push_back(
         {"method", std::string(answer.method == CountMethod::Frontier ? "frontier" : "search")});
+  }
+  if (answer.fallback) {
+    record.push_back({"fallback", std::string(fallbackName(answer.fallback->reason))});
+    record.push_back({"memory_budget", std::uint64_t{answer.fallback->memoryBudget}});
   }
   if (!answer.matrix->pieces().isOneFullSet()) {
     record.push_back({"pieces", answer.matrix->pieces().letters()});

@@ -31,8 +31,9 @@ struct AnswerField {
 
 // The fields of a refused or admitted figure's answer (not of an Error): status, parity,
 // placements, solutions; the reason of a 0 in words and as the obstacle's own field (a cube
-// where the user put it); how the count was made; the pieces of a set other than one full set;
-// the share and how far a stopped search got; the distinct count and the symmetries.
+// where the user put it); how the count was made, and why the frontier programme left it to
+// the search when it did (with its memory budget); the pieces of a set other than one full set;
+// the share and how far a stopped count got; the distinct count and the symmetries.
 AnswerRecord answerRecord(const FigureAnswer& answer);
 
 // "solved", "refused", "error".

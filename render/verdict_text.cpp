@@ -73,6 +73,7 @@ Verdict verdictOf(const FigureAnswer& figure) {
   verdict.obstacle = figure.obstacle;
   verdict.origin = figure.origin;
   verdict.searchedAll = figure.searchedAll();
+  verdict.countStopped = figure.frontierStopped;
   return verdict;
 }
 
@@ -89,7 +90,7 @@ std::string zeroReasonText(const Verdict& verdict) {
   if (verdict.obstacle) {
     return obstacleText(*verdict.obstacle, verdict);
   }
-  if (verdict.solutions == 0) {
+  if (verdict.solutions == 0 && !verdict.countStopped) {
     return verdict.searchedAll ? "no arrangement of the pieces fills it"
                                : "none in the parts searched";
   }

@@ -51,6 +51,9 @@ struct Verdict {
   // The search went through every part; a share of the parts, or a search cut short, may
   // find no solution in a figure that has some.
   bool searchedAll = true;
+  // The count was stopped before it counted anything (the frontier programme's, which counts
+  // at its last cell): its 0 is no count, and the words of the stop say so in its place.
+  bool countStopped = false;
   // Where the figure's box starts in the user's coordinates (the file's, the
   // page's): added to the cube an obstacle names, so that the user finds it
   // where they put it.

@@ -171,5 +171,32 @@ TEST(FigurePathBoundsTest, ClassesComeWithTheCountUnlessTheSearchStopped) {
   EXPECT_FALSE(stopped.distinct);
 }
 
+// The frontier programme past its budget: the listener hears why once, before the search
+// counts instead, and the answer keeps the reason. Stopped, the programme's answer is its
+// own: no count, no parts of a search that never ran.
+TEST(FigurePathMethodTest, AChangeOfMethodIsHeardAndKeptAndAStopIsTheProgrammes) {
+  std::vector<FrontierGiveUp> heard;
+  FigureAnswer block =
+      admitFigure(Structure(2, 2, 4, true), PrePlacement(), PieceSet::fromLetters("AABB"));
+  answerFigure(block, {.frontier = {.memoryBudget = 1024, .onFallback = [&](const auto& fallback) {
+                                      heard.push_back(fallback.reason);
+                                    }}});
+  EXPECT_EQ(heard, std::vector<FrontierGiveUp>{FrontierGiveUp::OverBudget});
+  ASSERT_TRUE(block.fallback);
+  EXPECT_EQ(block.fallback->memoryBudget, 1024U);
+  EXPECT_EQ(block.method, CountMethod::Search);
+  EXPECT_EQ(block.solutionCount, 72U);
+  SplitHooks hooks;
+  hooks.stopRequested = [] { return true; };
+  FigureAnswer stopped =
+      admitFigure(Structure(2, 3, 9, true), PrePlacement(), PieceSet::fullSets(2));
+  answerFigure(stopped, {.hooks = &hooks});
+  EXPECT_TRUE(stopped.frontierStopped);
+  EXPECT_TRUE(stopped.stopped());
+  EXPECT_FALSE(stopped.split);
+  EXPECT_FALSE(stopped.fallback);
+  EXPECT_EQ(stopped.method, CountMethod::Frontier);
+}
+
 }  // namespace
 }  // namespace soma

@@ -135,20 +135,30 @@ TEST(SplitInterrupt, ACountInterruptedAndResumedEndsWithTheUninterruptedCount) {
   EXPECT_EQ(runProgram(kept).out, whole.out);
 }
 
-// The frontier count of the two-set 3 x 3 x 6 box takes seconds and has no share of its own
-// to show: Ctrl-C stops it at once, and the line says how much of the search was done, which
-// is nothing or next to it, instead of the whole count after the signal was sent.
+// The frontier count of the two-set 3 x 3 x 6 box takes seconds and has no parts: Ctrl-C stops
+// it at once, and the line says that the count by frontiers was stopped, with no count of
+// parts from a search that never ran; the JSON says so too.
 TEST(SplitInterrupt, ACountByFrontiersStopsAtOnceAndIsMarkedPartial) {
   const std::string box = (sourceDir() / "figures/sets/box-3x3x6.txt").string();
   const ScratchDirectory scratch;
-  const auto start = std::chrono::steady_clock::now();
-  const Interrupted stopped = interruptWhen(
-      {"count", "--sets", "2", box},
-      [&] { return std::chrono::steady_clock::now() - start > std::chrono::seconds(1); }, scratch);
-  ASSERT_TRUE(WIFSIGNALED(stopped.wait)) << stopped.out << stopped.err;
-  EXPECT_EQ(WTERMSIG(stopped.wait), SIGINT);
-  EXPECT_EQ(stopped.out.rfind(box + ": ", 0), 0U) << stopped.out;
-  EXPECT_NE(stopped.out.find(" parts done)\n"), std::string::npos) << stopped.out;
+  const auto stoppedAfterASecond = [&](const std::string& format) {
+    const auto start = std::chrono::steady_clock::now();
+    return interruptWhen(
+        {"count", format, "--sets", "2", box},
+        [&] { return std::chrono::steady_clock::now() - start > std::chrono::seconds(1); },
+        scratch);
+  };
+  const Interrupted text = stoppedAfterASecond("--progress");
+  ASSERT_TRUE(WIFSIGNALED(text.wait)) << text.out << text.err;
+  EXPECT_EQ(WTERMSIG(text.wait), SIGINT);
+  EXPECT_EQ(text.out, box + ": 0 solutions (partial: the count by frontiers was stopped)\n");
+  EXPECT_EQ(text.err, "");
+  const Interrupted json = stoppedAfterASecond("--json");
+  ASSERT_TRUE(WIFSIGNALED(json.wait)) << json.out << json.err;
+  EXPECT_EQ(json.out, "{\"file\":{\"text\":\"" + box +
+                          "\"},\"method\":\"frontier\",\"parity\":0,\"partial\":true,"
+                          "\"pieces\":\"AABBLLPPTTVVZZ\",\"placements\":1792,\"solutions\":0,"
+                          "\"status\":\"solved\"}\n");
 }
 
 // A checkpoint that cannot be written while the search runs (its folder is missing) stops the

@@ -117,7 +117,7 @@ TEST(FrontierCountTest, GivesUpBeyondItsMemoryBudget) {
   EXPECT_LE(roomy.peakBytes, FrontierLimits{}.memoryBudget);
   FrontierLimits tight;
   tight.memoryBudget = std::size_t{64} << 10;
-  EXPECT_EQ(countByFrontier(cube, tight).outcome, FrontierOutcome::TooLarge);
+  EXPECT_EQ(countByFrontier(cube, tight).outcome, FrontierOutcome::OverBudget);
 }
 
 // A 2 x 2 x 27 bar swept with its long axis fastest: a P across both short axes spans more
@@ -129,7 +129,7 @@ TEST(FrontierCountTest, GivesUpOnAFrontierTooWideForAState) {
   FrontierLimits limits;
   limits.axes = AxisOrder{0, 1, 2};
   const FrontierCount count = countByFrontier(bar, limits);
-  EXPECT_EQ(count.outcome, FrontierOutcome::TooLarge);
+  EXPECT_EQ(count.outcome, FrontierOutcome::TooWide);
   EXPECT_GT(count.width, 64U);
 }
 
