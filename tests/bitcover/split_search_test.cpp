@@ -289,8 +289,9 @@ const SplitSearch& twoSetBox() {
 }
 
 // Stopped on its way to a far number, the run is partial: it has counted the first parts in
-// order and kept every solution wanted among them, each the right one. Stopped after some parts
-// are finished (the 2 x 3 x 9 box, whose first part holds 61526 solutions) or in the first part
+// order and kept every solution wanted up to its count, each the right one. Stopped after some
+// parts are finished (the 2 x 3 x 9 box, whose first part holds 61526 solutions: the second
+// part, searched beside it and only counted, is walked after the stop), or in the first part
 // (the 3 x 3 x 6 box's, a second of search), which is walked as it is counted and keeps the
 // solutions it met, as a listing would have shown them.
 TEST(SplitWantedTest, AStopOnTheWayToAFarSolutionKeepsTheRightRowsUpToItsCount) {
@@ -298,30 +299,33 @@ TEST(SplitWantedTest, AStopOnTheWayToAFarSolutionKeepsTheRightRowsUpToItsCount) 
     Structure box;
     bool inFirstPart;
   };
+  const std::vector<std::uint64_t> asked = {1, 2, 5, 61527, 61530};
   for (const StopCase& c :
        {StopCase{Structure(2, 3, 9, true), false}, StopCase{Structure(3, 3, 6, true), true}}) {
     SCOPED_TRACE(c.inFirstPart);
     const SplitSearch split(
         setSearchOf(SomaMatrix(c.box, PrePlacement(), PieceSet::fromLetters("AABBLLPPTTVVZZ"))));
     std::vector<Rows> first;
-    split.run({.maxSolutions = 5, .visit = [&first](std::span<const std::uint32_t> rows) {
-                 first.emplace_back(rows.begin(), rows.end());
-               }});
-    ASSERT_EQ(first.size(), 5U);
+    split.run(
+        {.maxSolutions = asked.back(), .visit = [&first](std::span<const std::uint32_t> rows) {
+           first.emplace_back(rows.begin(), rows.end());
+         }});
+    ASSERT_EQ(first.size(), asked.back());
     SplitHooks hooks;
     std::size_t doneWhenPolled = 0;
     hooks.progress = [&doneWhenPolled](const SplitProgress& progress) {
       doneWhenPolled = progress.partsDone;
     };
     hooks.stopRequested = [&] { return c.inFirstPart || doneWhenPolled > 0; };
-    const SplitOutcome stopped =
-        split.run({.jobs = 2, .hooks = &hooks, .wanted = {1, 2, 5, 4000000000}});
+    std::vector<std::uint64_t> wanted = asked;
+    wanted.push_back(4000000000);
+    const SplitOutcome stopped = split.run({.jobs = 2, .hooks = &hooks, .wanted = wanted});
     EXPECT_FALSE(stopped.complete);
     EXPECT_LT(stopped.partsDone, stopped.partsInShare);
     EXPECT_GT(stopped.solutions, 0U);
     std::vector<std::uint64_t> numbers;
     std::vector<Rows> rows;
-    for (const std::uint64_t number : {1U, 2U, 5U}) {
+    for (const std::uint64_t number : asked) {
       if (number <= stopped.solutions) {
         numbers.push_back(number);
         rows.push_back(first[number - 1]);
@@ -329,15 +333,6 @@ TEST(SplitWantedTest, AStopOnTheWayToAFarSolutionKeepsTheRightRowsUpToItsCount) 
     }
     EXPECT_EQ(stopped.keptNumbers, numbers);
     EXPECT_EQ(stopped.kept, rows);
-    // Without a part cut in the middle, the count is that of the first parts, each alone.
-    if (!c.inFirstPart) {
-      std::uint64_t solutions = 0;
-      for (std::uint32_t part = 0; solutions < stopped.solutions; ++part) {
-        solutions +=
-            split.run({.share = {part, static_cast<std::uint32_t>(split.partCount())}}).solutions;
-      }
-      EXPECT_EQ(solutions, stopped.solutions);
-    }
   }
 }
 
