@@ -470,6 +470,35 @@ void walkHolding(SetSearch& search, const Rows& part, const WantedCount::Holding
   });
 }
 
+// The solutions kept, by increasing number: those of each part that holds some, walked as it
+// was counted or after; then those a part cut short met. A part walked after the count and cut
+// short leaves the outcome incomplete.
+void collectKept(const std::vector<WantedCount::Holding>& holdings,
+                 const std::vector<std::unique_ptr<WalkedPart>>& walked,
+                 const std::vector<std::vector<Rows>>& walkedAfter, const WalkedPart* cut,
+                 SplitOutcome& outcome) {
+  const auto take = [&outcome](const WalkedPart& part) {
+    outcome.kept.insert(outcome.kept.end(), part.kept.begin(), part.kept.end());
+    outcome.keptNumbers.insert(outcome.keptNumbers.end(), part.numbers.begin(), part.numbers.end());
+  };
+  std::size_t item = 0;
+  for (const WantedCount::Holding& holding : holdings) {
+    if (const WalkedPart* part = walked[holding.position].get()) {
+      take(*part);
+      continue;
+    }
+    const std::vector<Rows>& rows = walkedAfter[item++];
+    outcome.complete = outcome.complete && rows.size() == holding.within.size();
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+      outcome.kept.push_back(rows[at]);
+      outcome.keptNumbers.push_back(holding.before + holding.within[at]);
+    }
+  }
+  if (cut != nullptr) {
+    take(*cut);
+  }
+}
+
 // Asked a few times a second while the parts are searched: stop, progress, checkpoint.
 class HookPoll {
  public:
@@ -525,6 +554,15 @@ unsigned threadsFor(unsigned jobs, std::size_t items) {
   return static_cast<unsigned>(std::min<std::size_t>(std::max(1U, jobs), items));
 }
 
+// A run over `items` parts on at most `jobs` threads, its hooks polled every kPoll.
+OrderedPlan planOf(std::size_t items, unsigned jobs) {
+  OrderedPlan plan;
+  plan.count = items;
+  plan.jobs = threadsFor(jobs, items);
+  plan.every = kPoll;
+  return plan;
+}
+
 }  // namespace
 
 SplitSearch::SplitSearch(SetSearch search) : search_(std::move(search)) {
@@ -547,10 +585,7 @@ SplitOutcome SplitSearch::run(const SplitRequest& request) const {
   const std::unique_ptr<PartStrategy> strategy = strategyFor(request, record.size());
   const std::vector<std::size_t>& todo = record.todo();
 
-  OrderedPlan plan;
-  plan.count = todo.size();
-  plan.jobs = threadsFor(request.jobs, todo.size());
-  plan.every = kPoll;
+  OrderedPlan plan = planOf(todo.size(), request.jobs);
   WorkerSearches searches(search_, plan.jobs);
   plan.work = [&](std::size_t item, OrderedOutlet& outlet) {
     SetSearch& search = searches.of(outlet);
@@ -616,14 +651,11 @@ SplitOutcome SplitSearch::runWanted(const SplitRequest& request) const {
   if (hooks != nullptr) {
     poll.emplace(*hooks);
   }
-  std::vector<std::unique_ptr<WalkedPart>> walked(
-      record.size());  // by position, each by one worker
+  // By position, each written by the worker that walked it.
+  std::vector<std::unique_ptr<WalkedPart>> walked(record.size());
 
   WantedCount live(request);  // on the calling thread, to stop the count once it is enough
-  OrderedPlan counting;
-  counting.count = record.size();
-  counting.jobs = threadsFor(request.jobs, counting.count);
-  counting.every = kPoll;
+  OrderedPlan counting = planOf(record.size(), request.jobs);
   counting.work = [&](std::size_t position, OrderedOutlet& outlet) {
     SetSearch& search = searches.of(outlet);
     const Rows& part = parts_[record.index(position)];
@@ -683,10 +715,7 @@ SplitOutcome SplitSearch::runWanted(const SplitRequest& request) const {
     }
   }
   std::vector<std::vector<Rows>> kept(toWalk.size());
-  OrderedPlan walking;
-  walking.count = toWalk.size();
-  walking.jobs = threadsFor(request.jobs, walking.count);
-  walking.every = kPoll;
+  OrderedPlan walking = planOf(toWalk.size(), request.jobs);
   walking.work = [&](std::size_t item, OrderedOutlet& outlet) {
     SetSearch& search = searches.of(outlet);
     walkHolding(search, parts_[record.index(toWalk[item]->position)], *toWalk[item], kept[item]);
@@ -698,25 +727,7 @@ SplitOutcome SplitSearch::runWanted(const SplitRequest& request) const {
   runOrdered(walking);
 
   outcome.complete = counted;
-  std::size_t item = 0;
-  for (const WantedCount::Holding& holding : count.holding()) {
-    if (const WalkedPart* part = walked[holding.position].get()) {
-      outcome.kept.insert(outcome.kept.end(), part->kept.begin(), part->kept.end());
-      outcome.keptNumbers.insert(outcome.keptNumbers.end(), part->numbers.begin(),
-                                 part->numbers.end());
-      continue;
-    }
-    const std::vector<Rows>& rows = kept[item++];
-    outcome.complete = outcome.complete && rows.size() == holding.within.size();
-    for (std::size_t at = 0; at < rows.size(); ++at) {
-      outcome.kept.push_back(rows[at]);
-      outcome.keptNumbers.push_back(holding.before + holding.within[at]);
-    }
-  }
-  if (cut != nullptr) {
-    outcome.kept.insert(outcome.kept.end(), cut->kept.begin(), cut->kept.end());
-    outcome.keptNumbers.insert(outcome.keptNumbers.end(), cut->numbers.begin(), cut->numbers.end());
-  }
+  collectKept(count.holding(), walked, kept, cut, outcome);
   return outcome;
 }
 
