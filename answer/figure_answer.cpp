@@ -208,16 +208,36 @@ bool boundKeeping(FigureAnswer& figure, const FigureRequest& request, std::uint6
   return true;
 }
 
-// A cap searches as far as it and keeps what it met. Without one, the count comes first, by the
-// method that pays (two sets' billions are counted in a second, never held), and the search
-// stops after the last solution kept.
-// Only the numbers asked for are kept: the search hands every solution up to the last of them
-// by, and the count comes first (or, under a cap, is what the search met).
+// The solutions of the numbers `wanted` kept, with their numbers, by the split search on the
+// request's threads: it counts the parts in order up to the part that holds the last of them,
+// and walks only the parts that hold one (to a far solution, only its own part's solutions
+// pass by). `solutions` is the count of the parts counted (with countAll, of every part up to
+// `most`).
+void keepNumbers(FigureAnswer& figure, const FigureRequest& request,
+                 std::vector<std::uint64_t> wanted, std::uint64_t most, bool countAll) {
+  const SplitSearch split(setSearchOf(*figure.matrix));
+  SplitOutcome outcome = split.run({.jobs = request.jobs,
+                                    .share = request.share.value_or(PartShare{}),
+                                    .maxSolutions = most,
+                                    .hooks = request.hooks,
+                                    .wanted = std::move(wanted),
+                                    .countAll = countAll});
+  figure.solutionCount = outcome.solutions;
+  figure.solutions = std::move(outcome.kept);
+  figure.keptNumbers = std::move(outcome.keptNumbers);
+  outcome.kept.clear();
+  outcome.keptNumbers.clear();
+  figure.split = std::move(outcome);
+  figure.share = request.share;
+  figure.method = CountMethod::Search;
+}
+
+// Only the numbers asked for are kept. Under a cap, the count is that of the search up to the
+// cap, as the parts counted give it; without one, the count comes first (by the method that
+// pays), and the numbers past it are not looked for.
 void keepNumberedSet(FigureAnswer& figure, const FigureRequest& request) {
-  NumberedKeep keep(request.only, figure);
-  const auto pass = [&keep](std::span<const std::uint32_t> rows) { keep(rows); };
   if (request.limit != kAllSolutions) {
-    splitSearch(figure, request, {.most = request.limit, .visit = pass});
+    keepNumbers(figure, request, request.only, request.limit, true);
     return;
   }
   const std::uint64_t bound = request.mostKept.value_or(kMostKept);
@@ -226,17 +246,21 @@ void keepNumberedSet(FigureAnswer& figure, const FigureRequest& request) {
   }
   const std::uint64_t total = figure.solutionCount;
   const CountMethod method = figure.method;
-  const std::uint64_t last = std::min(request.only.back(), total);
-  if (last == 0) {
+  std::vector<std::uint64_t> within(
+      request.only.begin(), std::upper_bound(request.only.begin(), request.only.end(), total));
+  if (within.empty()) {
     return;
   }
-  splitSearch(figure, request, {.most = last, .visit = pass});
+  keepNumbers(figure, request, std::move(within), kEverySolution, false);
   if (!figure.stopped()) {
     figure.solutionCount = total;
     figure.method = method;
   }
 }
 
+// A cap searches as far as it and keeps what it met. Without one, the count comes first, by the
+// method that pays (two sets' billions are counted in a second, never held), and the search
+// stops after the last solution kept.
 void keepSet(FigureAnswer& figure, const FigureRequest& request) {
   if (!request.only.empty()) {
     keepNumberedSet(figure, request);

@@ -8,11 +8,16 @@
 // wall time: below the threads asked for, other work on the machine took the
 // rest (note the load average beside the figures).
 //
+// Then the solutions in order: ten million handed to a visitor that only counts them, and the
+// one solution a billion solutions in, walked to by counting the parts before it.
+//
 //   build/release/bench/split_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdint>
+#include <span>
 
 #include "bitcover/matrix_search.h"
 #include "bitcover/split_search.h"
@@ -24,8 +29,8 @@ namespace soma {
 namespace {
 
 const SplitSearch& twoSetBox() {
-  static const SplitSearch split(setSearchOf(SomaMatrix(
-      Structure(2, 3, 9, true), PrePlacement(), PieceSet::fromLetters("AABBLLPPTTVVZZ"))));
+  static const SplitSearch split(setSearchOf(SomaMatrix(Structure(2, 3, 9, true), PrePlacement(),
+                                                        PieceSet::fromLetters("AABBLLPPTTVVZZ"))));
   return split;
 }
 
@@ -66,6 +71,58 @@ BENCHMARK(BM_TwoSetBoxShare)
     ->Arg(2)
     ->Arg(4)
     ->Arg(8)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The solutions handed to a visitor that does almost nothing, in the search's order, as a
+// listing that keeps a few numbers does: the first ten million, on threads (the hooks make the
+// calling thread hand them out, as the command line's do, even on one).
+void BM_TwoSetBoxHandOut(benchmark::State& state) {
+  const SplitSearch& split = twoSetBox();
+  const auto jobs = static_cast<unsigned>(state.range(0));
+  SplitHooks hooks;
+  std::uint64_t handed = 0;
+  for (auto _ : state) {
+    handed = 0;
+    split.run({.jobs = jobs,
+               .maxSolutions = 10000000,
+               .visit = [&handed](std::span<const std::uint32_t>) { ++handed; },
+               .hooks = &hooks});
+  }
+  state.counters["solutions"] = static_cast<double>(handed);
+  state.counters["solutions_per_s"] =
+      benchmark::Counter(static_cast<double>(handed) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TwoSetBoxHandOut)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// Solution 1000000000 of the box kept, as `soma draw --solution` asks for it (a cap at that
+// number): the parts counted in order up to it, then the one part that holds it walked to it.
+// One thread takes some two minutes.
+void BM_TwoSetBoxFarSolution(benchmark::State& state) {
+  const SplitSearch& split = twoSetBox();
+  const auto jobs = static_cast<unsigned>(state.range(0));
+  constexpr std::uint64_t kNumber = 1000000000;
+  SplitOutcome outcome;
+  for (auto _ : state) {
+    outcome =
+        split.run({.jobs = jobs, .maxSolutions = kNumber, .wanted = {kNumber}, .countAll = true});
+    benchmark::DoNotOptimize(outcome.kept);
+  }
+  state.counters["kept"] = static_cast<double>(outcome.kept.size());
+  state.counters["parts_counted"] = static_cast<double>(outcome.partsDone);
+}
+BENCHMARK(BM_TwoSetBoxFarSolution)
+    ->Arg(1)
+    ->Arg(4)
     ->Arg(15)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -46,6 +46,19 @@ struct SplitRequest {
   // of the parts before the first unfinished one and some of that one's, in order.
   std::function<void(std::span<const std::uint32_t>)> visit = nullptr;
   SplitHooks* hooks = nullptr;
+  // Given (increasing, from 1, no repeats), only the solutions of these numbers in the share's
+  // order are kept, with their numbers (SplitOutcome::kept and keptNumbers), up to
+  // maxSolutions: the parts are counted in order on every thread, the fastest the search goes,
+  // until the count reaches the last number wanted, and only the parts that hold one are walked
+  // for their solutions, each no further than its last. `solutions` is then the count of the
+  // parts counted, through the one that holds the last number wanted (at most maxSolutions).
+  // Stopped early, `solutions` counts the parts finished before the first unfinished one, and
+  // the solutions kept are those wanted among them (a stop while the parts that hold them are
+  // walked keeps those met): each the right one.
+  std::vector<std::uint64_t> wanted = {};
+  // With wanted: the count goes on past the last number wanted to maxSolutions or the share's
+  // end, so that `solutions` is what a count capped at maxSolutions would give.
+  bool countAll = false;
 };
 
 class SplitSearch {
@@ -62,6 +75,8 @@ class SplitSearch {
   SplitOutcome run(const SplitRequest& request) const;
 
  private:
+  SplitOutcome runWanted(const SplitRequest& request) const;
+
   SetSearch search_;
   std::vector<std::vector<std::uint32_t>> parts_;
   std::uint64_t fingerprint_ = 0;

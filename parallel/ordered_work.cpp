@@ -1,8 +1,16 @@
 // The workers take the items in order through one counter and mark each done
-// under one lock; the calling thread waits on a condition variable, waking at
-// least every `every` to tick, so a stop or a progress line never waits for a
-// long item to end. Both sides share that one condition variable; each wakes
-// the other only when the first item not handed on whole (the head) moves.
+// under one lock; the calling thread waits on a condition variable of its own,
+// waking at least every `every` to tick, so a stop or a progress line never
+// waits for a long item to end.
+//
+// Waking costs a system call and a switch of threads, so nobody is woken who
+// cannot go on: a worker wakes the calling thread only when the first item not
+// handed on whole (the head) moves and the calling thread is asleep, and the
+// calling thread wakes, each on its own condition variable, only the workers
+// whose wait is over (room for their item's output, or for their item to
+// start). A piece of output is moved, not copied, into its item's list of
+// pieces, and the worker gets back an emptied piece that was already handed on,
+// so that a steady run allocates nothing per piece.
 #include "parallel/ordered_work.h"
 
 #include <algorithm>
@@ -19,28 +27,50 @@ class OrderedRun {
   explicit OrderedRun(const OrderedPlan& plan);
 
   void run();
-  void put(std::size_t item, std::vector<std::uint32_t>& words);
+  void put(std::size_t item, unsigned worker, std::vector<std::uint32_t>& words);
   bool alone() const { return alone_; }
   const std::atomic<bool>& stopFlag() const { return stop_; }
 
  private:
   using Clock = std::chrono::steady_clock;
-  // What the calling thread hands on at once: one item's waiting words.
+  using Words = std::vector<std::uint32_t>;
+  // An item's output waiting to be handed on, in the pieces its worker put.
+  struct Waiting {
+    std::vector<Words> pieces;
+    std::size_t words = 0;
+  };
+  // What the calling thread hands on at once: one item's waiting pieces.
   struct Piece {
     std::size_t item;
-    std::vector<std::uint32_t> words;
+    std::vector<Words> pieces;
     bool whole;
+  };
+  // A worker asleep until there is room for what it waits to do with its item.
+  enum class Wait { None, Start, Put };
+  struct Sleeper {
+    std::condition_variable wake;
+    Wait wait = Wait::None;
+    std::size_t item = 0;
+    bool woken = false;
   };
 
   void runAlone();
   void work(unsigned worker);
-  bool awaitRoomToStart(std::size_t item);
+  bool awaitRoomToStart(std::size_t item, unsigned worker);
+  void sleep(unsigned worker, Wait wait, std::size_t item, std::unique_lock<std::mutex>& lock);
+  bool roomFor(Wait wait, std::size_t item) const;
+  void wakeWorkersWithRoom();
+  void wakeEveryone();
+  void wakeCaller();
+  Words spareWords();
   void finish(std::size_t item);
   void fail(std::size_t item, std::exception_ptr failure);
   void superviseWorkers();
+  void awaitHeadOrTick(std::unique_lock<std::mutex>& lock, Clock::time_point until);
   void handOut(std::unique_lock<std::mutex>& lock);
-  bool gather(std::vector<Piece>& pieces);
+  bool gather(std::vector<Piece>& pieces, std::size_t& words);
   bool emitAll(std::vector<Piece>& pieces, std::unique_lock<std::mutex>& lock);
+  void keepSpares(std::vector<Piece>& pieces);
   void tickUnlocked(std::unique_lock<std::mutex>& lock);
   bool readyOrDone() const;
   void stopLocked();
@@ -48,16 +78,19 @@ class OrderedRun {
 
   const OrderedPlan& plan_;
   const bool paced_;
+  const unsigned threads_;
   bool alone_ = false;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable callerWake_;
+  bool callerAsleep_ = false;
+  std::vector<Sleeper> sleepers_;  // by worker
   std::vector<char> done_;
   std::vector<std::exception_ptr> failures_;  // by item: thrown by its work
   std::exception_ptr callerFailure_;          // thrown by emit or tick
-  std::vector<std::vector<std::uint32_t>> waiting_;
+  std::vector<Waiting> waiting_;
+  std::vector<Words> spares_;  // emptied pieces, for the workers' next ones
   std::size_t head_ = 0;
   std::size_t waitingWords_ = 0;  // of every item
-  unsigned blocked_ = 0;          // workers waiting for room or for the head to come nearer
   unsigned running_ = 0;
   std::atomic<bool> failed_{false};  // an item failed: none starts after it
   std::atomic<std::size_t> next_{0};
@@ -68,23 +101,23 @@ OrderedRun::OrderedRun(const OrderedPlan& plan)
     : plan_(plan),
       paced_(plan.emit && (plan.itemsAhead != OrderedPlan::kNoLimit ||
                            plan.waitingWords != OrderedPlan::kNoLimit)),
+      threads_(static_cast<unsigned>(std::min<std::size_t>(std::max(1U, plan.jobs), plan.count))),
+      sleepers_(threads_),
       done_(plan.count, 0),
       failures_(plan.count),
       waiting_(plan.emit ? plan.count : 0) {}
 
 void OrderedRun::run() {
-  const auto threads =
-      static_cast<unsigned>(std::min<std::size_t>(std::max(1U, plan_.jobs), plan_.count));
   // One job and nobody to tick: the items run on the calling thread, so that a build without
   // threads (the page's) runs them too.
-  if (threads <= 1 && !plan_.tick) {
+  if (threads_ <= 1 && !plan_.tick) {
     runAlone();
     return;
   }
-  running_ = threads;
+  running_ = threads_;
   std::vector<std::thread> workers;
-  workers.reserve(threads);
-  for (unsigned worker = 0; worker < threads; ++worker) {
+  workers.reserve(threads_);
+  for (unsigned worker = 0; worker < threads_; ++worker) {
     workers.emplace_back([this, worker] { work(worker); });
   }
   superviseWorkers();
@@ -110,7 +143,7 @@ void OrderedRun::runAlone() {
 
 void OrderedRun::work(unsigned worker) {
   for (std::size_t item = next_++; item < plan_.count && !stop_ && !failed_; item = next_++) {
-    if (paced_ && !awaitRoomToStart(item)) {
+    if (paced_ && !awaitRoomToStart(item, worker)) {
       break;
     }
     bool finished = false;
@@ -128,21 +161,74 @@ void OrderedRun::work(unsigned worker) {
   }
   const std::lock_guard lock(mutex_);
   --running_;
-  changed_.notify_all();
+  callerWake_.notify_one();
 }
 
-bool OrderedRun::awaitRoomToStart(std::size_t item) {
+bool OrderedRun::awaitRoomToStart(std::size_t item, unsigned worker) {
   std::unique_lock lock(mutex_);
-  ++blocked_;
-  changed_.wait(lock, [&] {
-    return stop_ || failed_ || item == head_ ||
-           (item < head_ + plan_.itemsAhead && waitingWords_ < plan_.waitingWords);
-  });
-  --blocked_;
+  sleep(worker, Wait::Start, item, lock);
   return !stop_ && !failed_;
 }
 
-void OrderedRun::put(std::size_t item, std::vector<std::uint32_t>& words) {
+// Until roomFor(wait, item); only the calling thread (or a stop) wakes it.
+void OrderedRun::sleep(unsigned worker, Wait wait, std::size_t item,
+                       std::unique_lock<std::mutex>& lock) {
+  Sleeper& sleeper = sleepers_[worker];
+  sleeper.wait = wait;
+  sleeper.item = item;
+  while (!roomFor(wait, item)) {
+    sleeper.woken = false;
+    sleeper.wake.wait(lock);
+  }
+  sleeper.wait = Wait::None;
+}
+
+bool OrderedRun::roomFor(Wait wait, std::size_t item) const {
+  if (stop_) {
+    return true;
+  }
+  if (wait == Wait::Start) {
+    return failed_ || item == head_ ||
+           (item < head_ + plan_.itemsAhead && waitingWords_ < plan_.waitingWords);
+  }
+  return waiting_[item].words < plan_.waitingPerItem &&
+         (item == head_ || waitingWords_ < plan_.waitingWords);
+}
+
+void OrderedRun::wakeWorkersWithRoom() {
+  for (Sleeper& sleeper : sleepers_) {
+    if (sleeper.wait != Wait::None && !sleeper.woken && roomFor(sleeper.wait, sleeper.item)) {
+      sleeper.woken = true;
+      sleeper.wake.notify_one();
+    }
+  }
+}
+
+void OrderedRun::wakeEveryone() {
+  for (Sleeper& sleeper : sleepers_) {
+    sleeper.woken = true;
+    sleeper.wake.notify_one();
+  }
+  callerWake_.notify_one();
+}
+
+void OrderedRun::wakeCaller() {
+  if (callerAsleep_) {
+    callerAsleep_ = false;
+    callerWake_.notify_one();
+  }
+}
+
+OrderedRun::Words OrderedRun::spareWords() {
+  if (spares_.empty()) {
+    return {};
+  }
+  Words spare = std::move(spares_.back());
+  spares_.pop_back();
+  return spare;
+}
+
+void OrderedRun::put(std::size_t item, unsigned worker, std::vector<std::uint32_t>& words) {
   if (alone_) {
     if (!plan_.emit(item, words, false)) {
       stop_ = true;
@@ -150,27 +236,26 @@ void OrderedRun::put(std::size_t item, std::vector<std::uint32_t>& words) {
     words.clear();
     return;
   }
+  const std::size_t capacity = words.capacity();
   std::unique_lock lock(mutex_);
-  ++blocked_;
-  changed_.wait(lock, [&] {
-    return stop_ || (waiting_[item].size() < plan_.waitingPerItem &&
-                     (item == head_ || waitingWords_ < plan_.waitingWords));
-  });
-  --blocked_;
-  std::vector<std::uint32_t>& waiting = waiting_[item];
-  waiting.insert(waiting.end(), words.begin(), words.end());
+  sleep(worker, Wait::Put, item, lock);
+  Waiting& waiting = waiting_[item];
+  waiting.words += words.size();
   waitingWords_ += words.size();
-  words.clear();
+  waiting.pieces.push_back(std::move(words));
+  words = spareWords();
   if (item == head_) {
-    changed_.notify_all();
+    wakeCaller();
   }
+  lock.unlock();
+  words.reserve(capacity);
 }
 
 void OrderedRun::finish(std::size_t item) {
   const std::lock_guard lock(mutex_);
   done_[item] = 1;
   if (plan_.emit && item == head_) {
-    changed_.notify_all();
+    wakeCaller();
   }
 }
 
@@ -180,9 +265,9 @@ void OrderedRun::fail(std::size_t item, std::exception_ptr failure) {
   failures_[item] = std::move(failure);
   failed_ = true;
   if (!plan_.emit) {
-    stopLocked();
+    stop_ = true;
   }
-  changed_.notify_all();
+  wakeEveryone();
 }
 
 void OrderedRun::superviseWorkers() {
@@ -196,13 +281,25 @@ void OrderedRun::superviseWorkers() {
     if (running_ == 0 && (!plan_.emit || stop_ || head_ >= plan_.count)) {
       return;
     }
-    changed_.wait_for(lock, plan_.every, [&] { return readyOrDone(); });
+    awaitHeadOrTick(lock, (plan_.tick ? lastTick : Clock::now()) + plan_.every);
     // Output handed on wakes this thread often; the tick still comes only every `every`.
     if (!plan_.tick || (running_ > 0 && Clock::now() - lastTick < plan_.every)) {
       continue;
     }
     lastTick = Clock::now();
     tickUnlocked(lock);
+  }
+}
+
+// Asleep until the head has something to hand on, the workers are done, or the tick is due.
+void OrderedRun::awaitHeadOrTick(std::unique_lock<std::mutex>& lock, Clock::time_point until) {
+  while (!readyOrDone()) {
+    callerAsleep_ = true;
+    const std::cv_status status = callerWake_.wait_until(lock, until);
+    callerAsleep_ = false;
+    if (status == std::cv_status::timeout) {
+      return;
+    }
   }
 }
 
@@ -213,13 +310,16 @@ void OrderedRun::handOut(std::unique_lock<std::mutex>& lock) {
   const Clock::time_point until = Clock::now() + plan_.every;
   std::vector<Piece> pieces;
   while (!stop_ && head_ < plan_.count && Clock::now() < until) {
-    const bool reachedFailure = gather(pieces);
-    if (blocked_ > 0) {
-      changed_.notify_all();
-    }
-    if (!pieces.empty() && !emitAll(pieces, lock)) {
+    std::size_t words = 0;
+    const bool reachedFailure = gather(pieces, words);
+    // The head may have moved: a worker may start its item, or put to the new head.
+    wakeWorkersWithRoom();
+    const bool goOn = pieces.empty() || emitAll(pieces, lock);
+    waitingWords_ -= words;
+    if (!goOn) {
       return;
     }
+    wakeWorkersWithRoom();
     if (reachedFailure) {
       stopLocked();
       return;
@@ -227,25 +327,36 @@ void OrderedRun::handOut(std::unique_lock<std::mutex>& lock) {
     if (pieces.empty()) {
       return;
     }
+    keepSpares(pieces);
     pieces.clear();
   }
 }
 
 // What waits of the items done at the head and of the first one not done, at once: items of a
-// few words each would otherwise cost a wake-up apiece. True when it stopped at an item that
-// failed.
-bool OrderedRun::gather(std::vector<Piece>& pieces) {
-  std::size_t words = 0;
-  while (head_ < plan_.count && words < plan_.waitingWords) {
+// few words each would otherwise cost a wake-up apiece. At most a quarter of the words that may
+// wait (and a piece), so that the workers get room back in steps while a long backlog is handed
+// on; the words stay counted as waiting until they are handed on, which bounds what is held.
+// True when it stopped at an item that failed.
+bool OrderedRun::gather(std::vector<Piece>& pieces, std::size_t& words) {
+  words = 0;
+  const std::size_t most = std::max<std::size_t>(plan_.waitingWords / 4, 1);
+  while (head_ < plan_.count && words < most) {
     if (failures_[head_]) {
       return true;
     }
-    Piece piece{head_, {}, done_[head_] != 0};
-    piece.words.swap(waiting_[head_]);
-    waitingWords_ -= piece.words.size();
-    words += piece.words.size();
+    Waiting& waiting = waiting_[head_];
+    Piece piece{head_, {}, false};
+    std::size_t taken = 0;
+    for (; taken < waiting.pieces.size() && words < most; ++taken) {
+      words += waiting.pieces[taken].size();
+      waiting.words -= waiting.pieces[taken].size();
+      piece.pieces.push_back(std::move(waiting.pieces[taken]));
+    }
+    waiting.pieces.erase(waiting.pieces.begin(),
+                         waiting.pieces.begin() + static_cast<std::ptrdiff_t>(taken));
+    piece.whole = done_[head_] != 0 && waiting.pieces.empty();
     const bool whole = piece.whole;
-    if (whole || !piece.words.empty()) {
+    if (whole || !piece.pieces.empty()) {
       pieces.push_back(std::move(piece));
     }
     if (!whole) {
@@ -262,7 +373,14 @@ bool OrderedRun::emitAll(std::vector<Piece>& pieces, std::unique_lock<std::mutex
   bool goOn = true;
   try {
     for (std::size_t at = 0; at < pieces.size() && goOn; ++at) {
-      goOn = plan_.emit(pieces[at].item, pieces[at].words, pieces[at].whole);
+      const Piece& piece = pieces[at];
+      for (std::size_t part = 0; part < piece.pieces.size() && goOn; ++part) {
+        const bool last = part + 1 == piece.pieces.size();
+        goOn = plan_.emit(piece.item, piece.pieces[part], piece.whole && last);
+      }
+      if (goOn && piece.whole && piece.pieces.empty()) {
+        goOn = plan_.emit(piece.item, {}, true);
+      }
     }
   } catch (...) {
     lock.lock();
@@ -275,6 +393,19 @@ bool OrderedRun::emitAll(std::vector<Piece>& pieces, std::unique_lock<std::mutex
     stopLocked();
   }
   return goOn;
+}
+
+// A few emptied pieces are kept for the workers; more would only hold memory.
+void OrderedRun::keepSpares(std::vector<Piece>& pieces) {
+  for (Piece& piece : pieces) {
+    for (Words& words : piece.pieces) {
+      if (spares_.size() >= 4 * std::size_t{threads_}) {
+        return;
+      }
+      words.clear();
+      spares_.push_back(std::move(words));
+    }
+  }
 }
 
 void OrderedRun::tickUnlocked(std::unique_lock<std::mutex>& lock) {
@@ -301,12 +432,12 @@ bool OrderedRun::readyOrDone() const {
   if (!plan_.emit || stop_ || head_ >= plan_.count) {
     return false;
   }
-  return done_[head_] != 0 || !waiting_[head_].empty() || failures_[head_];
+  return done_[head_] != 0 || waiting_[head_].words != 0 || failures_[head_];
 }
 
 void OrderedRun::stopLocked() {
   stop_ = true;
-  changed_.notify_all();
+  wakeEveryone();
 }
 
 void OrderedRun::rethrowAnyFailure() {
@@ -321,7 +452,7 @@ void OrderedRun::rethrowAnyFailure() {
 }
 
 void OrderedOutlet::put(std::vector<std::uint32_t>& words) {
-  run_.put(item_, words);
+  run_.put(item_, worker_, words);
 }
 
 bool OrderedOutlet::alone() const {

@@ -16,8 +16,10 @@
 // waitingPerItem words waiting, or that is past the first item when
 // waitingWords wait in all, or that would start an item itemsAhead past the
 // first, waits, so the memory held is bounded by the pace, never by the
-// output. Only the first item's progress wakes the other side: waking it for
-// an item that must wait anyway would cost more than it gives. Every `every`,
+// output; what is being handed on counts as waiting until it has been. Nobody
+// is woken who cannot go on: only the first item's progress wakes the calling
+// thread, and it wakes only the workers whose wait is over, so that pieces of
+// some thousands of words cost no more than a lock each. Every `every`,
 // the calling thread also runs `tick`, which can stop the run; an item that
 // sees the stop flag may end early and say it did not finish.
 //
@@ -50,8 +52,9 @@ class OrderedOutlet {
   OrderedOutlet(OrderedRun& run, std::size_t item, unsigned worker)
       : run_(run), item_(item), worker_(worker) {}
 
-  // Hands `words` on as the item's next output and empties it; waits while the pace allows no
-  // more to wait. On the calling thread (alone()), they are emitted at once.
+  // Hands `words` on as the item's next output and empties it (its capacity kept, so that a
+  // worker filling pieces of one size allocates none); waits while the pace allows no more to
+  // wait. On the calling thread (alone()), they are emitted at once.
   void put(std::vector<std::uint32_t>& words);
   // The item runs on the calling thread between the emits of the items before and after it:
   // it may hand its output on itself, straight away, instead of through put.

@@ -69,6 +69,8 @@ struct SplitOutcome {
   std::size_t partsDone = 0;  // of the share
   bool complete = false;      // every part of the share searched (or the cap reached)
   std::vector<std::vector<std::uint32_t>> kept;
+  // The number of each solution kept, from 1 in the share's order, when only some are kept.
+  std::vector<std::uint64_t> keptNumbers;
 };
 
 }  // namespace soma

@@ -4,6 +4,7 @@
 // from an emit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -101,6 +102,55 @@ TEST_P(OrderedWork, HandsOnPiecesInItemOrderWithinThePace) {
   }
   EXPECT_EQ(emitted, expected);
   EXPECT_EQ(wholes, items);
+}
+
+// A slow emit lets the workers run ahead until the pace holds them: the words put and not yet
+// emitted never pass what may wait (the others' items' and the head item's own), what is being
+// handed on (a quarter of what may wait) and a piece per worker put as the last room went; and
+// each piece comes back empty with its room.
+TEST_P(OrderedWork, HoldsNoMoreOutputThanThePaceAllows) {
+  constexpr std::size_t kItems = 30;
+  constexpr std::size_t kPieces = 50;
+  constexpr std::size_t kPieceWords = 2;
+  std::atomic<std::int64_t> held{0};
+  std::atomic<std::int64_t> mostHeld{0};
+  std::atomic<std::size_t> roomLost{0};
+  std::vector<std::uint32_t> emitted;
+  OrderedPlan plan;
+  plan.count = kItems;
+  plan.jobs = GetParam();
+  plan.waitingWords = 40;
+  plan.waitingPerItem = 60;
+  plan.work = [&](std::size_t item, OrderedOutlet& outlet) {
+    std::vector<std::uint32_t> words;
+    words.reserve(kPieceWords);
+    for (std::size_t piece = 0; piece < kPieces; ++piece) {
+      words.assign(kPieceWords, static_cast<std::uint32_t>(item));
+      outlet.put(words);
+      roomLost += words.capacity() < kPieceWords ? 1 : 0;
+      const std::int64_t now = held += kPieceWords;
+      std::int64_t most = mostHeld;
+      while (now > most && !mostHeld.compare_exchange_weak(most, now)) {
+      }
+    }
+    return true;
+  };
+  plan.emit = [&](std::size_t, std::span<const std::uint32_t> words, bool) {
+    held -= static_cast<std::int64_t>(words.size());
+    emitted.insert(emitted.end(), words.begin(), words.end());
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+    return true;
+  };
+  runOrdered(plan);
+  const auto bound =
+      static_cast<std::int64_t>(plan.waitingWords + plan.waitingPerItem + plan.waitingWords / 4 +
+                                std::min<std::size_t>(GetParam(), kItems) * kPieceWords);
+  EXPECT_LE(mostHeld.load(), bound);
+  EXPECT_EQ(roomLost.load(), 0U);
+  ASSERT_EQ(emitted.size(), kItems * kPieces * kPieceWords);
+  for (std::size_t at = 0; at < emitted.size(); ++at) {
+    ASSERT_EQ(emitted[at], at / (kPieces * kPieceWords)) << at;
+  }
 }
 
 // A stop from the tick or from an emit. The items from 3 on end only on the stop (or after two
