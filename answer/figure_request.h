@@ -85,8 +85,9 @@ struct FigureRequest {
   // many of the first classes (each by its first member) are kept.
   std::uint64_t first = kEverySolution;
   // Keep: when not empty, only the solutions of these numbers in the search's order (from 1,
-  // increasing, no repeats) are kept, the others only passed by: one solution far down a
-  // listing costs the walk to it, not the memory of all before it. `first` is then unused.
+  // increasing, no repeats) are kept: one solution far down a listing costs the count of the
+  // parts before it and the walk of its own part, not the memory of all before it. `first` is
+  // then unused.
   std::vector<std::uint64_t> only = {};
   // Keep and KeepClassed, for a set other than one full set: the most solutions kept; beyond,
   // nothing is kept and the answer says how many it would have kept. By default kMostKept

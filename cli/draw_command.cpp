@@ -19,6 +19,8 @@
 #include "cli/number_option.h"
 #include "cli/output_file.h"
 #include "cli/piece_set_option.h"
+#include "cli/search_threads.h"
+#include "parallel/ordered_work.h"
 #include "render/building_order.h"
 #include "render/html_gallery.h"
 #include "render/pieces_picture.h"
@@ -40,8 +42,9 @@ struct DrawOptions {
   // spelling, still asks for it; messages name the flag as the user wrote it.
   bool shapes = false;
   std::string shapesFlag = "--shapes";
-  PieceSetChoice set;   // --pieces LETTERS or --sets N: what FILE is built from
-  MemoryChoice memory;  // --memory SIZE: the count of a set by frontiers
+  PieceSetChoice set;             // --pieces LETTERS or --sets N: what FILE is built from
+  MemoryChoice memory;            // --memory SIZE: the count of a set by frontiers
+  unsigned jobs = defaultJobs();  // threads of a set's search
   std::string output = "-";
   bool outputGiven = false;  // without -o: standard output, unless it is a terminal
 };
@@ -90,6 +93,7 @@ std::optional<std::string> drawFigure(const DrawOptions& options, CommandIo& io)
 std::optional<FigureRun> answeredFigure(const DrawOptions& options, FigureRequest request,
                                         const std::string& option, CommandIo& io) {
   request.frontier = frontierPolicy(options.memory, io, options.file);
+  request.jobs = searchThreadsAtMost(options.jobs);
   std::optional<FigureRun> run = answerOrReport(io, options.file, request, options.set.pieces());
   if (run) {
     throwIfKeepRefused(*run, option);
@@ -172,6 +176,7 @@ std::optional<FigureRun> galleryRun(const DrawOptions& options, CommandIo& io) {
     return answeredFigure(options, request, "--max", io);
   }
   request.frontier = frontierPolicy(options.memory, io, options.file);
+  request.jobs = searchThreadsAtMost(options.jobs);
   std::optional<FigureRun> run = answerOrReport(io, options.file, request, options.set.pieces());
   if (run && run->keepRefused) {
     reportProblem(io,
@@ -317,6 +322,10 @@ void addOptions(CLI::App& draw, DrawOptions& options) {
       ->transform(wholeNumber(1, kMostSets))
       ->excludes(letters);
   addMemoryOption(draw, options.memory);
+  draw.add_option("-j,--jobs", options.jobs,
+                  "Threads searching a set's parts (default: every core)")
+      ->type_name("N")
+      ->transform(wholeNumber(1, 1024));
   draw.add_option_function<std::string>(
           "-o,--output",
           [&options](const std::string& output) {
