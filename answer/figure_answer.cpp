@@ -99,7 +99,14 @@ void keepClassedFullSet(FigureAnswer& figure, const FigureRequest& request) {
 void streamFullSet(FigureAnswer& figure, const FigureRequest& request) {
   const auto most =
       static_cast<std::uint32_t>(std::min<std::uint64_t>(request.first, request.limit));
-  figure.solutionCount = bitcoverSolverOf(*figure.matrix).search(most, request.visit);
+  if (!request.counted) {
+    figure.solutionCount = bitcoverSolverOf(*figure.matrix).search(most, request.visit);
+    return;
+  }
+  figure.solutionCount = countFullSet(*figure.matrix, request.limit);
+  if (request.counted(figure)) {
+    bitcoverSolverOf(*figure.matrix).search(most, request.visit);
+  }
 }
 
 // --- Any other set: the frontier programme and the split search -------------------------------
@@ -192,6 +199,22 @@ FigureRequest countingFor(const FigureRequest& request) {
           .inParts = request.inParts};
 }
 
+// Runs `walk` (a keep or a hand-out) after the count it follows: the answer keeps the count's
+// total, method and parts, which the walk's own search overwrites, unless the walk stopped
+// first and its partial answer is what there is.
+template <class Walk>
+void walkAfterCount(FigureAnswer& figure, Walk walk) {
+  const std::uint64_t total = figure.solutionCount;
+  const CountMethod method = figure.method;
+  std::optional<SplitOutcome> counted = figure.split;
+  walk();
+  if (!figure.stopped()) {
+    figure.solutionCount = total;
+    figure.method = method;
+    figure.split = std::move(counted);
+  }
+}
+
 // Counts every solution before a keep that might pass `bound`: past it, the keep is refused.
 // True when the keep may go on; a count stopped early keeps its partial answer.
 bool boundKeeping(FigureAnswer& figure, const FigureRequest& request, std::uint64_t wanted,
@@ -244,18 +267,14 @@ void keepNumberedSet(FigureAnswer& figure, const FigureRequest& request) {
   if (!boundKeeping(figure, request, request.only.size(), bound, false)) {
     return;
   }
-  const std::uint64_t total = figure.solutionCount;
-  const CountMethod method = figure.method;
   std::vector<std::uint64_t> within(
-      request.only.begin(), std::upper_bound(request.only.begin(), request.only.end(), total));
+      request.only.begin(),
+      std::upper_bound(request.only.begin(), request.only.end(), figure.solutionCount));
   if (within.empty()) {
     return;
   }
-  keepNumbers(figure, request, std::move(within), kEverySolution, false);
-  if (!figure.stopped()) {
-    figure.solutionCount = total;
-    figure.method = method;
-  }
+  walkAfterCount(figure,
+                 [&] { keepNumbers(figure, request, std::move(within), kEverySolution, false); });
 }
 
 // A cap searches as far as it and keeps what it met. Without one, the count comes first, by the
@@ -281,17 +300,27 @@ void keepSet(FigureAnswer& figure, const FigureRequest& request) {
   if (!boundKeeping(figure, request, request.first, bound, false)) {
     return;
   }
-  const std::uint64_t total = figure.solutionCount;
-  const CountMethod method = figure.method;
-  const std::uint64_t kept = std::min(request.first, total);
+  const std::uint64_t kept = std::min(request.first, figure.solutionCount);
   if (kept == 0) {
     return;
   }
-  splitSearch(figure, request, {.keep = true, .most = kept});
-  if (!figure.stopped()) {
-    figure.solutionCount = total;
-    figure.method = method;
+  walkAfterCount(figure, [&] { splitSearch(figure, request, {.keep = true, .most = kept}); });
+}
+
+// The solutions handed out in order; with a listener for the count, the count comes first (by
+// the method that pays) and is told before any solution, and the answer keeps it.
+void streamSet(FigureAnswer& figure, const FigureRequest& request) {
+  if (!request.counted) {
+    splitSearch(figure, request, {.most = request.first, .visit = request.visit});
+    return;
   }
+  countSet(figure, countingFor(request));
+  if (!request.counted(figure) || figure.stopped()) {
+    return;
+  }
+  walkAfterCount(figure, [&] {
+    splitSearch(figure, request, {.most = request.first, .visit = request.visit});
+  });
 }
 
 void classSet(FigureAnswer& figure) {
@@ -311,8 +340,9 @@ void countSetClasses(FigureAnswer& figure, const FigureRequest& request);
 // open, so that the first few classes of billions of solutions cost a fraction of the walk and
 // only their own images in memory.
 void keepFirstClassesSet(FigureAnswer& figure, const FigureRequest& request) {
-  countSetClasses(figure,
-                  {.mode = AnswerMode::CountClasses, .jobs = request.jobs, .hooks = request.hooks});
+  FigureRequest counting = countingFor(request);
+  counting.mode = AnswerMode::CountClasses;
+  countSetClasses(figure, counting);
   if (figure.stopped() || !figure.distinct) {
     return;
   }
@@ -448,7 +478,7 @@ void answerSet(FigureAnswer& figure, const FigureRequest& request) {
       keepSet(figure, request);
       return;
     default:
-      splitSearch(figure, request, {.most = request.first, .visit = request.visit});
+      streamSet(figure, request);
       return;
   }
 }
@@ -495,6 +525,11 @@ FigureAnswer admitFigure(Structure figure, PrePlacement fixed, const PieceSet& p
 
 void answerFigure(FigureAnswer& figure, const FigureRequest& request) {
   if (figure.status == FigureStatus::Error || !figure.matrix) {
+    return;
+  }
+  if (request.mode == AnswerMode::Stream && request.counted && !searchable(figure)) {
+    // Refused, or proved empty: the count, 0, is all there is to tell.
+    request.counted(figure);
     return;
   }
   if (takesSetPath(figure, request)) {

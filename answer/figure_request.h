@@ -76,6 +76,8 @@ inline constexpr std::uint64_t kEverySolution = std::numeric_limits<std::uint64_
 inline constexpr std::uint64_t kMostKept = 10000000;
 inline constexpr std::uint64_t kMostClassed = 1000000;
 
+struct FigureAnswer;
+
 struct FigureRequest {
   AnswerMode mode = AnswerMode::Count;
   // The search stops at this many solutions, as the dialogue's cap does; the count is then the
@@ -104,6 +106,10 @@ struct FigureRequest {
   SplitHooks* hooks = nullptr;
   // Stream: each solution as the rows of the matrix, on the calling thread.
   std::function<void(std::span<const std::uint32_t>)> visit = nullptr;
+  // Stream: when given, every solution is counted first and the answer, count and all, is told
+  // to it before the first solution is handed out (a listing prints its count line first);
+  // false ends the answer there. A refused figure, or one proved empty, is told its 0 alone.
+  std::function<bool(const FigureAnswer&)> counted = nullptr;
   // A count of every solution (and the count before a keep) by the frontier programme.
   FrontierPolicy frontier = {};
   // Count and CountClasses: by the split search whatever the set and the method, one full

@@ -210,31 +210,23 @@ void listAsFound(const SolveOptions& options, const PieceSet& pieces, CommandIo&
   hooks.stopRequested = [&io, polled = hooks.stopRequested] {
     return !io.out.good() || (polled && polled());
   };
-  FigureRun run =
-      answerFile(options.file,
-                 {.mode = AnswerMode::Count,
-                  .jobs = searchThreadsAtMost(options.jobs),
-                  .hooks = &hooks,
-                  .frontier = frontierPolicy(options.memory, io, options.file, &control)},
-                 pieces);
-  reportFigure(io, run, false);
-  if (interruptNoted()) {
-    endCutShort(io, 0);
-  }
-  if (run.status == FigureStatus::Error) {
-    return;
-  }
-  if (options.show.firstMissing(run.solutionCount) != 0) {
-    if (options.showGiven) {
-      writeLine(io.err, missingSolutionMessage(options, run));
-      io.raise(kUsageError);
-    }
-    return;
-  }
   const std::optional<std::uint64_t> largest = options.show.largest();
-  if (run.solutionCount == 0 || largest == 0) {
-    return;
-  }
+  FigureRun run = readFigureRun(options.file, pieces);
+  // The count line comes first, and says whether there is anything to list.
+  const auto counted = [&](const FigureAnswer&) {
+    reportFigure(io, run, false);
+    if (interruptNoted()) {
+      endCutShort(io, 0);
+    }
+    if (options.show.firstMissing(run.solutionCount) != 0) {
+      if (options.showGiven) {
+        writeLine(io.err, missingSolutionMessage(options, run));
+        io.raise(kUsageError);
+      }
+      return false;
+    }
+    return run.solutionCount != 0 && largest != 0;
+  };
   std::uint64_t found = 0;
   std::size_t printed = 0;
   const auto print = [&](std::span<const std::uint32_t> rows) {
@@ -252,7 +244,13 @@ void listAsFound(const SolveOptions& options, const PieceSet& pieces, CommandIo&
                      .first = largest.value_or(kEverySolution),
                      .jobs = searchThreadsAtMost(options.jobs),
                      .hooks = &hooks,
-                     .visit = print});
+                     .visit = print,
+                     .counted = counted,
+                     .frontier = frontierPolicy(options.memory, io, options.file, &control)});
+  if (run.status == FigureStatus::Error) {
+    reportFigure(io, run, false);
+    return;
+  }
   if (interruptNoted()) {
     endCutShort(io, printed);
   }

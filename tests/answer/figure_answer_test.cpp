@@ -64,6 +64,29 @@ TEST_P(FigurePathTest, StreamsTheSolutionsInTheOrderTheyAreKept) {
   EXPECT_EQ(streamed, kept.solutions);
 }
 
+// A listing's count line comes before its first solution: the stream is told the whole count
+// first, may end there, and keeps that count rather than the number it handed out.
+TEST_P(FigurePathTest, AStreamIsToldItsCountBeforeItsFirstSolution) {
+  const std::string count = "count " + std::to_string(GetParam().solutions);
+  for (const bool goOn : {true, false}) {
+    std::vector<std::string> events;
+    const FigureAnswer answer = answered(
+        GetParam(), {.mode = AnswerMode::Stream,
+                     .first = 2,
+                     .visit = [&events](auto) { events.push_back("solution"); },
+                     .counted =
+                         [&events, goOn](const FigureAnswer& counted) {
+                           events.push_back("count " + std::to_string(counted.solutionCount));
+                           return goOn;
+                         }});
+    EXPECT_EQ(answer.solutionCount, GetParam().solutions);
+    const std::vector<std::string> expected =
+        goOn ? std::vector<std::string>{count, "solution", "solution"}
+             : std::vector<std::string>{count};
+    EXPECT_EQ(events, expected);
+  }
+}
+
 TEST_P(FigurePathTest, KeepsOnlyTheSolutionsOfTheNumbersAsked) {
   const std::uint64_t last = GetParam().solutions;
   const FigureAnswer all = answered(GetParam(), {.mode = AnswerMode::Keep});
