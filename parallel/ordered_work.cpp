@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -118,7 +119,19 @@ void OrderedRun::run() {
   std::vector<std::thread> workers;
   workers.reserve(threads_);
   for (unsigned worker = 0; worker < threads_; ++worker) {
-    workers.emplace_back([this, worker] { work(worker); });
+    try {
+      workers.emplace_back([this, worker] { work(worker); });
+    } catch (const std::system_error&) {
+      // The system starts no more threads (a memory limit, a cap on processes): the workers
+      // started do the work, and the caller hears of it only when none could start. Leaving
+      // the started ones unjoined would end the process.
+      const std::lock_guard lock(mutex_);
+      running_ -= threads_ - worker;
+      if (workers.empty()) {
+        throw;
+      }
+      break;
+    }
   }
   superviseWorkers();
   for (std::thread& worker : workers) {

@@ -187,6 +187,28 @@ TEST(OutOfMemory, EndsTheRunWithTheReason) {
                            1}));
 }
 
+// A search on several threads under limits tight enough that some threads cannot start: the
+// run goes on with those that did, or ends out of memory with the reason, and never aborts
+// (a thread that could not start used to leave the others unjoined: terminate, status 134).
+TEST(OutOfMemory, ThreadsThatCannotStartLeaveTheOthersTheWork) {
+  SKIP_WITHOUT_ADDRESS_LIMITS();
+  for (const std::size_t kilobytes : {40000, 60000, 80000, 120000, 200000}) {
+    const ProgramResult result =
+        runProgramAt("/bin/sh",
+                     limited(kilobytes, {"count", "--method", "search", "--jobs", "8", "--pieces",
+                                         "AABBLLPTZ", "figures/sets/box-2x3x6.txt"}),
+                     "", sourceDir());
+    if (result.status == 0) {
+      EXPECT_EQ(result.out, "figures/sets/box-2x3x6.txt: 81504 solutions\n") << kilobytes;
+      EXPECT_EQ(result.err, "") << kilobytes;
+    } else {
+      EXPECT_EQ(result.status, 1) << kilobytes << ": " << result.err;
+      EXPECT_EQ(result.err.rfind("soma: out of memory: ", 0), 0U)
+          << kilobytes << ": " << result.err;
+    }
+  }
+}
+
 // Every command that counts a set by frontiers takes --memory and says when the search
 // counts instead; the result is the same, and count --json names the reason and the budget.
 TEST(MemoryOption, EveryCommandSaysWhenTheSearchCountsInstead) {
