@@ -21,7 +21,7 @@ std::optional<FigureProblem> misfit(const FigureFile& file, const PieceSet& piec
   for (const auto& [letter, cells] : file.marks) {
     const std::optional<std::uint8_t> piece = pieceOfLetter(letter);
     if (piece && pieces.copies(*piece) == 0) {
-      return FigureProblem{std::string("the file places a ") + letter +
+      return FigureProblem{std::string("the file places ") + articleOf(letter) + " " + letter +
                                ", which is not among the pieces " + pieces.letters(),
                            0, 0, FigureProblem::Kind::Absent};
     }

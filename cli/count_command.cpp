@@ -68,6 +68,20 @@ FigureRun countFigure(const CountOptions& options, const PieceSet& pieces, std::
   }
 }
 
+// A count made without a search in parts (one full set whole, in milliseconds; a set the
+// frontier programme counted within its budget) leaves the checkpoint unwritten: said, so that
+// nobody waits for a file that will not come.
+void noteNothingToKeep(const CountOptions& options, const FigureRun& run, CommandIo& io) {
+  if (options.split.checkpoint.empty() || run.status != FigureStatus::Admitted || run.obstacle ||
+      run.split || run.stopped()) {
+    return;
+  }
+  writeLine(io.err, "soma: " + shownName(run.name) + ": counted " +
+                        (run.method == CountMethod::Frontier ? "by frontiers" : "whole") +
+                        ", without a search in parts: " + shownName(options.split.checkpoint) +
+                        " has nothing to keep");
+}
+
 // A checkpoint that could not be written stopped the count: the line above says how far it
 // got, this says why, and whether the file still holds what the next run goes on from.
 void reportCheckpointFailure(const CountOptions& options, const std::string& failure, bool complete,
@@ -128,7 +142,10 @@ void runCount(const CountOptions& options, CommandIo& io) {
         if (skipped[item] != 0) {
           return;
         }
-        control.writeWithoutProgress([&] { reportFigure(io, runs[item], options.json); });
+        control.writeWithoutProgress([&] {
+          reportFigure(io, runs[item], options.json);
+          noteNothingToKeep(options, runs[item], io);
+        });
         stoppedByCheckpoint = stoppedByCheckpoint || runs[item].stopped();
         runs[item] = {};  // a long list does not keep every matrix alive
       });

@@ -44,6 +44,11 @@ constexpr char letterOfPiece(std::size_t piece) {
   return pieceLetters[piece];
 }
 
+// "an" or "a", as a piece's letter is said aloud: A and L start with a vowel ("an A", "a T").
+constexpr const char* articleOf(char letter) {
+  return letter == 'A' || letter == 'L' || letter == 'a' || letter == 'l' ? "an" : "a";
+}
+
 // The piece of an upper-case letter, or nothing for any other character.
 constexpr std::optional<std::uint8_t> pieceOfLetter(char letter) {
   for (std::size_t piece = 0; piece < pieceCount; ++piece) {

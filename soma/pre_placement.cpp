@@ -22,10 +22,8 @@ namespace {
 std::string notThePiece(char written, char letter, std::size_t cellCount) {
   const std::string cells = cellCount == 1 ? " cell" : " cells";
   const std::string verb = cellCount == 1 ? " is" : " are";
-  // Said aloud, A and L start with a vowel.
-  const std::string article = letter == 'A' || letter == 'L' ? " not an " : " not a ";
-  return "the " + std::to_string(cellCount) + cells + " marked " + written + verb + article +
-         letter;
+  return "the " + std::to_string(cellCount) + cells + " marked " + written + verb + " not " +
+         articleOf(letter) + " " + letter;
 }
 
 // The cells as offsets from the low corner of their bounding box, sorted;

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "5 cubes: 10 to add for the pieces LTVZ (15 cubes)", 0},
         ReadingCase{"APieceTheSetLacks", "Couche 1 :\nLLL#\nL.##\n", "VT",
                     FigureProblem::Kind::Absent,
-                    "the file places a L, which is not among the pieces TV", 0},
+                    "the file places an L, which is not among the pieces TV", 0},
         ReadingCase{"MarksThatAreNotTheirPiece", "Couche 1 :\nTTTT\n", "L",
                     FigureProblem::Kind::Marks, "the 4 cells marked T are not a T", 0},
         ReadingCase{"TheReadersOwnFault", "Couche 1 :\n##?\n", "V", FigureProblem::Kind::Unread,

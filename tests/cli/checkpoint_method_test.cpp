@@ -48,6 +48,7 @@ struct CheckpointCase {
   // Added to the first part's count in the checkpoint: with classes, a multiple of the
   // figure's symmetries, for Burnside's average to stay whole.
   std::uint64_t more = 1000;
+  std::string how = "by frontiers";  // how it is counted without a checkpoint
 };
 
 void PrintTo(const CheckpointCase& c, std::ostream* out) {
@@ -67,7 +68,13 @@ TEST_P(CountWithCheckpoint, IsTakenUpWhereverItExists) {
   std::vector<std::string> arguments = c.arguments;
   arguments.insert(arguments.end() - 1, {"--checkpoint", checkpoint.string()});
   EXPECT_EQ(runProgram(c.arguments), (ProgramResult{c.line + "\n", "", 0}));
-  EXPECT_EQ(runProgram(arguments), (ProgramResult{c.line + "\n", "", 0}));
+  const ProgramResult plain = runProgram(arguments);
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.out, c.line + "\n");
+  // Said, so that nobody waits for a file that will not come.
+  EXPECT_EQ(plain.err, "soma: " + c.arguments.back() + ": counted " + c.how +
+                           ", without a search in parts: " + checkpoint.string() +
+                           " has nothing to keep\n");
   EXPECT_FALSE(std::filesystem::exists(checkpoint));
   std::vector<std::string> searched = arguments;
   searched.insert(searched.begin() + 1, c.searched.begin(), c.searched.end());
@@ -92,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"count", "figures/cube.txt"},
                                      {"--part", "1/1"},
                                      "figures/cube.txt: 11520 solutions",
-                                     11520},
+                                     11520,
+                                     1000,
+                                     "whole"},
                       CheckpointCase{"CountedByFrontiersWithout",
                                      {"count", "--pieces", "VLLPPTT", "figures/cube.txt"},
                                      {"--method", "search"},
