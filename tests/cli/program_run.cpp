@@ -33,11 +33,21 @@ int spawnAndWait(const fs::path& program, const std::vector<std::string>& argume
   posix_spawn_file_actions_addopen(&actions, 2, (streams / "stderr").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  std::vector<std::string> words{program.string()};
-  words.insert(words.end(), arguments.begin(), arguments.end());
+  const pid_t child = startProgram(program, arguments, actions);
+  int raw = 0;
+  while (waitpid(child, &raw, 0) < 0) {
+  }
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+}  // namespace
+
+pid_t startProgram(const fs::path& program, std::vector<std::string> arguments,
+                   posix_spawn_file_actions_t& actions) {
+  arguments.insert(arguments.begin(), program.string());
   std::vector<char*> argv;
-  for (std::string& word : words) {
-    argv.push_back(word.data());
+  for (std::string& argument : arguments) {
+    argv.push_back(argument.data());
   }
   argv.push_back(nullptr);
   pid_t child = 0;
@@ -46,13 +56,8 @@ int spawnAndWait(const fs::path& program, const std::vector<std::string>& argume
   if (spawned != 0) {
     throw std::runtime_error("cannot start " + program.string());
   }
-  int raw = 0;
-  while (waitpid(child, &raw, 0) < 0) {
-  }
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return child;
 }
-
-}  // namespace
 
 void PrintTo(const ProgramResult& result, std::ostream* out) {
   *out << "{status " << result.status << ", out \"" << result.out << "\", err \"" << result.err

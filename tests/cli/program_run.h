@@ -6,6 +6,9 @@
 // test can pass names with blanks, quotes or a leading dash.
 #pragma once
 
+#include <spawn.h>
+#include <sys/types.h>
+
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -54,6 +57,12 @@ class ScratchDirectory {
 };
 
 std::string readFile(const std::filesystem::path& path);
+
+// Starts `program` with `arguments` and the file actions given (which it destroys), without
+// waiting for it: for tests that signal or watch a running program. Throws std::runtime_error
+// when it cannot be started.
+pid_t startProgram(const std::filesystem::path& program, std::vector<std::string> arguments,
+                   posix_spawn_file_actions_t& actions);
 
 // The lines of `text`, without their newlines.
 std::vector<std::string> linesOf(const std::string& text);

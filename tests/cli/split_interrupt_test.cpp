@@ -46,21 +46,6 @@ struct Interrupted {
   std::string err;
 };
 
-// Starts the program with these arguments and file actions (which it destroys); 0 when it
-// could not be started.
-pid_t spawnProgram(std::vector<std::string> arguments, posix_spawn_file_actions_t& actions) {
-  arguments.insert(arguments.begin(), programPath().string());
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) {
-    argv.push_back(argument.data());
-  }
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
 // Starts the program, sends SIGINT once `ready()` holds, and waits for it.
 template <class Ready>
 Interrupted interruptWhen(std::vector<std::string> arguments, const Ready& ready,
@@ -71,7 +56,7 @@ Interrupted interruptWhen(std::vector<std::string> arguments, const Ready& ready
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const pid_t pid = spawnProgram(std::move(arguments), actions);
+  const pid_t pid = startProgram(programPath(), std::move(arguments), actions);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
   while (!ready() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -273,7 +258,7 @@ TEST(SolveInterrupt, StopsTheListingBetweenTwoSolutions) {
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
   posix_spawn_file_actions_addchdir_np(&actions, sourceDir().c_str());
-  const pid_t pid = spawnProgram(arguments, actions);
+  const pid_t pid = startProgram(programPath(), arguments, actions);
   ASSERT_GT(pid, 0);
   close(pipeEnds[1]);
   // The whole listing is some megabytes: once its first bytes come, the program is
