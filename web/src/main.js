@@ -9,7 +9,7 @@
 
 import { addressOf, readAddress } from "./address.js";
 import { clickCell, clickFace, droppedLayer } from "./editor.js";
-import { drawLayerGrid } from "./layer-grid.js";
+import { createLayerGrid } from "./layer-grid.js";
 import { drawLibrary } from "./library.js";
 import { createScene } from "./scene.js";
 import { createSolutionsPanel } from "./solutions.js";
@@ -68,6 +68,7 @@ let worker;
 let scene;
 let solutions;
 let palette;
+let layerGrid;
 // What the worker last said about the present figure, keyed by the figure.
 let known = { figureKey: null, verdict: null, picture: null };
 
@@ -105,11 +106,7 @@ function refresh() {
   ui.undo.disabled = history.past.length === 0;
   ui.redo.disabled = history.future.length === 0;
   if (gridDrawn.cubes !== state.cubes || gridDrawn.extraLayers !== state.extraLayers) {
-    drawLayerGrid(ui.layerGrid, state, {
-      onCell: (cell, event) => commit(clickCell(history.present, cell, toolOptions(event))),
-      onDrop: (layer) => commit(dropLayer(history.present, layer)),
-      palette,
-    });
+    layerGrid.show(state);
     gridDrawn = { cubes: state.cubes, extraLayers: state.extraLayers };
   }
   const key = figureKeyOf(state);
@@ -368,6 +365,11 @@ async function start() {
       onPoint: (letter) => {
         ui.pointed.textContent = letter ? `Piece ${letter}` : "";
       },
+    });
+    layerGrid = createLayerGrid(ui.layerGrid, {
+      onCell: (cell, event) => commit(clickCell(history.present, cell, toolOptions(event))),
+      onDrop: (layer) => commit(dropLayer(history.present, layer)),
+      palette,
     });
     solutions = createSolutionsPanel({
       worker,

@@ -63,7 +63,7 @@ export function cliText(args) {
 
 // The cells of the layer grid that hold a cube.
 export function cubeCells(page) {
-  return page.getByRole("group", { name: "Layers", exact: true }).getByRole("button", { pressed: true });
+  return page.getByRole("grid", { name: "Layers", exact: true }).getByRole("button", { pressed: true });
 }
 
 // Downloads what `button` offers and returns its text.
