@@ -171,10 +171,21 @@ FigureError asFigureError(const FigureProblem& problem) {
   return FigureError(problem.line, problem.column, problem.what);
 }
 
-// The text read as the command line reads a file: with the set's bound on cubes.
-PageFigure figureOfText(const std::string& text) {
+// A figure still being built travels in the page's link as a picture of
+// any number of cubes: a request with `unfinished: true` is read and written
+// with the readers' widest bound instead of the set's 27 cubes.
+bool isUnfinished(const val& request) {
+  return request["unfinished"].isTrue();
+}
+
+// The text read as the command line reads a file: with the set's bound on
+// cubes, or the widest one for an unfinished figure.
+PageFigure figureOfText(const std::string& text, bool unfinished) {
   std::variant<FigureFile, FigureProblem> read = readFileFor(
-      [&text](CubeLimit limit) { return readFigure(text, pieceLetters, limit); }, PieceSet());
+      [&text, unfinished](CubeLimit limit) {
+        return readFigure(text, pieceLetters, unfinished ? anyFileCubes : limit);
+      },
+      PieceSet());
   if (const auto* problem = std::get_if<FigureProblem>(&read)) {
     throw asFigureError(*problem);
   }
@@ -194,7 +205,7 @@ PageFigure figureOf(const val& request) {
   }
   const val text = request["text"];
   if (text.isString()) {
-    return figureOfText(text.as<std::string>());
+    return figureOfText(text.as<std::string>(), isUnfinished(request));
   }
   return figureOfCells(request);
 }
@@ -506,7 +517,8 @@ val writeAnswer(const val& request) {
   return answered([&] {
     const PageFigure page = figureOf(request);
     val answer = val::object();
-    answer.set("text", writePicture(page.figure, page.marks));
+    answer.set("text", writePicture(page.figure, page.marks,
+                                    isUnfinished(request) ? anyFileCubes : CubeLimit{}));
     return answer;
   });
 }

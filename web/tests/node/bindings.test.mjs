@@ -263,6 +263,33 @@ describe("reading and writing", () => {
     assert.deepEqual(cellSet(coordinates.cells), cellSet(cells));
   });
 
+  // The page's link to a figure still being built: any number of cubes up
+  // to the readers' widest bound, and nothing the ordinary reader would take
+  // as a finished figure.
+  test("an unfinished figure is written and read back with its marks, and only as unfinished", () => {
+    const figures = [
+      ["one cube", [[0, 0, 0]], {}],
+      ["three cubes, one marked T", [[0, 0, 0], [0, 0, 1], [1, 0, 1]], { T: [[0, 0, 1]] }],
+      ["cubes below 0", [[-1, -2, 3], [0, -2, 3]], {}],
+    ];
+    for (const [name, cells, marks] of figures) {
+      const { text, error } = core.write({ cells, marks, unfinished: true });
+      assert.equal(error, undefined, name);
+      const read = core.read({ text, unfinished: true });
+      const shift = read.cells.reduce((low, cell) => low.map((value, axis) => Math.min(value, cell[axis])));
+      const low = cells.reduce((least, cell) => least.map((value, axis) => Math.min(value, cell[axis])));
+      const moved = (list) => list.map((cell) => cell.map((value, axis) => value - shift[axis] + low[axis]));
+      assert.deepEqual(cellSet(moved(read.cells)), cellSet(cells), name);
+      for (const [letter, markedCells] of Object.entries(marks)) {
+        assert.deepEqual(cellSet(moved(read.marks[letter])), cellSet(markedCells), name);
+      }
+      assert.match(core.read({ text }).error, /a figure has exactly 27/, name);
+    }
+    const tooMany = [];
+    for (let z = 0; z < 65; ++z) tooMany.push([z % 2, Math.floor(z / 2) % 26, Math.floor(z / 52)]);
+    assert.ok(core.write({ cells: tooMany, unfinished: true }).error !== undefined, "65 cubes");
+  });
+
   // Bad files, each with the command line's own words, line and column.
   const badFiles = [
     ["a stray character", "Couche 1 :\n#?#\n"],
