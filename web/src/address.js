@@ -1,20 +1,28 @@
 // The address is the state written out: #figure= and the figure in the
 // picture format (written by the C++), URL-encoded, then &solution=K when a
 // solution is shown (and &list=all when K counts every solution rather than
-// the distinct ones). Reading it back gives the text for the C++ reader, so
-// a link holds nothing the page would have to check itself.
+// the distinct ones), and &name= the figure's name when it has one. A figure
+// still short of its cubes (or past them) is written #unfinished= instead:
+// the same picture, which the C++ reader then takes with any number of
+// cubes, so that #figure= always means a figure the command line would read.
+// Reading an address gives the text for the C++ reader, so a link holds
+// nothing the page would have to check itself.
 
-export function addressOf(pictureText, state) {
-  let hash = `#figure=${encodeURIComponent(pictureText)}`;
-  if (state.solution !== null) {
+// The longest name an address carries: a name is for showing, not a store.
+const longestName = 60;
+
+export function addressOf(pictureText, state, { unfinished = false } = {}) {
+  let hash = `#${unfinished ? "unfinished" : "figure"}=${encodeURIComponent(pictureText)}`;
+  if (state.solution !== null && !unfinished) {
     hash += `&solution=${state.solution}`;
     if (state.list === "all") hash += "&list=all";
   }
+  if (state.name) hash += `&name=${encodeURIComponent(state.name)}`;
   return hash;
 }
 
-// { figure, solution, list } of an address, figure null when it holds none;
-// throws URIError for an encoding that does not decode.
+// { figure, unfinished, solution, list, name } of an address, figure null
+// when it holds none; throws URIError for an encoding that does not decode.
 export function readAddress(hash) {
   const fields = new Map();
   for (const field of hash.replace(/^#/, "").split("&")) {
@@ -24,9 +32,14 @@ export function readAddress(hash) {
     fields.set(name, equals < 0 ? "" : decodeURIComponent(field.slice(equals + 1)));
   }
   const solution = Number.parseInt(fields.get("solution") ?? "", 10);
+  const unfinished = !fields.has("figure") && fields.has("unfinished");
+  const figure = fields.has("figure") ? fields.get("figure") : unfinished ? fields.get("unfinished") : null;
+  const name = (fields.get("name") ?? "").trim().slice(0, longestName);
   return {
-    figure: fields.has("figure") ? fields.get("figure") : null,
-    solution: Number.isInteger(solution) && solution >= 1 ? solution : null,
+    figure,
+    unfinished,
+    solution: Number.isInteger(solution) && solution >= 1 && !unfinished ? solution : null,
     list: fields.get("list") === "all" ? "all" : "distinct",
+    name: name || null,
   };
 }

@@ -8,10 +8,12 @@
 // The worker answers in the C++'s own words; the page only shows them.
 
 import { addressOf, readAddress } from "./address.js";
+import { forgetFigure, keepFigure, keepTab, keptFigures, mostKept, restoredTab } from "./keeping.js";
 import { clickCell, clickFace, droppedLayer } from "./editor.js";
 import { createLayerGrid } from "./layer-grid.js";
 import { drawLibrary } from "./library.js";
 import { createScene } from "./scene.js";
+import { fileBase, solutionFileName, solutionTitle } from "./solution-words.js";
 import { createSolutionsPanel } from "./solutions.js";
 import {
   boundsOfCells,
@@ -30,7 +32,6 @@ import {
 import { connectWorker } from "./worker-client.js";
 import { startWorker } from "./worker-start.js";
 
-const storageKey = "soma-figure";
 // A paste longer than this is not put in the text box, where megabytes
 // would stall the page, but read at once: the C++ reader takes it or says
 // why not (its own limit on a file's size included).
@@ -61,6 +62,12 @@ const ui = {
   downloadSvg: byId("download-svg"),
   downloadPng: byId("download-png"),
   shareNote: byId("share-note"),
+  linkProblem: byId("link-problem"),
+  figureName: byId("figure-name"),
+  keepName: byId("keep-name"),
+  keepFigure: byId("keep-figure"),
+  myFigures: byId("my-figures"),
+  keepNote: byId("keep-note"),
 };
 
 let history = startHistory(emptyState());
@@ -69,8 +76,10 @@ let scene;
 let solutions;
 let palette;
 let layerGrid;
-// What the worker last said about the present figure, keyed by the figure.
-let known = { figureKey: null, verdict: null, picture: null };
+// What the worker last said about the present figure, keyed by the figure:
+// its verdict, and its picture text (the link's) with whether it has its
+// 27 cubes (a figure file's) or not.
+let known = { figureKey: null, verdict: null, picture: null, finished: false, pictureError: null };
 
 function problem(text) {
   ui.problem.textContent = text;
@@ -111,12 +120,21 @@ function refresh() {
   }
   const key = figureKeyOf(state);
   if (key !== known.figureKey) {
-    known = { figureKey: key, verdict: null, picture: null };
+    // Notes under Share and keep, and about a solution, were about the
+    // figure before.
+    if (known.figureKey !== null) {
+      ui.shareNote.textContent = "";
+      ui.keepNote.textContent = "";
+      solutions.forgetNotes();
+    }
+    known = { figureKey: key, verdict: null, picture: null, finished: false, pictureError: null };
     askVerdict(state, key);
     askPicture(state, key);
   }
   foldLayers(state.solution !== null);
-  keep(state);
+  ui.figureName.textContent = state.name ?? "your figure";
+  if (document.activeElement !== ui.keepName) ui.keepName.value = state.name ?? "";
+  keepTab(window.sessionStorage, history);
   writeAddress(state);
   solutions.show(state, known.verdict);
 }
@@ -168,63 +186,51 @@ function showVerdict(answer, key) {
   solutions.show(history.present, answer);
 }
 
+// The picture text of every figure with a cube, finished or not: a figure
+// without its 27 cubes is written as unfinished, for its link.
 async function askPicture(state, key) {
   if (cubeCount(state) === 0) return;
-  const answer = await worker.ask("write", figureOf(state));
+  const answer = await worker.ask("write", { ...figureOf(state), unfinished: true });
   if (!answer || key !== known.figureKey) return;
-  known.picture = answer.text || null;
+  known.picture = answer.text ?? null;
+  known.pictureError = answer.error ?? null;
+  known.finished = cubeCount(state) === 27;
   writeAddress(history.present);
 }
 
-// The address follows the state; a figure the picture format cannot hold
-// yet (not as many cubes as the pieces) keeps the address empty rather than stale.
+function addressOfState(state) {
+  return known.picture ? addressOf(known.picture, state, { unfinished: !known.finished }) : "";
+}
+
+// The address follows the state; an empty figure (or one no picture holds)
+// keeps the address empty rather than stale.
 function writeAddress(state) {
-  const hash = known.picture ? addressOf(known.picture, state) : "";
+  const hash = addressOfState(state);
   if (hash !== window.location.hash && !(hash === "" && window.location.hash === "")) {
     window.history.replaceState(null, "", hash || window.location.pathname + window.location.search);
-  }
-}
-
-function keep(state) {
-  try {
-    window.localStorage.setItem(storageKey, JSON.stringify({ cubes: state.cubes, list: state.list }));
-  } catch {
-    // Storage may be full or refused (a private window): the figure simply
-    // does not survive a reload.
-  }
-}
-
-function restored() {
-  try {
-    const saved = JSON.parse(window.localStorage.getItem(storageKey) || "null");
-    if (!saved || typeof saved.cubes !== "object" || saved.cubes === null) return null;
-    const cubes = {};
-    for (const [key, mark] of Object.entries(saved.cubes)) {
-      if (/^-?\d+,-?\d+,-?\d+$/.test(key) && typeof mark === "string" && mark.length === 1) {
-        cubes[key] = mark;
-      }
-    }
-    return withChanges(emptyState(), {
-      cubes: Object.freeze(cubes),
-      list: saved.list === "all" ? "all" : "distinct",
-    });
-  } catch {
-    return null;
   }
 }
 
 // Reads a figure text with the C++ reader; when the text is not a figure,
 // shows the reader's message as the command line prints it for a file
 // called `source`.
-async function openText(text, { solution = null, list = "distinct", source = "text" } = {}) {
-  ui.readError.hidden = true;
-  const answer = await worker.ask("read", { text, name: source });
+// `name` is the figure's name to show (null: "your figure"); `unfinished`
+// lets the reader take a figure of any number of cubes (a link's or a kept
+// figure's); `onError(diagnostic)` shows why a text is refused.
+async function openText(
+  text,
+  { solution = null, list = "distinct", source = "text", name = null, unfinished = false, onError = showReadError } = {},
+) {
+  const answer = await worker.ask("read", { text, name: source, unfinished });
   if (!answer) return false;
   if (answer.error !== undefined) {
-    showReadError(answer.diagnostic ?? answer.error);
+    onError(answer.diagnostic ?? answer.error);
     return false;
   }
-  const state = withChanges(stateOfFigure(answer.cells, answer.marks), { list, solution });
+  // A figure opened: what was said about another one goes.
+  ui.readError.hidden = true;
+  ui.linkProblem.hidden = true;
+  const state = withChanges(stateOfFigure(answer.cells, answer.marks), { list, solution, name });
   commit(state);
   return true;
 }
@@ -258,6 +264,8 @@ function bindControls() {
     commit(withChanges(history.present, { extraLayers: history.present.extraLayers + 1 }), false),
   );
   ui.openText.addEventListener("click", () => openText(ui.figureText.value));
+  bindMyFigures();
+  window.addEventListener("hashchange", followAddress);
   ui.figureText.addEventListener("paste", (event) => {
     const pasted = event.clipboardData ? event.clipboardData.getData("text") : "";
     if (pasted.length > longestPaste) {
@@ -268,7 +276,7 @@ function bindControls() {
   ui.openFile.addEventListener("change", async () => {
     const file = ui.openFile.files[0];
     if (!file) return;
-    await openText(await file.text(), { source: file.name });
+    await openText(await file.text(), { source: file.name, name: file.name.replace(/\.txt$/i, "") });
     ui.openFile.value = "";
   });
   document.addEventListener("keydown", (event) => {
@@ -280,7 +288,11 @@ function bindControls() {
     refresh();
   });
   ui.copyLink.addEventListener("click", async () => {
-    const link = window.location.href;
+    if (!known.picture) {
+      ui.shareNote.textContent = known.pictureError ?? "An empty figure has no link: put a cube in first.";
+      return;
+    }
+    const link = new URL(addressOfState(history.present), window.location.href).href;
     try {
       await navigator.clipboard.writeText(link);
       ui.shareNote.textContent = "Link copied.";
@@ -291,7 +303,7 @@ function bindControls() {
   ui.downloadFigure.addEventListener("click", async () => {
     // The picture text is at hand once the worker wrote it; otherwise the
     // worker writes it now, or says why no file can hold the figure.
-    const answer = known.picture
+    const answer = known.picture && known.finished
       ? { text: known.picture }
       : await worker.ask("write", figureOf(history.present), "download");
     if (!answer) return;
@@ -299,7 +311,7 @@ function bindControls() {
       ui.shareNote.textContent = answer.error;
       return;
     }
-    download("figure.txt", new Blob([answer.text], { type: "text/plain" }));
+    download(`${fileBase(history.present.name)}.txt`, new Blob([answer.text], { type: "text/plain" }));
   });
   ui.downloadSvg.addEventListener("click", async () => {
     const state = history.present;
@@ -307,17 +319,118 @@ function bindControls() {
       ui.shareNote.textContent = "Show a solution first.";
       return;
     }
-    const answer = await worker.ask("svg", { ...figureOf(state), which: state.list, index: state.solution - 1 });
+    const numbers = solutions.numbers();
+    if (numbers.number === null) {
+      ui.shareNote.textContent = "The solution is still being found.";
+      return;
+    }
+    const answer = await worker.ask("svg", {
+      ...figureOf(state),
+      which: state.list,
+      index: state.solution - 1,
+      title: solutionTitle(numbers, state.name),
+    });
     if (!answer) return;
     if (answer.error !== undefined) {
       ui.shareNote.textContent = answer.error;
       return;
     }
-    download(`solution-${state.solution}.svg`, new Blob([answer.svg], { type: "image/svg+xml" }));
+    download(solutionFileName(numbers, fileBase(state.name), "svg"), new Blob([answer.svg], { type: "image/svg+xml" }));
   });
   ui.downloadPng.addEventListener("click", async () => {
-    download(history.present.solution ? `solution-${history.present.solution}.png` : "figure.png", await scene.png());
+    const state = history.present;
+    const numbers = solutions.numbers();
+    const name = numbers && numbers.number !== null
+      ? solutionFileName(numbers, fileBase(state.name), "png")
+      : `${fileBase(state.name)}.png`;
+    download(name, await scene.png());
   });
+}
+
+// The picture text of the present figure, as its link holds it.
+async function pictureNow() {
+  const key = figureKeyOf(history.present);
+  if (key === known.figureKey && (known.picture || known.pictureError)) return { text: known.picture, error: known.pictureError };
+  const answer = await worker.ask("write", { ...figureOf(history.present), unfinished: true });
+  return answer ? { text: answer.text ?? null, error: answer.error ?? null } : { text: null, error: null };
+}
+
+function bindMyFigures() {
+  drawMyFigures();
+  ui.keepFigure.addEventListener("click", keepPresent);
+  // Another tab kept or forgot one.
+  window.addEventListener("storage", (event) => {
+    if (event.key === null || event.key === "soma-my-figures") drawMyFigures();
+  });
+}
+
+async function keepPresent() {
+  const name = ui.keepName.value.trim();
+  if (!name) {
+    ui.keepNote.textContent = "Give the figure a name to keep it by.";
+    ui.keepName.focus();
+    return;
+  }
+  if (cubeCount(history.present) === 0) {
+    ui.keepNote.textContent = "An empty figure has nothing to keep: put a cube in first.";
+    return;
+  }
+  const picture = await pictureNow();
+  if (!picture.text) {
+    ui.keepNote.textContent = picture.error ?? "This figure cannot be kept.";
+    return;
+  }
+  const kept = keepFigure(window.localStorage, { name, text: picture.text, unfinished: cubeCount(history.present) !== 27 });
+  if (!kept) {
+    ui.keepNote.textContent = `My figures holds ${mostKept} figures at most (or the browser keeps none): forget one first.`;
+    return;
+  }
+  commit(withChanges(history.present, { name }), false);
+  drawMyFigures();
+  ui.keepNote.textContent = `Kept as ${name}.`;
+}
+
+function drawMyFigures() {
+  const kept = keptFigures(window.localStorage);
+  ui.myFigures.replaceChildren(
+    ...kept.map((entry) => {
+      const item = document.createElement("li");
+      const open = document.createElement("button");
+      open.type = "button";
+      open.className = "kept-open";
+      open.textContent = entry.unfinished ? `${entry.name} (unfinished)` : entry.name;
+      open.setAttribute("aria-label", `Open ${entry.name}`);
+      open.addEventListener("click", () =>
+        openText(entry.text, {
+          source: entry.name,
+          name: entry.name,
+          unfinished: entry.unfinished,
+          onError: (words) => {
+            ui.keepNote.textContent = words;
+          },
+        }),
+      );
+      const forget = document.createElement("button");
+      forget.type = "button";
+      forget.textContent = "Forget";
+      forget.setAttribute("aria-label", `Forget ${entry.name}`);
+      forget.addEventListener("click", () => {
+        forgetFigure(window.localStorage, entry.name);
+        drawMyFigures();
+        ui.keepNote.textContent = `${entry.name} forgotten.`;
+        ui.keepName.focus();
+      });
+      item.append(open, forget);
+      return item;
+    }),
+  );
+  ui.myFigures.hidden = kept.length === 0;
+}
+
+// On a narrow screen the solution's controls are below the view: Show
+// solutions brings the view to the top of the screen, with them under it.
+function bringViewIntoView() {
+  if (window.matchMedia("(max-width: 60rem)").matches) ui.canvas.scrollIntoView({ block: "start" });
 }
 
 // On a narrow screen the library is below the figure: bring the figure
@@ -327,22 +440,67 @@ function bringFigureIntoView() {
   if (heading.getBoundingClientRect().top < 0) heading.scrollIntoView({ block: "start" });
 }
 
-async function openAddress() {
+// The link's problem, shown where its figure would be, with the reader's
+// own line when there is one.
+function linkProblem(words, diagnostic = null) {
+  const line = document.createElement("code");
+  line.textContent = diagnostic ?? "";
+  const library = document.createElement("a");
+  library.href = "#open-title";
+  library.textContent = "the figure library";
+  ui.linkProblem.replaceChildren(
+    `${words}${diagnostic ? " " : ""}`,
+    ...(diagnostic ? [line] : []),
+    " Build a figure here or choose one in ",
+    library,
+    ".",
+  );
+  ui.linkProblem.hidden = false;
+}
+
+// Opens the figure of the address, when it holds one. The same figure as
+// the tab's own (a reload, or only the solution edited) keeps the tab's
+// history and takes the address's solution; another figure is opened as
+// an edit, so that undo goes back to the tab's work.
+async function followAddress() {
   let address;
   try {
     address = readAddress(window.location.hash);
   } catch {
-    problem("The link's #figure= is not a well-formed address: the figure library is below.");
+    linkProblem("This link's address does not decode (a % not followed by two hex digits):");
     return false;
   }
-  if (address.figure === null) return false;
-  const opened = await openText(address.figure, {
-    solution: address.solution,
-    list: address.list,
-    source: "link",
-  });
-  if (!opened) problem("The link's figure could not be read (see below): the figure library is below.");
-  return opened;
+  if (address.figure === null) {
+    // A jump to a part of the page, or a hash edited away: the address
+    // goes on holding the figure.
+    writeAddress(history.present);
+    return false;
+  }
+  const answer = await worker.ask("read", { text: address.figure, name: "link", unfinished: address.unfinished });
+  if (!answer) return false;
+  if (answer.error !== undefined) {
+    linkProblem("This link's figure could not be read:", answer.diagnostic ?? answer.error);
+    return false;
+  }
+  ui.linkProblem.hidden = true;
+  ui.readError.hidden = true;
+  const opened = stateOfFigure(answer.cells, answer.marks);
+  const choice = { solution: address.solution, list: address.list, step: null };
+  if (shapeKey(opened) === shapeKey(history.present)) {
+    const name = address.name ?? history.present.name;
+    commit(withChanges(history.present, { ...choice, name }), false);
+  } else {
+    commit(withChanges(opened, { ...choice, name: address.name }));
+  }
+  return true;
+}
+
+// A figure's cubes and marks wherever its box lies.
+function shapeKey(state) {
+  const cubes = cubeList(state);
+  const bounds = boundsOfCells(cubes);
+  if (!bounds) return "[]";
+  return JSON.stringify(cubes.map(([x, y, z, mark]) => [x - bounds.min[0], y - bounds.min[1], z - bounds.min[2], mark]));
 }
 
 // The C++ palette's three shades of each paint, by name.
@@ -379,13 +537,13 @@ async function start() {
       drawFigure,
       change: (next) => commit(next, false),
       current: () => history.present,
+      onShown: bringViewIntoView,
     });
     bindControls();
-    const saved = restored();
-    if (!(await openAddress()) && saved) commit(saved, false);
-    else refresh();
+    history = restoredTab(window.sessionStorage) ?? history;
+    if (!(await followAddress())) refresh();
     drawLibrary(ui.library, await worker.ask("library"), async (entry) => {
-      if (await openText(entry.text, { source: entry.name })) bringFigureIntoView();
+      if (await openText(entry.text, { source: entry.name, name: entry.name })) bringFigureIntoView();
     });
   } catch (error) {
     problem(`The solver could not start: ${error.message}`);

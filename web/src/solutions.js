@@ -7,11 +7,14 @@
 // picture. Answers are kept per figure, list and number, so stepping back
 // and forth or hiding a piece asks nothing again.
 
+import { noSuchSolution, solutionWords, commandOf } from "./solution-words.js";
 import { cubeList, figureOf, withChanges } from "./state.js";
 
 const stepMilliseconds = 1100;
 
-export function createSolutionsPanel({ worker, scene, letters, palette, drawFigure, change, current }) {
+// onShown() when Show solutions is pressed (the page brings the view into
+// sight on a small screen).
+export function createSolutionsPanel({ worker, scene, letters, palette, drawFigure, change, current, onShown = () => {} }) {
   const byId = (id) => document.getElementById(id);
   const ui = {
     list: byId("solution-list"),
@@ -20,6 +23,8 @@ export function createSolutionsPanel({ worker, scene, letters, palette, drawFigu
     previous: byId("previous-solution"),
     next: byId("next-solution"),
     number: byId("solution-number"),
+    command: byId("solution-command"),
+    missing: byId("solution-missing"),
     legend: byId("legend"),
     exploded: byId("exploded"),
     stepBack: byId("steps-back"),
@@ -34,6 +39,7 @@ export function createSolutionsPanel({ worker, scene, letters, palette, drawFigu
   let dropNext = false; // whether the next drawing brings the last piece down
   let playing = null;
   let total = null;
+  let counts = null; // { solutions, distinct } of the verdict
 
   const checkboxes = new Map(
     letters.map((letter) => {
@@ -94,8 +100,18 @@ export function createSolutionsPanel({ worker, scene, letters, palette, drawFigu
   function stop() {
     if (playing) clearInterval(playing);
     playing = null;
-    ui.play.disabled = false;
-    ui.pause.disabled = true;
+    drawStepControls(current());
+  }
+
+  // Play, Next step and Step back are enabled only when they have something
+  // to do: a solution drawn, and a step after (or before) the one shown.
+  function drawStepControls(state) {
+    const steps = state.solution !== null && shown !== null ? stepsCount() : 0;
+    const step = state.step;
+    ui.play.disabled = steps === 0 || playing !== null;
+    ui.pause.disabled = playing === null;
+    ui.step.disabled = steps === 0 || (step !== null && step >= steps);
+    ui.stepBack.disabled = steps === 0 || step === 0;
   }
 
   ui.list.addEventListener("change", () => {
@@ -103,7 +119,10 @@ export function createSolutionsPanel({ worker, scene, letters, palette, drawFigu
     const state = current();
     change(withChanges(state, { list: ui.list.value, solution: state.solution === null ? null : 1, step: null }));
   });
-  ui.show.addEventListener("click", () => choose(current().solution ?? 1));
+  ui.show.addEventListener("click", () => {
+    choose(current().solution ?? 1);
+    onShown();
+  });
   ui.back.addEventListener("click", () => choose(null));
   ui.previous.addEventListener("click", () => move(-1));
   ui.next.addEventListener("click", () => move(1));
@@ -124,18 +143,17 @@ export function createSolutionsPanel({ worker, scene, letters, palette, drawFigu
     if (state.solution === null) return;
     stop();
     if (state.step === null || state.step >= stepsCount()) setStep(0, false);
-    ui.play.disabled = true;
-    ui.pause.disabled = false;
     playing = setInterval(() => {
       if (!forward()) stop();
     }, stepMilliseconds);
+    drawStepControls(current());
     forward();
   });
   ui.pause.addEventListener("click", stop);
   document.addEventListener("keydown", (event) => {
     if (event.key !== "ArrowLeft" && event.key !== "ArrowRight") return;
     if (event.altKey || event.ctrlKey || event.metaKey) return;
-    if (event.target.closest("input, select, textarea")) return;
+    if (event.target.closest("input, select, textarea, [role=grid]")) return;
     if (current().solution === null) return;
     event.preventDefault();
     move(event.key === "ArrowLeft" ? -1 : 1);
@@ -160,10 +178,28 @@ export function createSolutionsPanel({ worker, scene, letters, palette, drawFigu
     return answer.solution;
   }
 
+  // The place and number of the solution shown, with the counts, for its
+  // words, title and file names (solution-words.js).
+  function numbersOf(state) {
+    const answered = shown !== null && shown.key === answerKey(state);
+    return {
+      list: state.list,
+      place: state.solution,
+      total,
+      number: state.list === "all" ? state.solution : answered ? shown.answer.number : null,
+      solutions: counts ? counts.solutions : null,
+    };
+  }
+
+  function drawNumbers(state) {
+    const numbers = numbersOf(state);
+    ui.number.textContent = solutionWords(numbers);
+    ui.command.textContent = commandOf(numbers);
+  }
+
   function drawControls(state, verdict) {
-    total = verdict && typeof verdict.solutions === "number"
-      ? (state.list === "all" ? verdict.solutions : verdict.distinct)
-      : null;
+    counts = verdict && typeof verdict.solutions === "number" ? verdict : null;
+    total = counts ? (state.list === "all" ? counts.solutions : counts.distinct) : null;
     const solvable = Boolean(total);
     const onSolution = state.solution !== null;
     ui.list.value = state.list;
@@ -171,16 +207,18 @@ export function createSolutionsPanel({ worker, scene, letters, palette, drawFigu
     ui.back.disabled = !onSolution;
     ui.previous.disabled = !onSolution || !solvable;
     ui.next.disabled = !onSolution || !solvable;
-    for (const button of [ui.stepBack, ui.play, ui.step]) button.disabled = !onSolution;
-    if (!onSolution) ui.pause.disabled = true;
+    drawStepControls(state);
     ui.exploded.checked = state.exploded;
     ui.legend.disabled = !onSolution;
     for (const [letter, box] of checkboxes) box.checked = !state.hidden.includes(letter);
     const kind = state.list === "all" ? "solution" : "distinct solution";
     const many = state.list === "all" ? "solutions" : "distinct solutions";
-    ui.number.textContent = !onSolution
-      ? (solvable ? `${total} ${total === 1 ? kind : many} to see` : "No solution to show")
-      : `${kind[0].toUpperCase()}${kind.slice(1)} ${state.solution} of ${total ?? "…"}`;
+    if (onSolution) {
+      drawNumbers(state);
+    } else {
+      ui.number.textContent = solvable ? `${total} ${total === 1 ? kind : many} to see` : "No solution to show";
+      ui.command.textContent = "";
+    }
   }
 
   function drawSolution(state, answer) {
@@ -193,15 +231,29 @@ export function createSolutionsPanel({ worker, scene, letters, palette, drawFigu
       placed,
       dropLast: drop,
     });
-    shown = { answer };
+    shown = { answer, key: answerKey(state) };
     ui.text.textContent = answer.text;
     ui.note.textContent = noteOf(state.step, answer.steps);
+    drawNumbers(state);
+    drawStepControls(state);
   }
 
   return {
     // Draws the panel and the 3D view for `state`; `verdict` is the
     // worker's verdict of its figure, or null while it is counted.
     async show(state, verdict) {
+      if (state.solution !== null && verdict && typeof verdict.solutions === "number") {
+        const listed = state.list === "all" ? verdict.solutions : verdict.distinct;
+        if (state.solution > listed) {
+          // A link that asks for a solution beyond the list: say so beside
+          // the list and show the figure.
+          ui.missing.textContent = noSuchSolution({ list: state.list, place: state.solution, total: listed }, state.name);
+          ui.missing.hidden = false;
+          change(withChanges(state, { solution: null, step: null }));
+          return;
+        }
+      }
+      if (state.solution !== null) ui.missing.hidden = true;
       drawControls(state, verdict);
       if (state.solution === null) {
         stop();
@@ -220,6 +272,15 @@ export function createSolutionsPanel({ worker, scene, letters, palette, drawFigu
         return;
       }
       drawSolution(current(), answer);
+    },
+    // The numbers of the solution shown, or null on the figure.
+    numbers() {
+      const state = current();
+      return state.solution === null ? null : numbersOf(state);
+    },
+    // Another figure: what was said about the last one's solutions goes.
+    forgetNotes() {
+      ui.missing.hidden = true;
     },
   };
 }

@@ -14,6 +14,9 @@
 //   exploded     whether the solution's layers are lifted apart
 //   step         how many pieces of the building order are down, or null
 //                for the whole solution
+//   name         the figure's name as it was opened (a library figure, a
+//                file, a kept figure), or null once it is edited: "your
+//                figure"
 // The page knows nothing about what makes a figure valid: it only keeps
 // cells, and asks the C++ in the worker about them.
 
@@ -35,6 +38,7 @@ export function emptyState() {
     hidden: Object.freeze([]),
     exploded: false,
     step: null,
+    name: null,
   });
 }
 
@@ -78,9 +82,10 @@ export function boundsOfCells(cells) {
 }
 
 // A new state whose figure differs: the solution shown belongs to the old
-// figure, so the view goes back to the figure.
+// figure, so the view goes back to the figure, which is no longer the one
+// its name named.
 export function withCubes(state, cubes) {
-  return withChanges(state, { cubes: Object.freeze(cubes), solution: null, step: null });
+  return withChanges(state, { cubes: Object.freeze(cubes), solution: null, step: null, name: null });
 }
 
 export function withCube(state, cell, mark = plainCube) {

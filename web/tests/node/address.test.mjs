@@ -20,7 +20,22 @@ test("an address gives back the figure and the solution shown", () => {
   for (const [state, shown] of cases) {
     const address = addressOf(picture, state);
     assert.match(address, /^#figure=[^&#\s]+(&solution=\d+(&list=all)?)?$/, address);
-    assert.deepEqual(readAddress(address), { figure: picture, ...shown }, address);
+    assert.deepEqual(readAddress(address), { figure: picture, unfinished: false, name: null, ...shown }, address);
+  }
+});
+
+test("an unfinished figure's address gives back its text as unfinished, a name comes back with either", () => {
+  const cases = [
+    [{ solution: null, list: "distinct", name: null }, { unfinished: true }, { unfinished: true, solution: null, name: null }],
+    // A figure short of its cubes has no solution to show.
+    [{ solution: 3, list: "all", name: "my tower & more" }, { unfinished: true }, { unfinished: true, solution: null, name: "my tower & more" }],
+    [{ solution: 2, list: "distinct", name: "dog" }, {}, { unfinished: false, solution: 2, name: "dog" }],
+  ];
+  for (const [state, options, shown] of cases) {
+    const address = addressOf(picture, state, options);
+    assert.match(address, options.unfinished ? /^#unfinished=/ : /^#figure=/, address);
+    const read = readAddress(address);
+    assert.deepEqual({ figure: read.figure, unfinished: read.unfinished, solution: read.solution, name: read.name }, { figure: picture, ...shown }, address);
   }
 });
 

@@ -81,29 +81,39 @@ describe("bad input", () => {
     await verdict(page).filter({ hasText: "1 solution, 1 distinct" }).waitFor();
   });
 
-  // A link whose figure no reader takes says so, above the library, with
-  // the reader's words below it, as the command line prints them for a file;
-  // one whose encoding does not decode has no figure text to show.
-  const unread = "The link's figure could not be read (see below): the figure library is below.";
+  // A link whose figure no reader takes says so where the figure would
+  // be, with the reader's words as the command line prints them for a
+  // file; one whose encoding does not decode has no figure text to show.
+  // The message goes once a figure opens.
+  const unread = "This link's figure could not be read:";
   const tampered = [
     ["a figure that is not one", "#figure=Couche%201%20%3A%0A%23%23%23%0A&solution=2", unread, "Couche 1 :\n###\n"],
-    ["an encoding that does not decode", "#figure=%E0%A4%A&solution=1", "The link's #figure= is not a well-formed address: the figure library is below.", null],
+    ["an encoding that does not decode", "#figure=%E0%A4%A&solution=1", "This link's address does not decode", null],
     ["bytes no reader takes", "#figure=%00%01%02%C3%A9", unread, "\u0000\u0001\u0002é"],
   ];
   for (const [name, hash, problem, text] of tampered) {
-    test(`a link with ${name} shows a message and the library`, async () => {
-      const page = await openPage(browser, { hash });
-      await ready(page);
-      await page.getByRole("alert").filter({ hasText: problem }).waitFor();
-      if (text !== null) {
-        const cli = cliVerdict(text);
-        assert.equal(cli.status, 1, cli.line);
-        await page.getByRole("alert").filter({ hasText: `link:${cli.words}` }).waitFor();
-      }
-      await page.getByRole("button", { name: /^cube\b/ }).click();
-      await verdict(page).filter({ hasText: "11520 solutions, 240 distinct" }).waitFor();
-      assert.deepEqual(page.errors, []);
-    });
+    for (const viewport of [{ width: 1280, height: 900 }, { width: 375, height: 667 }]) {
+      test(`a link with ${name} is told so beside the figure at ${viewport.width} px, until a figure opens`, async () => {
+        const page = await openPage(browser, { hash, viewport });
+        await ready(page);
+        const figure = page.getByRole("region", { name: /^Figure: / });
+        const message = figure.getByRole("alert").filter({ hasText: problem });
+        await message.waitFor();
+        if (text !== null) {
+          const cli = cliVerdict(text);
+          assert.equal(cli.status, 1, cli.line);
+          await message.filter({ hasText: `link:${cli.words}` }).waitFor();
+        }
+        // Seen without scrolling, under the figure's heading.
+        const box = await message.boundingBox();
+        assert.ok(box.y >= 0 && box.y + box.height <= viewport.height, JSON.stringify(box));
+        await page.getByRole("button", { name: /^cube\b/ }).click();
+        await verdict(page).filter({ hasText: "11520 solutions, 240 distinct" }).waitFor();
+        await message.waitFor({ state: "hidden" });
+        assert.equal(await page.getByRole("alert").count(), 0);
+        assert.deepEqual(page.errors, []);
+      });
+    }
   }
 
   test("a browser without WebAssembly is told so", async () => {
