@@ -11,6 +11,8 @@ import { addressOf, readAddress } from "./address.js";
 import { forgetFigure, keepFigure, keepTab, keptFigures, mostKept, restoredTab } from "./keeping.js";
 import { clickCell, clickFace, droppedLayer } from "./editor.js";
 import { createLayerGrid } from "./layer-grid.js";
+import { handFocusOn } from "./focus-handoff.js";
+import { followInput } from "./input-hints.js";
 import { drawLibrary } from "./library.js";
 import { createScene } from "./scene.js";
 import { fileBase, solutionFileName, solutionTitle } from "./solution-words.js";
@@ -132,6 +134,7 @@ function refresh() {
     askPicture(state, key);
   }
   foldLayers(state.solution !== null);
+  document.body.classList.toggle("on-solution", state.solution !== null);
   ui.figureName.textContent = state.name ?? "your figure";
   if (document.activeElement !== ui.keepName) ui.keepName.value = state.name ?? "";
   keepTab(window.sessionStorage, history);
@@ -266,6 +269,8 @@ function bindControls() {
   ui.openText.addEventListener("click", () => openText(ui.figureText.value));
   bindMyFigures();
   window.addEventListener("hashchange", followAddress);
+  bindFocusHandoff();
+  followInput(document.body);
   ui.figureText.addEventListener("paste", (event) => {
     const pasted = event.clipboardData ? event.clipboardData.getData("text") : "";
     if (pasted.length > longestPaste) {
@@ -345,6 +350,26 @@ function bindControls() {
       : `${fileBase(state.name)}.png`;
     download(name, await scene.png());
   });
+}
+
+// Where the focus goes when the control that has it disables itself.
+function bindFocusHandoff() {
+  const [show, back, previous, next, play, pause, step, stepBack] = [
+    "show-solution", "show-figure", "previous-solution", "next-solution",
+    "steps-play", "steps-pause", "steps-step", "steps-back",
+  ].map(byId);
+  handFocusOn([
+    [show, [next, back]],
+    [back, [show, ui.newFigure]],
+    [previous, [show, back]],
+    [next, [show, back]],
+    [play, [pause, step]],
+    [pause, [play, stepBack]],
+    [step, [stepBack, play]],
+    [stepBack, [step, play]],
+    [ui.undo, [ui.redo, ui.newFigure]],
+    [ui.redo, [ui.undo, ui.newFigure]],
+  ]);
 }
 
 // The picture text of the present figure, as its link holds it.

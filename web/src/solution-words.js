@@ -4,18 +4,20 @@
 // the M that `soma solve --show M` and `soma draw --solution M` take. In
 // the list of all solutions the two are the same.
 //
-// shown: { list: "distinct" | "all", place, total, number, solutions },
-// number and solutions null while the worker has not answered yet.
+// shown: { list: "distinct" | "all", place, total, number }, number null
+// while the worker has not answered yet.
 
-export function solutionWords({ list, place, total, number, solutions }) {
+// "Distinct solution 74 of 240 (solution 85)", as `soma solve --distinct
+// --show 74` heads it; "Solution 5 of 71".
+export function solutionWords({ list, place, total, number }) {
   if (list === "all") return `Solution ${place} of ${total ?? "…"}`;
   const words = `Distinct solution ${place} of ${total ?? "…"}`;
-  return number === null ? words : `${words} (solution ${number} of ${solutions})`;
+  return number === null ? words : `${words} (solution ${number})`;
 }
 
 // The command that shows the same solution, for the figure's file.
 export function commandOf({ number }) {
-  return number === null ? "" : `soma solve --show ${number}`;
+  return number === null ? "" : `On the command line: soma solve --show ${number}`;
 }
 
 // "Solution 85 of cube (distinct solution 74 of 240)", the SVG's title.

@@ -187,7 +187,6 @@ export function createSolutionsPanel({ worker, scene, letters, palette, drawFigu
       place: state.solution,
       total,
       number: state.list === "all" ? state.solution : answered ? shown.answer.number : null,
-      solutions: counts ? counts.solutions : null,
     };
   }
 
