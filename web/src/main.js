@@ -472,13 +472,13 @@ function linkProblem(words, diagnostic = null) {
   line.textContent = diagnostic ?? "";
   const library = document.createElement("a");
   library.href = "#open-title";
-  library.textContent = "the figure library";
+  library.className = "library-link";
+  library.textContent = "Choose a figure in the library";
   ui.linkProblem.replaceChildren(
     `${words}${diagnostic ? " " : ""}`,
     ...(diagnostic ? [line] : []),
-    " Build a figure here or choose one in ",
+    "Build a figure here, or: ",
     library,
-    ".",
   );
   ui.linkProblem.hidden = false;
 }
