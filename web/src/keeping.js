@@ -22,6 +22,16 @@ export const mostKept = 20;
 
 const cubeKeyPattern = /^-?\d+,-?\d+,-?\d+$/;
 
+// window.sessionStorage or window.localStorage, or null where the browser
+// refuses it (reading the property itself may throw).
+export function browserStorage(name) {
+  try {
+    return window[name] ?? null;
+  } catch {
+    return null;
+  }
+}
+
 function savedState(state) {
   return { cubes: state.cubes, name: state.name };
 }
@@ -37,6 +47,7 @@ function stateOfSaved(saved) {
 }
 
 function stored(storage, key) {
+  if (!storage) return null;
   try {
     return JSON.parse(storage.getItem(key) || "null");
   } catch {
@@ -45,6 +56,7 @@ function stored(storage, key) {
 }
 
 function store(storage, key, value) {
+  if (!storage) return false;
   try {
     storage.setItem(key, JSON.stringify(value));
     return true;

@@ -8,7 +8,7 @@
 // The worker answers in the C++'s own words; the page only shows them.
 
 import { addressOf, readAddress } from "./address.js";
-import { forgetFigure, keepFigure, keepTab, keptFigures, mostKept, restoredTab } from "./keeping.js";
+import { browserStorage, forgetFigure, keepFigure, keepTab, keptFigures, mostKept, restoredTab } from "./keeping.js";
 import { clickCell, clickFace, droppedLayer } from "./editor.js";
 import { createLayerGrid } from "./layer-grid.js";
 import { handFocusOn } from "./focus-handoff.js";
@@ -71,6 +71,10 @@ const ui = {
   myFigures: byId("my-figures"),
   keepNote: byId("keep-note"),
 };
+
+// The tab's own work, and My figures that all tabs share.
+const tabStorage = browserStorage("sessionStorage");
+const sharedStorage = browserStorage("localStorage");
 
 let history = startHistory(emptyState());
 let worker;
@@ -137,7 +141,7 @@ function refresh() {
   document.body.classList.toggle("on-solution", state.solution !== null);
   ui.figureName.textContent = state.name ?? "your figure";
   if (document.activeElement !== ui.keepName) ui.keepName.value = state.name ?? "";
-  keepTab(window.sessionStorage, history);
+  keepTab(tabStorage, history);
   writeAddress(state);
   solutions.show(state, known.verdict);
 }
@@ -293,11 +297,17 @@ function bindControls() {
     refresh();
   });
   ui.copyLink.addEventListener("click", async () => {
-    if (!known.picture) {
-      ui.shareNote.textContent = known.pictureError ?? "An empty figure has no link: put a cube in first.";
+    if (cubeCount(history.present) === 0) {
+      ui.shareNote.textContent = "An empty figure has no link: put a cube in first.";
       return;
     }
-    const link = new URL(addressOfState(history.present), window.location.href).href;
+    const picture = await pictureNow();
+    if (!picture.text) {
+      ui.shareNote.textContent = picture.error ?? "This figure has no link.";
+      return;
+    }
+    const hash = addressOf(picture.text, history.present, { unfinished: cubeCount(history.present) !== 27 });
+    const link = new URL(hash, window.location.href).href;
     try {
       await navigator.clipboard.writeText(link);
       ui.shareNote.textContent = "Link copied.";
@@ -405,7 +415,7 @@ async function keepPresent() {
     ui.keepNote.textContent = picture.error ?? "This figure cannot be kept.";
     return;
   }
-  const kept = keepFigure(window.localStorage, { name, text: picture.text, unfinished: cubeCount(history.present) !== 27 });
+  const kept = keepFigure(sharedStorage, { name, text: picture.text, unfinished: cubeCount(history.present) !== 27 });
   if (!kept) {
     ui.keepNote.textContent = `My figures holds ${mostKept} figures at most (or the browser keeps none): forget one first.`;
     return;
@@ -416,7 +426,7 @@ async function keepPresent() {
 }
 
 function drawMyFigures() {
-  const kept = keptFigures(window.localStorage);
+  const kept = keptFigures(sharedStorage);
   ui.myFigures.replaceChildren(
     ...kept.map((entry) => {
       const item = document.createElement("li");
@@ -440,7 +450,7 @@ function drawMyFigures() {
       forget.textContent = "Forget";
       forget.setAttribute("aria-label", `Forget ${entry.name}`);
       forget.addEventListener("click", () => {
-        forgetFigure(window.localStorage, entry.name);
+        forgetFigure(sharedStorage, entry.name);
         drawMyFigures();
         ui.keepNote.textContent = `${entry.name} forgotten.`;
         ui.keepName.focus();
@@ -565,7 +575,7 @@ async function start() {
       onShown: bringViewIntoView,
     });
     bindControls();
-    history = restoredTab(window.sessionStorage) ?? history;
+    history = restoredTab(tabStorage) ?? history;
     if (!(await followAddress())) refresh();
     drawLibrary(ui.library, await worker.ask("library"), async (entry) => {
       if (await openText(entry.text, { source: entry.name, name: entry.name })) bringFigureIntoView();

@@ -147,6 +147,32 @@ describe("storage", () => {
     await context.close();
   });
 
+  test("where the browser refuses storage the page builds, links and says that nothing is kept", async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    await context.addInitScript(() => {
+      for (const name of ["sessionStorage", "localStorage"]) {
+        Object.defineProperty(window, name, {
+          get() {
+            throw new DOMException("refused", "SecurityError");
+          },
+        });
+      }
+    });
+    const page = await context.newPage();
+    page.errors = [];
+    page.on("pageerror", (error) => page.errors.push(error.message));
+    await page.goto(pageUrl);
+    await ready(page);
+    await cell(page, 1, 3, 3).click();
+    await verdict(page).filter({ hasText: "1 cube: 26 to add" }).waitFor();
+    await page.waitForURL(/#unfinished=/);
+    await page.getByLabel("Name").fill("one");
+    await page.getByRole("button", { name: "Keep this figure" }).click();
+    await page.getByText(/or the browser keeps none/).waitFor();
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
   test("a figure kept by name in My figures is there after the browser restarts", async () => {
     const profile = mkdtempSync(path.join(tmpdir(), "soma-profile-"));
     const start = () =>
