@@ -3,6 +3,7 @@
 #include "soma/figure_code.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <stdexcept>
@@ -26,22 +27,69 @@ Extents imageExtents(const AxisIsometry& isometry, const Extents& extents) {
           extents[isometry.sourceAxis[2]]};
 }
 
-// The cell indices, ascending, of the cubes (relative to the low corner) under `isometry`.
-void imageCells(const AxisIsometry& isometry, std::span<const CubePosition> cubes,
-                const Extents& extents, std::vector<std::uint32_t>& cells) {
-  const Extents image = imageExtents(isometry, extents);
-  cells.clear();
-  for (const CubePosition& cube : cubes) {
-    const Extents from{cube.x, cube.y, cube.z};
-    Extents to{};
-    for (std::size_t k = 0; k < 3; ++k) {
-      const std::int32_t c = from[isometry.sourceAxis[k]];
-      to[k] = isometry.reversed[k] ? image[k] - 1 - c : c;
-    }
-    cells.push_back(static_cast<std::uint32_t>((to[0] * image[1] + to[1]) * image[2] + to[2]));
+// An isometry as what it does to a cell index: the image of the cube (x, y, z), relative to the
+// low corner, is cell base + x * step[0] + y * step[1] + z * step[2] of the image's box. Worked
+// out once per isometry, it makes an image three multiplications a cube.
+struct IndexMap {
+  std::int32_t base = 0;
+  Extents step{0, 0, 0};
+
+  std::uint32_t operator()(const CubePosition& cube) const {
+    return static_cast<std::uint32_t>(base + cube.x * step[0] + cube.y * step[1] +
+                                      cube.z * step[2]);
   }
-  std::sort(cells.begin(), cells.end());
+};
+
+IndexMap indexMapOf(const AxisIsometry& isometry, const Extents& extents) {
+  const Extents image = imageExtents(isometry, extents);
+  const Extents stride{image[1] * image[2], image[2], 1};
+  IndexMap map;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::size_t from = isometry.sourceAxis[k];
+    map.step[from] = isometry.reversed[k] ? -stride[k] : stride[k];
+    map.base += isometry.reversed[k] ? (image[k] - 1) * stride[k] : 0;
+  }
+  return map;
 }
+
+// Images of a box of at most 64 cells: one word, bit i for cell i. For two sets of as many
+// cells, the one holding the lowest cell where they differ has the lesser ascending list, so
+// the words give the same order as the lists, without a sort.
+struct WordImages {
+  using Image = std::uint64_t;
+
+  static void make(const IndexMap& map, std::span<const CubePosition> cubes, Image& image) {
+    image = 0;
+    for (const CubePosition& cube : cubes) {
+      image |= Image{1} << map(cube);
+    }
+  }
+  static bool less(Image a, Image b) {
+    const Image differ = a ^ b;
+    return (a & differ & (~differ + 1)) != 0;
+  }
+  static void cellsOf(Image image, std::vector<std::uint32_t>& cells) {
+    cells.clear();
+    for (; image != 0; image &= image - 1) {
+      cells.push_back(static_cast<std::uint32_t>(std::countr_zero(image)));
+    }
+  }
+};
+
+// Images of a larger box: the cell indices, ascending.
+struct ListImages {
+  using Image = std::vector<std::uint32_t>;
+
+  static void make(const IndexMap& map, std::span<const CubePosition> cubes, Image& image) {
+    image.clear();
+    for (const CubePosition& cube : cubes) {
+      image.push_back(map(cube));
+    }
+    std::sort(image.begin(), image.end());
+  }
+  static bool less(const Image& a, const Image& b) { return a < b; }
+  static void cellsOf(const Image& image, std::vector<std::uint32_t>& cells) { cells = image; }
+};
 
 // Cubes relative to their low corner, and the extents of their box.
 Extents shiftToOrigin(std::span<const CubePosition> cubes, std::vector<CubePosition>& shifted) {
@@ -57,30 +105,27 @@ Extents shiftToOrigin(std::span<const CubePosition> cubes, std::vector<CubePosit
   return extents;
 }
 
-// Keeps the least image of one kind (turns or mirrors) and the isometries that give it.
+// The least image of one kind (turns or mirrors) and the isometries that give it.
+template <class Images>
 struct LeastImage {
-  std::vector<std::uint32_t>& cells;
+  typename Images::Image image{};
   std::uint64_t isometries = 0;
   bool found = false;
 
-  void offer(const std::vector<std::uint32_t>& image, std::size_t isometry) {
-    if (!found || image < cells) {
-      cells = image;
+  void offer(const typename Images::Image& candidate, std::size_t isometry) {
+    if (!found || Images::less(candidate, image)) {
+      image = candidate;
       isometries = 0;
       found = true;
     }
-    if (image == cells) {
+    if (candidate == image) {
       isometries |= std::uint64_t{1} << isometry;
     }
   }
 };
 
 std::uint32_t bitCount(std::uint64_t bits) {
-  std::uint32_t count = 0;
-  for (; bits != 0; bits &= bits - 1) {
-    ++count;
-  }
-  return count;
+  return static_cast<std::uint32_t>(std::popcount(bits));
 }
 
 [[maybe_unused]] std::uint64_t mirrorBits() {
@@ -91,19 +136,50 @@ std::uint32_t bitCount(std::uint64_t bits) {
   return bits;
 }
 
-// The isometries that keep the figure's own box and map its cubes onto its cubes.
-std::uint64_t symmetriesOf(std::span<const CubePosition> cubes, const Extents& extents,
-                           std::vector<std::uint32_t>& scratch) {
-  std::vector<std::uint32_t> own;
-  imageCells(axisIsometries()[0], cubes, extents, own);
-  std::uint64_t symmetries = 1;
-  for (std::size_t i = 1; i < axisIsometryCount; ++i) {
-    if (imageExtents(axisIsometries()[i], extents) == extents) {
-      imageCells(axisIsometries()[i], cubes, extents, scratch);
-      symmetries |= scratch == own ? std::uint64_t{1} << i : 0;
+// The canonical form with images of one kind. The isometries tried are those that give an
+// ascending box; when the figure's own box is ascending, they are exactly those that keep it,
+// the identity first, so the same pass finds the symmetries (the images equal to the figure's
+// own); otherwise a second pass tries those that keep its box.
+template <class Images>
+void canonicaliseWith(std::span<const CubePosition> cubes, const Extents& extents,
+                      CanonicalForm& form) {
+  Extents ascending = extents;
+  std::sort(ascending.begin(), ascending.end());
+  const bool ownIsAscending = ascending == extents;
+  typename Images::Image candidate{};
+  typename Images::Image own{};
+  LeastImage<Images> turns;
+  LeastImage<Images> mirrors;
+  std::uint64_t symmetries = 0;
+  for (std::size_t i = 0; i < axisIsometryCount; ++i) {
+    const AxisIsometry& isometry = axisIsometries()[i];
+    if (imageExtents(isometry, extents) != ascending) {
+      continue;
+    }
+    Images::make(indexMapOf(isometry, extents), cubes, candidate);
+    if (ownIsAscending) {
+      own = i == 0 ? candidate : own;
+      symmetries |= candidate == own ? std::uint64_t{1} << i : 0;
+    }
+    (isometry.isMirror() ? mirrors : turns).offer(candidate, i);
+  }
+  for (std::size_t i = 0; !ownIsAscending && i < axisIsometryCount; ++i) {
+    const AxisIsometry& isometry = axisIsometries()[i];
+    if (imageExtents(isometry, extents) == extents) {
+      Images::make(indexMapOf(isometry, extents), cubes, i == 0 ? own : candidate);
+      symmetries |= i == 0 || candidate == own ? std::uint64_t{1} << i : 0;
     }
   }
-  return symmetries;
+  const bool achiral = turns.image == mirrors.image;
+  Images::cellsOf(turns.image, form.cells);
+  Images::cellsOf(mirrors.image, form.mirrorCells);
+  form.box = ascending;
+  form.turns = bitCount(turns.isometries);
+  form.mirrors = achiral ? bitCount(mirrors.isometries) : 0;
+  form.toCanonical = turns.isometries | (achiral ? mirrors.isometries : 0);
+  form.symmetries = symmetries;
+  assert(bitCount(form.symmetries & ~mirrorBits()) == form.turns);
+  assert(bitCount(form.symmetries & mirrorBits()) == form.mirrors);
 }
 
 // "v1": built by appending, as GCC 12 warns of a false overlap in a chain of + here.
@@ -209,28 +285,12 @@ std::vector<CubePosition> cubesOfCells(const Extents& box, std::string_view symb
 void canonicalise(std::span<const CubePosition> cubes, CanonicalForm& form) {
   assert(!cubes.empty());
   thread_local std::vector<CubePosition> shifted;
-  thread_local std::vector<std::uint32_t> image;
   const Extents extents = shiftToOrigin(cubes, shifted);
-  Extents ascending = extents;
-  std::sort(ascending.begin(), ascending.end());
-  LeastImage turns{form.cells};
-  LeastImage mirrors{form.mirrorCells};
-  for (std::size_t i = 0; i < axisIsometryCount; ++i) {
-    const AxisIsometry& isometry = axisIsometries()[i];
-    if (imageExtents(isometry, extents) != ascending) {
-      continue;
-    }
-    imageCells(isometry, shifted, extents, image);
-    (isometry.isMirror() ? mirrors : turns).offer(image, i);
+  if (std::int64_t{extents[0]} * extents[1] * extents[2] <= 64) {
+    canonicaliseWith<WordImages>(shifted, extents, form);
+  } else {
+    canonicaliseWith<ListImages>(shifted, extents, form);
   }
-  const bool achiral = form.cells == form.mirrorCells;
-  form.box = ascending;
-  form.turns = bitCount(turns.isometries);
-  form.mirrors = achiral ? bitCount(mirrors.isometries) : 0;
-  form.toCanonical = turns.isometries | (achiral ? mirrors.isometries : 0);
-  form.symmetries = symmetriesOf(shifted, extents, image);
-  assert(bitCount(form.symmetries & ~mirrorBits()) == form.turns);
-  assert(bitCount(form.symmetries & mirrorBits()) == form.mirrors);
 }
 
 CanonicalForm canonicalForm(const Structure& figure) {

@@ -33,9 +33,11 @@
 //
 // Speed. A census asks canonicalise() of millions of figures: it works on the cubes' positions
 // alone, tries only the isometries that keep the box's extents ascending (8 of the 48 for three
-// different extents), sorts one image's cell indices at a time, and reuses the form it is
-// given, so that a loop allocates nothing once the form has grown. The code is written apart
-// (codeOf), only for the figures that are printed.
+// different extents), finds the symmetries in the same pass when the figure's own box is
+// ascending, holds an image of a box of up to 64 cells as one word (compared without a sort),
+// and reuses the form it is given, so that a loop allocates nothing once the form has grown:
+// about 0.6 us for a figure in a 2x4x5 box, 1.4 us for the cube (bench/figure_code_bench.cpp).
+// The code is written apart (codeOf), only for the figures that are printed.
 //
 //   CanonicalForm form = canonicalForm(figure);
 //   std::string code = codeOf(form);            // "v1-c-2x3x5-..."

@@ -81,9 +81,18 @@ std::vector<Structure> randomFigures(std::size_t count, std::uint32_t seed) {
   return figures;
 }
 
+// Figures in boxes of up to 64 cells and in larger ones, whose images the code compares in
+// two ways (as one word, as a list of cells): both are met.
 TEST(FigureCode, IsTheSameForEveryTurnAndMoveOfRandomFigures) {
   std::mt19937 random(27);
-  for (const Structure& figure : randomFigures(40, 5)) {
+  std::size_t inSmallBoxes = 0;
+  const std::vector<Structure> figures = randomFigures(40, 5);
+  for (const Structure& figure : figures) {
+    inSmallBoxes += figure.cellCount() <= 64 ? 1 : 0;
+  }
+  EXPECT_GT(inSmallBoxes, 5U);
+  EXPECT_LT(inSmallBoxes, figures.size() - 5);
+  for (const Structure& figure : figures) {
     const std::string code = codeOf(canonicalForm(figure));
     for (const testkit::Rotation& rotation : testkit::cubeRotations()) {
       EXPECT_EQ(codeOf(canonicalForm(turnedAndMoved(figure, rotation, random))), code);
