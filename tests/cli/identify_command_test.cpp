@@ -26,16 +26,6 @@ constexpr const char* kDogCode = "v1-c-2x4x5-rzf9szf9";
 constexpr const char* kDogMirrorCode = "v1-c-2x4x5-szf9rzf9";
 constexpr const char* kCubeCode = "v1-a-3x3x3-zzzzzr";
 
-Shape shapeOf(const Structure& figure) {
-  Shape shape;
-  for (std::int32_t cell = 0; cell < figure.cellCount(); ++cell) {
-    if (figure.isFilled(cell)) {
-      shape.push_back(testkit::cubeAt(figure, cell));
-    }
-  }
-  return shape;
-}
-
 // Coordinate lines, the shape moved by `by` (every coordinate stays within 0 to 9).
 std::string coordinates(const Shape& shape, Cube by = {}) {
   std::string text;
@@ -70,8 +60,8 @@ std::vector<nlohmann::json> jsonLines(const std::string& out) {
 
 TEST(IdentifyCommand, SaysTheCodeSymmetriesAndNameOfEachFile) {
   const ScratchDirectory scratch;
-  const Shape dog = shapeOf(samples::libraryFigure("dog"));
-  Shape unknown = shapeOf(samples::fullCube());
+  const Shape dog = testkit::cubesOf(samples::libraryFigure("dog"));
+  Shape unknown = testkit::cubesOf(samples::fullCube());
   unknown.back() = {3, 2, 2};  // a cube of the far corner moved out of the box
   scratch.write("mirror.txt", coordinates(testkit::mirrored(dog)));
   scratch.write("mine.txt", coordinates(unknown));
@@ -111,7 +101,7 @@ TEST(IdentifyCommand, FindsEveryLibraryFigureTurnedAndMirroredAtRandomUnderItsNa
   const std::vector<std::string> names = samples::libraryFigureNames();
   std::vector<std::string> arguments = {"identify", "--json"};
   for (const std::string& name : names) {
-    const Shape shape = shapeOf(samples::libraryFigure(name));
+    const Shape shape = testkit::cubesOf(samples::libraryFigure(name));
     scratch.write(name + "-turned.txt", turnedAtRandom(shape, random));
     scratch.write(name + "-mirrored.txt", turnedAtRandom(testkit::mirrored(shape), random));
     arguments.push_back(name + "-turned.txt");
@@ -161,7 +151,7 @@ TEST(IdentifyCommand, GivesTheFieldsOfEachFigureInJson) {
 // missing: one line per figure file, in the order of the arguments.
 TEST(IdentifyGroup, GroupsTheFilesOfOneFigureAndSaysHowEachStandsToTheFirst) {
   const ScratchDirectory scratch;
-  const Shape dog = shapeOf(samples::libraryFigure("dog"));
+  const Shape dog = testkit::cubesOf(samples::libraryFigure("dog"));
   scratch.write("dog.txt", coordinates(dog));
   scratch.write("moved.txt", coordinates(dog, {1, 2, 3}));
   scratch.write("turned.txt", coordinates(testkit::rotated(dog, testkit::cubeRotations()[5])));
@@ -216,7 +206,7 @@ TEST(IdentifyCommand, ReadsACodeThatNamesNoFile) {
                      "v9-a-1x1x1-g: no such file, and not a figure's code: version 9 is not "
                      "a version this program reads (it reads v1)\n",
                      1}));
-  scratch.write(kCubeCode, coordinates(shapeOf(samples::libraryFigure("dog"))));
+  scratch.write(kCubeCode, coordinates(testkit::cubesOf(samples::libraryFigure("dog"))));
   const ProgramResult file = runProgram({"identify", kCubeCode}, "", scratch.path());
   EXPECT_EQ(file.out.substr(0, file.out.find(';')),
             std::string(kCubeCode) + ": known as dog (turned), 71 solutions, 71 distinct");

@@ -23,16 +23,6 @@ namespace {
 using testkit::Cube;
 using testkit::Shape;
 
-Shape shapeOf(const Structure& figure) {
-  Shape shape;
-  for (std::int32_t cell = 0; cell < figure.cellCount(); ++cell) {
-    if (figure.isFilled(cell)) {
-      shape.push_back(testkit::cubeAt(figure, cell));
-    }
-  }
-  return shape;
-}
-
 Structure figureOfShape(const Shape& shape) {
   std::vector<CubePosition> cubes;
   for (const Cube& cube : shape) {
@@ -62,7 +52,7 @@ Structure turnedAndMoved(const Structure& figure, const testkit::Rotation& rotat
   std::uniform_int_distribution<int> shift(-20, 20);
   const Cube by{shift(random), shift(random), shift(random)};
   Shape moved;
-  for (Cube cube : testkit::rotated(shapeOf(figure), rotation)) {
+  for (Cube cube : testkit::rotated(testkit::cubesOf(figure), rotation)) {
     moved.push_back({cube.x + by.x, cube.y + by.y, cube.z + by.z});
   }
   return figureOfShape(moved);
@@ -115,7 +105,7 @@ TEST(FigureCode, IsEqualExactlyWhenThePlainCanonicalFormsAre) {
     }
     shapes.push_back(testkit::normalized(Shape(cells.begin(), cells.end())));
   }
-  shapes.push_back(testkit::normalized(shapeOf(samples::fullCube())));
+  shapes.push_back(testkit::normalized(testkit::cubesOf(samples::fullCube())));
   std::size_t equalPairs = 0;
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     for (std::size_t j = i + 1; j < shapes.size(); ++j) {
@@ -132,7 +122,7 @@ TEST(FigureCode, DiffersForDifferentRandomFiguresOf27Cubes) {
   std::set<Shape> plain;
   std::set<std::string> codes;
   for (const Structure& figure : figures) {
-    plain.insert(plainCanonicalForm(shapeOf(figure)));
+    plain.insert(plainCanonicalForm(testkit::cubesOf(figure)));
     codes.insert(codeOf(canonicalForm(figure)));
   }
   EXPECT_EQ(codes.size(), plain.size());
@@ -143,7 +133,7 @@ TEST(FigureCode, DiffersForDifferentRandomFiguresOf27Cubes) {
 // rotation matrices, with or without the mirror, bring it back onto itself.
 TEST(FigureCode, MirrorCodeAndSymmetryCountsAgreeWithThePlainForms) {
   for (const Structure& figure : randomFigures(40, 17)) {
-    const Shape shape = testkit::normalized(shapeOf(figure));
+    const Shape shape = testkit::normalized(testkit::cubesOf(figure));
     const Shape mirror = testkit::mirrored(shape);
     const CanonicalForm form = canonicalForm(figure);
     const bool achiral = plainCanonicalForm(shape) == plainCanonicalForm(mirror);
@@ -164,7 +154,8 @@ TEST(FigureCode, ReadsBackToTheSameFigureAndCode) {
   for (const Structure& figure : randomFigures(30, 23)) {
     const CanonicalForm form = canonicalForm(figure);
     const Structure back = figureOfCode(codeOf(form));
-    EXPECT_EQ(plainCanonicalForm(shapeOf(back)), plainCanonicalForm(shapeOf(figure)));
+    EXPECT_EQ(plainCanonicalForm(testkit::cubesOf(back)),
+              plainCanonicalForm(testkit::cubesOf(figure)));
     EXPECT_EQ(back, canonicalFigure(form));
     EXPECT_EQ(codeOf(canonicalForm(back)), codeOf(form));
   }
