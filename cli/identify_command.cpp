@@ -266,10 +266,10 @@ void addIdentifyCommand(CLI::App& soma, CommandIo& io) {
       ->required();
   identify->add_flag("--json", options->json, "One JSON object per file and line");
   identify->add_flag("--group", options->group,
-                     "Group the files that hold the same figure, turned, moved or mirrored");
+                     "Group the files of one figure: turned, moved, mirrored");
   identify
       ->add_option("--catalogue", options->catalogue,
-                   "Look figures up in FILE (default: the catalogue installed with soma)")
+                   "Look figures up in FILE (default: the installed one)")
       ->type_name("FILE");
   addPieceSetOptions(*identify, options->pieces);
   identify->footer(
