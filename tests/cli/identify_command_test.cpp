@@ -212,6 +212,17 @@ TEST(IdentifyCommand, ReadsACodeThatNamesNoFile) {
             std::string(kCubeCode) + ": known as dog (turned), 71 solutions, 71 distinct");
 }
 
+// Standard input is read once, by the first '-', as by every command.
+TEST(IdentifyCommand, ReadsStandardInputOnce) {
+  EXPECT_EQ(runProgram({"identify", "-", "-"}, samples::cubeCoordinates()),
+            (ProgramResult{"-: known as cube, 11520 solutions, 240 distinct; v1-a-3x3x3-zzzzzr; "
+                           "box 3x3x3; 24 turns, 24 mirrors (Oh: the symmetries of a cube); its "
+                           "own mirror image\n",
+                           "-: standard input was named already; it is read once, by the first "
+                           "'-'\n",
+                           1}));
+}
+
 // Pre-placed letters are read as elsewhere and leave the identity alone; a set of two has its
 // own cube count, and the default set refuses a figure of another size as count does.
 TEST(IdentifyCommand, ReadsPicturesWithPlacedPiecesAndOtherSets) {
