@@ -16,6 +16,7 @@
 #include "cli/convert_command.h"
 #include "cli/count_command.h"
 #include "cli/draw_command.h"
+#include "cli/identify_command.h"
 #include "cli/solve_command.h"
 #include "cli/version.h"
 #include "structure/figure_error.h"
@@ -85,6 +86,7 @@ void addCommands(CLI::App& soma, CommandIo& io) {
   addSolveCommand(soma, io);
   addConvertCommand(soma, io);
   addDrawCommand(soma, io);
+  addIdentifyCommand(soma, io);
   // The user's word for them is "command", as in `soma COMMAND --help`.
   for (CLI::App* command : soma.get_subcommands({})) {
     command->group("Commands");

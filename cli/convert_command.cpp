@@ -54,7 +54,8 @@ std::string converted(const ConvertOptions& options, const ReadFigure& input,
 
 void runConvert(const ConvertOptions& options, CommandIo& io) {
   const PieceSet pieces = options.set.pieces();
-  const std::optional<ReadFigure> input = readOrReport(io, options.file, pieces);
+  const std::optional<ReadFigure> input =
+      reportedReading(io, options.file, readFigureOrCode(options.file, pieces));
   if (!input) {
     return;
   }
@@ -80,7 +81,7 @@ void runConvert(const ConvertOptions& options, CommandIo& io) {
 void addConvertCommand(CLI::App& soma, CommandIo& io) {
   auto options = std::make_shared<ConvertOptions>();
   CLI::App* convert = soma.add_subcommand("convert", "Write a figure in the other file format");
-  convert->add_option("FILE", options->file, "Figure file ('-' is standard input)")
+  convert->add_option("FILE", options->file, "Figure file ('-' is standard input) or code")
       ->type_name("")
       ->required();
   convert->add_option("--to", options->format, "coordinates (default) or picture")
@@ -104,19 +105,24 @@ void addConvertCommand(CLI::App& soma, CommandIo& io) {
       "  picture      the figure drawn layer by layer from the bottom up, a\n"
       "               'Couche k :' line before each layer, '#' a cube, '.' an empty\n"
       "               cell, a piece's letter where the file placed that piece.\n"
+      "FILE may also be a figure's code, as soma identify prints it (v1-a-3x3x3-zzzzzr):\n"
+      "a FILE that names no file and begins with v, a number and '-' is read as a code,\n"
+      "the figure in the placing the code describes. An existing file always wins.\n"
       "With --pieces or --sets the figure has as many cubes as those pieces (one\n"
       "line per cube in coordinates), and a picture keeps a letter's lower case\n"
       "where the set has two copies of that piece.\n"
       "OUT is written whole or not at all: the text goes to a temporary file beside\n"
       "it, renamed to OUT once complete. OUT '-' is standard output.\n"
       "\n"
-      "Exit status: 0 on success; 1 when FILE could not be read, is not a figure or\n"
-      "cannot be written in that format, or OUT cannot be written; 2 for a usage error.\n"
+      "Exit status: 0 on success; 1 when FILE could not be read, is not a figure nor\n"
+      "a figure's code, or cannot be written in that format, or OUT cannot be\n"
+      "written; 2 for a usage error.\n"
       "\n"
       "Examples:\n"
       "  soma convert --to picture figures/camel.txt\n"
       "  soma convert --to picture -o camel-picture.txt figures/camel.txt\n"
       "  soma convert -o camel.txt camel-picture.txt\n"
+      "  soma convert --to picture v1-a-3x3x3-zzzzzr\n"
       "  soma convert --sets 2 --to picture figures/sets/box-2x3x9.txt");
   convert->callback([options, &io] { runConvert(*options, io); });
 }

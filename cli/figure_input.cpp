@@ -1,9 +1,12 @@
 #include "cli/figure_input.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
+#include <stdexcept>
 
 #include "cli/file_name.h"
+#include "soma/figure_code.h"
 #include "soma/pieces.h"
 #include "structure/figure_error.h"
 
@@ -27,6 +30,11 @@ FigureFile readNamedFigure(const std::string& name, CubeLimit limit) {
   return readFigureFile(name, pieceLetters, limit);
 }
 
+bool namesNoFile(const std::string& name) {
+  std::error_code unknown;
+  return !namesStandardInput(name) && !std::filesystem::exists(name, unknown) && !unknown;
+}
+
 }  // namespace
 
 std::string diagnosticOf(const FigureProblem& problem, const std::string& name) {
@@ -48,6 +56,19 @@ std::optional<FigureProblem> repeatedStandardInput(std::span<const std::string> 
 
 FigureReading readFigureInput(const std::string& name, const PieceSet& pieces) {
   return readFigureFor([&name](CubeLimit limit) { return readNamedFigure(name, limit); }, pieces);
+}
+
+FigureReading readFigureOrCode(const std::string& name, const PieceSet& pieces) {
+  if (!looksLikeCode(name) || !namesNoFile(name)) {
+    return readFigureInput(name, pieces);
+  }
+  FigureFile file;
+  try {
+    file.figure = figureOfCode(name);
+  } catch (const std::invalid_argument& fault) {
+    return FigureProblem{std::string("no such file, and not a figure's code: ") + fault.what()};
+  }
+  return checkFigureFor(std::move(file), pieces);
 }
 
 }  // namespace soma::cli

@@ -28,6 +28,12 @@ std::string diagnosticOf(const FigureProblem& problem, const std::string& name);
 // they take turns rather than race.
 FigureReading readFigureInput(const std::string& name, const PieceSet& pieces = PieceSet());
 
+// The same, but a name that is no file and looks like a figure's code (soma/figure_code.h:
+// "v1-...") is read as that code, the figure in its canonical placing: so that a code copied
+// from `soma identify` goes where a file would. An existing file always wins, so no file reads
+// otherwise than before; a text that looks like a code but is none says why.
+FigureReading readFigureOrCode(const std::string& name, const PieceSet& pieces = PieceSet());
+
 // Standard input holds one figure, and files are read on several threads, so
 // which `-` got it would depend on timing. The first `-` in the order of the
 // arguments reads it; for each later one this gives the problem to report in

@@ -117,7 +117,11 @@ void reportFigure(CommandIo& io, const FigureRun& run, bool json) {
 
 std::optional<ReadFigure> readOrReport(CommandIo& io, const std::string& name,
                                        const PieceSet& pieces) {
-  FigureReading reading = readFigureInput(name, pieces);
+  return reportedReading(io, name, readFigureInput(name, pieces));
+}
+
+std::optional<ReadFigure> reportedReading(CommandIo& io, const std::string& name,
+                                          FigureReading reading) {
   if (const auto* problem = std::get_if<FigureProblem>(&reading)) {
     writeLine(io.err, diagnosticOf(*problem, name));
     io.raise(kBadInput);

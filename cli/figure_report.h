@@ -51,6 +51,9 @@ void reportFigure(CommandIo& io, const FigureRun& run, bool json);
 // (raising the exit status to 1): for a command that writes a figure, not its count.
 std::optional<ReadFigure> readOrReport(CommandIo& io, const std::string& name,
                                        const PieceSet& pieces);
+// The same for a reading already made (readFigureOrCode, say).
+std::optional<ReadFigure> reportedReading(CommandIo& io, const std::string& name,
+                                          FigureReading reading);
 
 // The file answered as asked (answerFile), or nothing after the diagnostic of a file that gave
 // no figure.

@@ -16,7 +16,7 @@ seconds="${1:-10}"
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] ||
-  targets=(reader_fuzzer coordinate_fuzzer picture_fuzzer integer_fuzzer dialogue_fuzzer)
+  targets=(reader_fuzzer coordinate_fuzzer picture_fuzzer integer_fuzzer dialogue_fuzzer code_fuzzer)
 
 # clang and its sanitizer and fuzzer runtime (Debian packages).
 missing=()

@@ -46,6 +46,7 @@ TEST_F(InstalledTree, HoldsTheProgramTheFiguresAndTheManPage) {
     }
   }
   EXPECT_TRUE(fs::is_regular_file(under("share/man/man1/soma.1")));
+  EXPECT_TRUE(fs::is_regular_file(under("share/soma/catalogue.txt")));
 }
 
 TEST_F(InstalledTree, RunsFromThePrefixOnItsFigures) {
@@ -54,6 +55,12 @@ TEST_F(InstalledTree, RunsFromThePrefixOnItsFigures) {
             (ProgramResult{"soma " SOMA_VERSION "\n", "", 0}));
   EXPECT_EQ(runProgramAt(soma, {"count", "share/soma/figures/cube.txt"}, "", under("")),
             (ProgramResult{"share/soma/figures/cube.txt: 11520 solutions\n", "", 0}));
+  // The catalogue is found beside the installed program, from any working directory.
+  const ProgramResult dog =
+      runProgramAt(soma, {"identify", "--json", under("share/soma/figures/dog.txt").string()}, "",
+                   fs::temp_directory_path());
+  EXPECT_EQ(dog.err, "");
+  EXPECT_NE(dog.out.find(R"("name":"dog")"), std::string::npos) << dog.out;
 }
 
 TEST_F(InstalledTree, ManShowsThePageWithEveryCommand) {

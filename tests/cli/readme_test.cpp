@@ -104,5 +104,11 @@ TEST(CommandLineReference, ExamplesPrintWhatItShows) {
   expectExamplesPrintWhatIsShown(examples);
 }
 
+TEST(IdentityReference, ExamplesPrintWhatItShows) {
+  const std::vector<Example> examples = examplesOf(sectionLines("docs/identity.md", ""));
+  ASSERT_GE(examples.size(), 5U);
+  expectExamplesPrintWhatIsShown(examples);
+}
+
 }  // namespace
 }  // namespace soma::cli_testing

@@ -21,7 +21,7 @@ TEST(Usage, ShortHelpNamesEveryCommandAndEndsWithExamples) {
   const ProgramResult help = runProgram({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  for (const std::string command : {"count", "solve", "convert", "draw"}) {
+  for (const std::string command : {"count", "solve", "convert", "draw", "identify"}) {
     EXPECT_NE(help.out.find("\n  " + command + " "), std::string::npos) << command;
   }
   const std::size_t examples = help.out.find("Examples:\n");
@@ -87,7 +87,7 @@ TEST_P(CommandHelp, ListsTheOptionsWithoutTheParsersWords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, CommandHelp,
-                         testing::Values("count", "solve", "convert", "draw"));
+                         testing::Values("count", "solve", "convert", "draw", "identify"));
 
 struct UsageCase {
   std::vector<std::string> arguments;
@@ -112,16 +112,17 @@ std::string hint(const std::string& command) {
 INSTANTIATE_TEST_SUITE_P(
     BadCommandLines, UsageError,
     testing::Values(
-        UsageCase{{"bogus"},
-                  "soma: unknown command 'bogus' (the commands: count, solve, convert, draw)" +
-                      hint("soma")},
+        UsageCase{
+            {"bogus"},
+            "soma: unknown command 'bogus' (the commands: count, solve, convert, draw, identify)" +
+                hint("soma")},
         UsageCase{{"--frob", "count"},
                   "soma: '--frob' is not an option of soma; a command comes first (the commands: "
-                  "count, solve, convert, draw)" +
+                  "count, solve, convert, draw, identify)" +
                       hint("soma")},
-        UsageCase{
-            {""},
-            "soma: unknown command '' (the commands: count, solve, convert, draw)" + hint("soma")},
+        UsageCase{{""},
+                  "soma: unknown command '' (the commands: count, solve, convert, draw, identify)" +
+                      hint("soma")},
         UsageCase{{"count"},
                   "soma count: no FILE given; name a figure file ('-' is standard input)" +
                       hint("soma count")},

@@ -23,16 +23,6 @@ bool insideBox(const Structure& box, const Cube& c) {
          c.z < box.dimZ();
 }
 
-std::vector<Cube> cubesOf(const Structure& figure) {
-  std::vector<Cube> cubes;
-  for (std::int32_t cell = 0; cell < figure.cellCount(); ++cell) {
-    if (figure.isFilled(cell)) {
-      cubes.push_back(cubeAt(figure, cell));
-    }
-  }
-  return cubes;
-}
-
 // The shift that brings the lowest corner of the moved points back to (0, 0, 0).
 Cube shiftToLowCorner(const Motion& motion, const std::vector<Cube>& points) {
   Cube low = motion.apply(points.front());

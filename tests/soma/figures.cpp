@@ -50,6 +50,16 @@ Cube cubeAt(const Structure& box, std::int32_t index) {
   return {index / (box.dimY() * box.dimZ()), index / box.dimZ() % box.dimY(), index % box.dimZ()};
 }
 
+Shape cubesOf(const Structure& figure) {
+  Shape shape;
+  for (std::int32_t cell = 0; cell < figure.cellCount(); ++cell) {
+    if (figure.isFilled(cell)) {
+      shape.push_back(cubeAt(figure, cell));
+    }
+  }
+  return shape;
+}
+
 bool isBlack(const Cube& cube) {
   return (cube.x + cube.y + cube.z) % 2 == 0;
 }

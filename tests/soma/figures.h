@@ -21,6 +21,8 @@ namespace soma::testkit {
 // A box of the given extents with exactly `cells` filled.
 Structure figureOf(const Cube& extents, const std::vector<Cube>& cells);
 Cube cubeAt(const Structure& box, std::int32_t index);
+// The figure's cubes as a shape, in the coordinates of its box.
+Shape cubesOf(const Structure& figure);
 bool isBlack(const Cube& cube);
 
 // A 3 x 3 x 4 block (18 black, 18 white cells) with cells taken away from
