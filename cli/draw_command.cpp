@@ -21,7 +21,7 @@
 #include "cli/piece_set_option.h"
 #include "cli/search_threads.h"
 #include "parallel/ordered_work.h"
-#include "render/building_order.h"
+#include "assembly/building_order.h"
 #include "render/html_gallery.h"
 #include "render/pieces_picture.h"
 #include "render/steps_picture.h"

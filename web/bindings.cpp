@@ -33,8 +33,8 @@
 
 #include "answer/figure_answer.h"
 #include "answer/figure_reading.h"
+#include "assembly/building_order.h"
 #include "render/answer_record.h"
-#include "render/building_order.h"
 #include "render/layered_text.h"
 #include "render/palette.h"
 #include "render/steps_picture.h"

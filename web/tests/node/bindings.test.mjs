@@ -355,9 +355,9 @@ describe("a figure being built", () => {
   // The dog's first solution, layer by layer (soma solve --show 1):
   //   layer 1   B - - A -    layer 2   T P L L -    layer 3   T P P L V    layer 4   T - - L V
   //             B - - A -              B B A A -              T P Z Z V              - - - Z Z
-  // A and B stand on the table, L and Z on A, P on B and L, T on B; V, at
-  // the end of layers 3 and 4, has no cube under it (layer 2 ends before
-  // it), so it must be held.
+  // A and B stand on the table, L on A, P on B and L, T on B; V, at the end
+  // of layers 3 and 4, has no cube under it (layer 2 ends before it), so it
+  // must be held, and it comes before Z, whose last cube stands over it.
   test("in the dog's first solution only V, which rests on nothing yet, must be held", () => {
     const text = readFileSync(join(SOMA_FIGURES, "dog.txt"), "utf8");
     const { solution } = core.solution({ text, which: "all", index: 0 });
@@ -369,8 +369,8 @@ describe("a figure being built", () => {
       ["L", false, "A", false],
       ["P", false, "BL", false],
       ["T", false, "B", false],
-      ["Z", false, "A", false],
       ["V", false, "", true],
+      ["Z", false, "AV", false],
     ]);
   });
 
