@@ -374,6 +374,32 @@ describe("a figure being built", () => {
     ]);
   });
 
+  // Every step of the dog's solutions is lowered from above, with the cells
+  // of its piece, and says so as soma solve --json --steps does.
+  test("each step carries its piece's cells, its move and whether it rests, as the command line's steps", () => {
+    const text = readFileSync(join(SOMA_FIGURES, "dog.txt"), "utf8");
+    const file = join(SOMA_FIGURES, "dog.txt");
+    const shown = JSON.parse(soma("solve", "--json", "--steps", "--show", "1-71", file)).shown;
+    for (let k = 0; k < shown.length; k++) {
+      const { solution } = core.solution({ text, which: "all", index: k });
+      const page = solution.steps.map(({ letter, cells, from, rests, given }) => ({ letter, cells, from, rests, given }));
+      const cli = shown[k].steps.map(({ piece, cells, from, rests }) => ({ letter: piece, cells, from, rests, given: false }));
+      assert.deepEqual(page, cli, `solution ${k + 1}`);
+    }
+  });
+
+  test("a piece the figure places is given in the steps, the others are not", () => {
+    const text = readFileSync(join(SOMA_FIGURES, "cube.txt"), "utf8");
+    const { solution: first } = core.solution({ text, which: "all", index: 0 });
+    const cells = Object.values(first.pieces).flat();
+    const placed = cellSet(first.pieces.T);
+    const plain = cells.filter((cell) => !placed.has(cell.join(",")));
+    const { solution } = core.solution({ cells: plain, marks: { T: first.pieces.T }, which: "all", index: 0 });
+    const given = solution.steps.filter((step) => step.given).map((step) => step.letter);
+    assert.deepEqual(given, ["T"]);
+    assert.deepEqual(solution.steps.find((step) => step.letter === "T").cells, solution.pieces.T);
+  });
+
   test("the distinct solutions step through every class, the all list through every solution", () => {
     const text = readFileSync(join(SOMA_FIGURES, "bathtub.txt"), "utf8");
     const seen = new Set();
