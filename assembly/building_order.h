@@ -12,21 +12,21 @@
 // - Whenever some order lets every piece be lowered, one such order is used.
 //   Such an order exists exactly when "P lies under Q" (some cube of Q stands
 //   anywhere above a cube of P, in the same column) has no cycle among the
-//   pieces, and it puts every piece after all the pieces under it. Among the
+//   pieces, and such an order puts every piece after all those under it. Among the
 //   pieces whose pieces under them are all down, the next is one that rests,
 //   then the lowest (the least bottom layer, then the least average height
 //   of its cubes: a piece lying flat before one standing up), then by letter
 //   and copy.
-// - Otherwise, when some order of straight moves exists, one is used: each
-//   next piece is one whose move is clear and after which the pieces left can
-//   still all come in straight; a piece that can be lowered comes before one
-//   that must slide, then the same preferences. A piece is lowered when it
-//   can be, else slid from the first clear side of front, right, left, back.
+// - Otherwise, when some order of straight moves exists, one is used: the
+//   next piece is, by the same preferences, one whose move is clear and after
+//   which the pieces left can still all come in straight. A piece is lowered
+//   when it can be, else slid in from the first clear side of front, right,
+//   left, back.
 // - Otherwise some pieces hold each other so that the last of them placed
 //   can come in by no straight move (it would have to turn or be pushed in
-//   with its neighbours): those pieces come first, every one with a clear
-//   move before any without, and a step with no clear move says so; then the
-//   others as above.
+//   with its neighbours): those pieces come first, the next one with a clear
+//   move as long as one has it, and a step with no clear move says so; then
+//   the others as above, straight onto them.
 //
 // Whether a straight order exists is decided exactly: taking a finished
 // figure apart, a piece that can leave stays able to leave as others go, so
