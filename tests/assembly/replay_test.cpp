@@ -298,24 +298,27 @@ std::optional<std::vector<std::uint32_t>> randomPlace(const Structure& box, std:
   return std::nullopt;
 }
 
-// The seven pieces dropped at random places and turns into a small box, apart or touching,
-// hanging over each other and interlocked: their union is the figure.
-PieceCopies randomPieces(const Structure& box, std::mt19937& random) {
+// `sets` sets of the seven pieces dropped at random places and turns into a small box, apart
+// or touching, hanging over empty cells and over each other: their union is the figure.
+PieceCopies randomPieces(const Structure& box, std::uint8_t sets, std::mt19937& random) {
+  const std::size_t count = pieceCount * sets;
   for (;;) {
     PieceCopies pieces;
     std::vector<bool> taken(static_cast<std::size_t>(box.cellCount()), false);
-    for (std::uint8_t piece = 0; piece < pieceCount; ++piece) {
+    for (std::size_t piece = 0; piece < count; ++piece) {
+      const auto shape = static_cast<std::uint8_t>(piece % pieceCount);
       const std::optional<std::vector<std::uint32_t>> cells =
-          randomPlace(box, piece, taken, random);
+          randomPlace(box, shape, taken, random);
       if (!cells) {
         break;
       }
       for (const std::uint32_t cell : *cells) {
         taken[cell] = true;
       }
-      pieces.push_back({letterOfPiece(piece), 0, *cells});
+      pieces.push_back(
+          {letterOfPiece(shape), static_cast<std::uint8_t>(piece / pieceCount), *cells});
     }
-    if (pieces.size() == pieceCount) {
+    if (pieces.size() == count) {
       return pieces;
     }
   }
@@ -374,17 +377,24 @@ using BoxSize = std::array<std::int32_t, 3>;
 TEST(BuildingOrderReplay, MovesEveryPieceOfRandomFiguresPastNothingPlaced) {
   std::mt19937 random(26);
   Tally tally;
-  // The seven pieces at random in boxes with room to spare: apart, touching, hanging over
-  // empty cells and over each other.
-  for (const BoxSize size : {BoxSize{2, 4, 4}, BoxSize{3, 3, 4}, BoxSize{4, 3, 4}}) {
-    for (std::size_t round = 0; round < 1000; ++round) {
+  // The seven pieces at random in boxes with room to spare, and two sets of them in a larger
+  // box, where now and then some lie under each other round a cycle and one must slide.
+  const struct {
+    BoxSize size;
+    std::uint8_t sets;
+    std::size_t rounds;
+  } drops[] = {
+      {{2, 4, 4}, 1, 1000}, {{3, 3, 4}, 1, 1000}, {{4, 3, 4}, 1, 1000}, {{3, 4, 5}, 2, 300}};
+  for (const auto& [size, sets, rounds] : drops) {
+    for (std::size_t round = 0; round < rounds; ++round) {
       const Structure box(size[0], size[1], size[2]);
-      const PieceCopies pieces = randomPieces(box, random);
+      const PieceCopies pieces = randomPieces(box, sets, random);
       const Structure figure = filledBy(box, pieces);
       ASSERT_TRUE(replays(figure, pieces, buildingOrder(figure, pieces), tally))
           << "round " << round << " in " << size[0] << " x " << size[1] << " x " << size[2];
     }
   }
+  EXPECT_GT(tally.slid, 0U) << "no real piece had to slide";
   // The seven pieces' shapes seldom lie under each other round a cycle; boxes cut into
   // winding pieces often do, and lock together too.
   for (const BoxSize size : {BoxSize{3, 3, 3}, BoxSize{3, 4, 4}, BoxSize{4, 4, 4}}) {
@@ -396,9 +406,8 @@ TEST(BuildingOrderReplay, MovesEveryPieceOfRandomFiguresPastNothingPlaced) {
           << "cut " << round << " of " << size[0] << " x " << size[1] << " x " << size[2];
     }
   }
-  // Every kind of step is met.
+  // Every kind of step is met: held pieces among the drops, locks among the cuts.
   EXPECT_GT(tally.held, 0U);
-  EXPECT_GT(tally.slid, 0U);
   EXPECT_GT(tally.stuck, 0U);
 }
 
