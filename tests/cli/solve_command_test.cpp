@@ -303,6 +303,50 @@ TEST(SolveCommand, JsonStepsAreTheDrawnBuildingOrder) {
   EXPECT_GT(held, 0U);
 }
 
+// Two sets of the pieces, every one placed (upper case one copy, lower case the other). In
+// the middle of layers 2 and 3, a lies under A in one column and over it in another, so no
+// order lowers both: A goes first, and a slides in from the front (the last line), onto V, v
+// and A; every other piece is lowered.
+const std::string kTwoSetsWithASlide =
+    "Layer 1\n"
+    "llzzZ\n"
+    ".lTzz\n"
+    "Pl.VV\n"
+    ".LLvv\n"
+    "\n"
+    "Layer 2\n"
+    "tttZZ\n"
+    "PBTTp\n"
+    "PPAaV\n"
+    "bLAav\n"
+    "\n"
+    "Layer 3\n"
+    "Bt.Z.\n"
+    "BBTpp\n"
+    "bbAAp\n"
+    "bLaa.\n";
+
+TEST(SolveCommand, JsonStepsSayWhereAPieceSlidesInAndTheStepsPictureSaysSo) {
+  const ProgramResult result =
+      runProgram({"solve", "--sets", "2", "--json", "--steps", "-"}, kTwoSetsWithASlide);
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto steps = nlohmann::json::parse(result.out)["shown"][0]["steps"];
+  ASSERT_EQ(steps.size(), 14U);
+  std::vector<std::string> slid;
+  for (const auto& step : steps) {
+    if (step["from"] != nlohmann::json::array({1, 0, 0})) {
+      EXPECT_EQ(step["from"], nlohmann::json::array({0, 1, 0}));
+      slid.push_back(step["piece"].get<std::string>());
+    }
+  }
+  EXPECT_EQ(slid, std::vector<std::string>({"A"}));
+  const ProgramResult drawn = runProgram(
+      {"draw", "--sets", "2", "--steps", "--solution", "1", "-o", "-", "-"}, kTwoSetsWithASlide);
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_NE(drawn.out.find(">Step 11: A</text>"), std::string::npos);
+  EXPECT_NE(drawn.out.find(">slide it in from the front</text>"), std::string::npos);
+}
+
 TEST(SolveCommand, JsonWithoutStepsHasNone) {
   const ProgramResult result = runProgram({"solve", "--json", "figures/dog.txt"});
   ASSERT_EQ(result.status, 0) << result.err;
