@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "render/building_order.h"
+#include "assembly/building_order.h"
 #include "render/html_gallery.h"
 #include "render/pieces_picture.h"
 #include "render/steps_picture.h"

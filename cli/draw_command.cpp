@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "assembly/building_order.h"
 #include "cli/figure_input.h"
 #include "cli/figure_report.h"
 #include "cli/figure_run.h"
@@ -21,7 +22,6 @@
 #include "cli/piece_set_option.h"
 #include "cli/search_threads.h"
 #include "parallel/ordered_work.h"
-#include "render/building_order.h"
 #include "render/html_gallery.h"
 #include "render/pieces_picture.h"
 #include "render/steps_picture.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly/building_order.h"
 #include "cli/figure_report.h"
 #include "cli/figure_run.h"
 #include "cli/file_name.h"
@@ -32,6 +33,7 @@ struct SolveOptions {
   SolutionList show = SolutionList::parse("1");
   bool showGiven = false;  // the default "1" asks for nothing that may be missing
   bool json = false;
+  bool steps = false;     // with --json: each shown solution's building order
   bool distinct = false;  // --show counts the distinct solutions
   PieceSetChoice pieces;
   SplitOptions split;  // only --progress: a listing has no share and no checkpoint
@@ -70,6 +72,25 @@ nlohmann::json solutionJson(const SomaMatrix& matrix, const SolutionRows& rows,
     }
   }
   return {{"number", number}, {"pieces", pieces}};
+}
+
+// A solution's building order as JSON: each step's piece, its cells, the unit vector from its
+// place towards where it comes from (null when no straight move brings it in) and whether it
+// rests as it lands, in the axes of the cells.
+nlohmann::json stepsJson(const SomaMatrix& matrix, const SolutionRows& rows) {
+  const Structure& box = matrix.structure();
+  nlohmann::json steps = nlohmann::json::array();
+  for (const BuildingStep& step : buildingOrder(box, matrix.decodeCopies(rows))) {
+    nlohmann::json from = nullptr;
+    if (step.from) {
+      from = {int{step.from->x}, int{step.from->y}, int{step.from->z}};
+    }
+    steps.push_back({{"piece", std::string(1, step.letter)},
+                     {"cells", cellsJson(box, step.cells)},
+                     {"from", from},
+                     {"rests", step.rests()}});
+  }
+  return steps;
 }
 
 // The layered text of a solution: the dialogue's display, each copy of a piece the set holds
@@ -286,6 +307,9 @@ void solveAndShow(const SolveOptions& options, CommandIo& io) {
       if (run.distinct) {
         solution["distinct"] = number;
       }
+      if (options.steps) {
+        solution["steps"] = stepsJson(*run.matrix, *run.keptSolution(shownNumber));
+      }
       list.push_back(std::move(solution));
     }
     writeJsonLine(io.out, object);
@@ -348,7 +372,10 @@ void addSolveCommand(CLI::App& soma, CommandIo& io) {
             }
           },
           ""));
-  solve->add_flag("--json", options->json, "One JSON object, with the solutions shown");
+  CLI::Option* json =
+      solve->add_flag("--json", options->json, "One JSON object, with the solutions shown");
+  solve->add_flag("--steps", options->steps, "With --json, each shown solution's building order")
+      ->needs(json);
   solve->add_flag("--distinct", options->distinct,
                   "Count the solutions up to the figure's symmetries; --show numbers those");
   addPieceSetOptions(*solve, options->pieces);
@@ -377,6 +404,12 @@ void addSolveCommand(CLI::App& soma, CommandIo& io) {
       "figure's box (x the layer, from 0). For a set other than one full set, each\n"
       "letter maps to the list of its copies, each copy its own list of cells, the\n"
       "copy shown in upper case first.\n"
+      "\n"
+      "--steps, with --json, adds to each shown solution steps, its building order as\n"
+      "'soma draw --steps' draws it: a list of {piece, cells, from, rests}, from the\n"
+      "unit vector [dx, dy, dz] pointing from the piece's place to where it comes from\n"
+      "([1, 0, 0] is from straight above), null when no straight move brings it in,\n"
+      "rests whether it lands on the table or on a piece already placed.\n"
       "\n"
       "--distinct treats two solutions as one when a turn or mirror maps the figure\n"
       "onto itself, each pre-placed piece onto its own cells as the same piece, and\n"

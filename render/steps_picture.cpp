@@ -45,7 +45,22 @@ std::string joinLetters(const std::vector<char>& letters) {
 
 }  // namespace
 
-std::string supportText(const BuildingStep& step) {
+std::string moveText(const BuildingStep& step) {
+  if (!step.from) {
+    return "no straight move brings it in";
+  }
+  const AxisStep from = *step.from;
+  if (from == fromAbove) {
+    return "";
+  }
+  const char* side = from == fromFront   ? "front"
+                     : from == fromRight ? "right"
+                     : from == fromLeft  ? "left"
+                                         : "back";
+  return std::string("slide it in from the ") + side;
+}
+
+std::string restText(const BuildingStep& step) {
   if (!step.rests()) {
     return "hold it: it rests on nothing yet";
   }
@@ -53,6 +68,11 @@ std::string supportText(const BuildingStep& step) {
     return "on " + joinLetters(step.restsOn);
   }
   return step.restsOn.empty() ? "on the table" : "on the table and " + joinLetters(step.restsOn);
+}
+
+std::string supportText(const BuildingStep& step) {
+  const std::string move = moveText(step);
+  return move.empty() ? restText(step) : move + "; " + restText(step);
 }
 
 std::string stepsPicture(const Structure& figure, const PieceCells& solution,
@@ -67,7 +87,11 @@ std::string stepsPicture(const Structure& figure, const PieceCopies& solution,
   const Bounds panel = projectedBox(box, 0, 0);
   // Wide enough for the longest caption as well as for the figure.
   const std::int32_t panelWidth = std::max(panel.width(), 200);
-  const std::int32_t panelHeight = panel.height() + captionGap + 2 * lineHeight;
+  // A line more under every picture when some step says its move.
+  const bool movesSaid = std::any_of(steps.begin(), steps.end(),
+                                     [](const BuildingStep& step) { return !step.lowered(); });
+  const std::int32_t captionLines = movesSaid ? 3 : 2;
+  const std::int32_t panelHeight = panel.height() + captionGap + captionLines * lineHeight;
   const std::int32_t columns =
       std::clamp(pictureWidth / (panelWidth + panelGap), std::int32_t{1}, maxColumns);
   SvgCanvas canvas;
@@ -97,7 +121,12 @@ std::string stepsPicture(const Structure& figure, const PieceCopies& solution,
     }
     canvas.text(centre, captionY, "Step " + std::to_string(i + 1) + ": " + steps[i].letter,
                 TextAnchor::Middle, 15);
-    canvas.text(centre, captionY + lineHeight, supportText(steps[i]), TextAnchor::Middle, 13);
+    std::int32_t lineY = captionY + lineHeight;
+    if (const std::string move = moveText(steps[i]); !move.empty()) {
+      canvas.text(centre, lineY, move, TextAnchor::Middle, 13);
+      lineY += lineHeight;
+    }
+    canvas.text(centre, lineY, restText(steps[i]), TextAnchor::Middle, 13);
   }
   const std::string style =
       options.embedStyle ? styleSheet(paints, tonesOf(solved)) : std::string();

@@ -33,8 +33,8 @@
 
 #include "answer/figure_answer.h"
 #include "answer/figure_reading.h"
+#include "assembly/building_order.h"
 #include "render/answer_record.h"
-#include "render/building_order.h"
 #include "render/layered_text.h"
 #include "render/palette.h"
 #include "render/steps_picture.h"
@@ -412,11 +412,44 @@ ChosenSolution chosenSolution(const FigureAnswer& solved, const val& request) {
   return chosen;
 }
 
-val stepsValue(const std::vector<BuildingStep>& steps) {
+// A step's move as the unit vector from the piece's place towards where it
+// comes from, in the page's axes (which differ from the box's by a shift
+// only), or null when no straight move brings it in.
+val fromValue(const std::optional<AxisStep>& from) {
+  if (!from) {
+    return val::null();
+  }
+  val vector = val::array();
+  for (const std::int8_t component : {from->x, from->y, from->z}) {
+    vector.call<void>("push", static_cast<int>(component));
+  }
+  return vector;
+}
+
+// Whether the step puts in a piece the figure places itself: a mark of its
+// letter on exactly its cells.
+bool givenPiece(const PageFigure& page, const BuildingStep& step) {
+  const auto marked = page.marks.find(step.letter);
+  if (marked == page.marks.end()) {
+    return false;
+  }
+  std::vector<std::int32_t> cells = marked->second;
+  std::sort(cells.begin(), cells.end());
+  return std::equal(cells.begin(), cells.end(), step.cells.begin(), step.cells.end(),
+                    [](std::int32_t mark, std::uint32_t cell) {
+                      return mark == static_cast<std::int32_t>(cell);
+                    });
+}
+
+val stepsValue(const PageFigure& page, const std::vector<BuildingStep>& steps) {
   val list = val::array();
   for (const BuildingStep& step : steps) {
     val entry = val::object();
     entry.set("letter", std::string(1, step.letter));
+    entry.set("cells", cellsValue(page, step.cells));
+    entry.set("from", fromValue(step.from));
+    entry.set("rests", step.rests());
+    entry.set("given", givenPiece(page, step));
     entry.set("support", supportText(step));
     entry.set("holdIt", !step.rests());
     entry.set("onTable", step.onTable);
@@ -440,7 +473,7 @@ val solutionOf(const PageFigure& page, const val& request) {
   val solution = val::object();
   solution.set("number", chosen.solutionIndex + 1);
   solution.set("pieces", lettersValue(page, chosen.pieces));
-  solution.set("steps", stepsValue(buildingOrder(figure, chosen.pieces)));
+  solution.set("steps", stepsValue(page, buildingOrder(figure, chosen.pieces)));
   solution.set("text", solutionText(figure, chosen.pieces));
   answer.set("solution", solution);
   return answer;

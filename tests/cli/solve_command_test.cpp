@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program_run.h"
@@ -253,6 +254,103 @@ TEST(SolveCommand, JsonCellsMatchTheDisplay) {
     }
     EXPECT_EQ(cells, 27U);
   }
+}
+
+// The captions of `soma draw --steps` for solution K: each step's piece, and whether it says
+// to hold it.
+std::vector<std::pair<char, bool>> drawnSteps(const std::string& file, int number) {
+  const ProgramResult drawn =
+      runProgram({"draw", "--steps", "--solution", std::to_string(number), "-o", "-", file});
+  std::vector<std::pair<char, bool>> steps;
+  const std::string title = ">Step ";
+  for (std::size_t at = drawn.out.find(title); at != std::string::npos;
+       at = drawn.out.find(title, at + 1)) {
+    const std::size_t letter = drawn.out.find(": ", at) + 2;
+    const std::size_t next = drawn.out.find(title, at + 1);
+    const std::size_t held = drawn.out.find(">hold it: it rests on nothing yet<", at);
+    steps.emplace_back(drawn.out[letter], held < next);
+  }
+  return steps;
+}
+
+// Each shown solution's steps are the order the steps picture draws, each step a piece with
+// its own cells, coming from straight above in the dog (every one of its solutions can be
+// built so), resting as the picture says.
+TEST(SolveCommand, JsonStepsAreTheDrawnBuildingOrder) {
+  const std::string file = "figures/dog.txt";
+  const ProgramResult result = runProgram({"solve", "--json", "--steps", "--show", "1-71", file});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto object = nlohmann::json::parse(result.out);
+  ASSERT_EQ(object["shown"].size(), 71U);
+  std::size_t held = 0;
+  for (const auto& solution : object["shown"]) {
+    const int number = solution["number"].get<int>();
+    const auto& steps = solution["steps"];
+    ASSERT_EQ(steps.size(), 7U) << number;
+    std::vector<std::pair<char, bool>> order;
+    for (const auto& step : steps) {
+      const std::string piece = step["piece"].get<std::string>();
+      EXPECT_EQ(step["cells"], solution["pieces"][piece]) << number;
+      EXPECT_EQ(step["from"], nlohmann::json::array({1, 0, 0})) << number;
+      order.emplace_back(piece.front(), !step["rests"].get<bool>());
+      held += step["rests"].get<bool>() ? 0 : 1;
+    }
+    // Drawing every solution takes a while; a few show that both say the same.
+    if (number % 10 == 1) {
+      EXPECT_EQ(order, drawnSteps(file, number)) << number;
+    }
+  }
+  EXPECT_GT(held, 0U);
+}
+
+// Two sets of the pieces, every one placed (upper case one copy, lower case the other). In
+// the middle of layers 2 and 3, a lies under A in one column and over it in another, so no
+// order lowers both: A goes first, and a slides in from the front (the last line), onto V, v
+// and A; every other piece is lowered.
+const std::string kTwoSetsWithASlide =
+    "Layer 1\n"
+    "llzzZ\n"
+    ".lTzz\n"
+    "Pl.VV\n"
+    ".LLvv\n"
+    "\n"
+    "Layer 2\n"
+    "tttZZ\n"
+    "PBTTp\n"
+    "PPAaV\n"
+    "bLAav\n"
+    "\n"
+    "Layer 3\n"
+    "Bt.Z.\n"
+    "BBTpp\n"
+    "bbAAp\n"
+    "bLaa.\n";
+
+TEST(SolveCommand, JsonStepsSayWhereAPieceSlidesInAndTheStepsPictureSaysSo) {
+  const ProgramResult result =
+      runProgram({"solve", "--sets", "2", "--json", "--steps", "-"}, kTwoSetsWithASlide);
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto steps = nlohmann::json::parse(result.out)["shown"][0]["steps"];
+  ASSERT_EQ(steps.size(), 14U);
+  std::vector<std::string> slid;
+  for (const auto& step : steps) {
+    if (step["from"] != nlohmann::json::array({1, 0, 0})) {
+      EXPECT_EQ(step["from"], nlohmann::json::array({0, 1, 0}));
+      slid.push_back(step["piece"].get<std::string>());
+    }
+  }
+  EXPECT_EQ(slid, std::vector<std::string>({"A"}));
+  const ProgramResult drawn = runProgram(
+      {"draw", "--sets", "2", "--steps", "--solution", "1", "-o", "-", "-"}, kTwoSetsWithASlide);
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_NE(drawn.out.find(">Step 11: A</text>"), std::string::npos);
+  EXPECT_NE(drawn.out.find(">slide it in from the front</text>"), std::string::npos);
+}
+
+TEST(SolveCommand, JsonWithoutStepsHasNone) {
+  const ProgramResult result = runProgram({"solve", "--json", "figures/dog.txt"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_FALSE(nlohmann::json::parse(result.out)["shown"][0].contains("steps"));
 }
 
 }  // namespace

@@ -142,8 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
                       hint("soma solve")},
         UsageCase{{"solve", "-o", "x", "figures/cube.txt"},
                   "soma solve: unknown option '-o'; the options of solve: --help, --max, --show, "
-                  "--json, --distinct, --pieces, --sets, --jobs, --progress, --memory" +
+                  "--json, --steps, --distinct, --pieces, --sets, --jobs, --progress, --memory" +
                       hint("soma solve")},
+        UsageCase{{"solve", "--steps", "figures/cube.txt"},
+                  "soma solve: --steps requires --json" + hint("soma solve")},
         UsageCase{{"solve", "--show", "2", "--show", "3", "figures/cube.txt"},
                   "soma solve: --show is given 2 times; give it once (--show LIST: solutions to "
                   "print: all, none or a list such as 1,5,7-9)" +

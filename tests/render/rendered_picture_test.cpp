@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "render/building_order.h"
+#include "assembly/building_order.h"
 #include "render/layered_text.h"
 #include "render/palette.h"
 #include "render/pieces_picture.h"

@@ -382,9 +382,9 @@ describe("a figure being built", () => {
   // The dog's first solution, layer by layer (soma solve --show 1):
   //   layer 1   B - - A -    layer 2   T P L L -    layer 3   T P P L V    layer 4   T - - L V
   //             B - - A -              B B A A -              T P Z Z V              - - - Z Z
-  // A and B stand on the table, L and Z on A, P on B and L, T on B; V, at
-  // the end of layers 3 and 4, has no cube under it (layer 2 ends before
-  // it), so it must be held.
+  // A and B stand on the table, L on A, P on B and L, T on B; V, at the end
+  // of layers 3 and 4, has no cube under it (layer 2 ends before it), so it
+  // must be held, and it comes before Z, whose last cube stands over it.
   test("in the dog's first solution only V, which rests on nothing yet, must be held", () => {
     const text = readFileSync(join(SOMA_FIGURES, "dog.txt"), "utf8");
     const { solution } = core.solution({ text, which: "all", index: 0 });
@@ -396,9 +396,35 @@ describe("a figure being built", () => {
       ["L", false, "A", false],
       ["P", false, "BL", false],
       ["T", false, "B", false],
-      ["Z", false, "A", false],
       ["V", false, "", true],
+      ["Z", false, "AV", false],
     ]);
+  });
+
+  // Every step of the dog's solutions is lowered from above, with the cells
+  // of its piece, and says so as soma solve --json --steps does.
+  test("each step carries its piece's cells, its move and whether it rests, as the command line's steps", () => {
+    const text = readFileSync(join(SOMA_FIGURES, "dog.txt"), "utf8");
+    const file = join(SOMA_FIGURES, "dog.txt");
+    const shown = JSON.parse(soma("solve", "--json", "--steps", "--show", "1-71", file)).shown;
+    for (let k = 0; k < shown.length; k++) {
+      const { solution } = core.solution({ text, which: "all", index: k });
+      const page = solution.steps.map(({ letter, cells, from, rests, given }) => ({ letter, cells, from, rests, given }));
+      const cli = shown[k].steps.map(({ piece, cells, from, rests }) => ({ letter: piece, cells, from, rests, given: false }));
+      assert.deepEqual(page, cli, `solution ${k + 1}`);
+    }
+  });
+
+  test("a piece the figure places is given in the steps, the others are not", () => {
+    const text = readFileSync(join(SOMA_FIGURES, "cube.txt"), "utf8");
+    const { solution: first } = core.solution({ text, which: "all", index: 0 });
+    const cells = Object.values(first.pieces).flat();
+    const placed = cellSet(first.pieces.T);
+    const plain = cells.filter((cell) => !placed.has(cell.join(",")));
+    const { solution } = core.solution({ cells: plain, marks: { T: first.pieces.T }, which: "all", index: 0 });
+    const given = solution.steps.filter((step) => step.given).map((step) => step.letter);
+    assert.deepEqual(given, ["T"]);
+    assert.deepEqual(solution.steps.find((step) => step.letter === "T").cells, solution.pieces.T);
   });
 
   test("the distinct solutions step through every class, the all list through every solution", () => {
