@@ -41,8 +41,10 @@ std::string stuckReason(const PlayPosition& position) {
     case Obstacle::Kind::PieceFitsNowhere:
       return theLetter(obstacle.piece) + " fits nowhere";
     case Obstacle::Kind::PlacedOffColour:
-      return theLetter(obstacle.piece) + " lies on the wrong colours for parity " +
-             std::to_string(verdict.balance);
+      // The parity test in a player's words: what the piece covers leaves the rest a balance
+      // of colours that the pieces left cannot make.
+      return "colour the cubes like a chessboard, and " + theLetter(obstacle.piece) +
+             " leaves the others a balance they cannot make";
     default:
       return zeroReasonText(verdict);
   }

@@ -5,6 +5,8 @@
 //   still possible: 1 way to finish
 //   no way to finish from here: the V fits nowhere
 //   no way to finish from here: no piece can cover the cube 2,0,1
+//   no way to finish from here: colour the cubes like a chessboard, and the V leaves the others
+//                               a balance they cannot make
 //   no way to finish from here
 //   solved: congratulations, every piece is in place
 //   no way to finish: this figure has no solution (refused: parity 9, not -5, -3, -1, 1, 3 or 5)

@@ -47,7 +47,8 @@ TEST(PlayText, SaysHowManyWaysAreLeftOrWhyThereIsNone) {
       {cube("AAL/PA#/###", "A#L/PP#/PZZ", "##L/##L/ZZ#"),
        "no way to finish from here: the T fits nowhere"},
       {cube("VV#/V##/###", "###/###/###", "###/###/###"),
-       "no way to finish from here: the V lies on the wrong colours for parity 1"},
+       "no way to finish from here: colour the cubes like a chessboard, and the V leaves the "
+       "others a balance they cannot make"},
       {cube("AA#/BA#/BB#", "A##/B##/#ZZ", "###/###/ZZ#"),
        "no way to finish from here: the cube 1,2,0 stands apart, and no set of the pieces not "
        "placed has 1 cube"},
