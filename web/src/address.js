@@ -1,8 +1,10 @@
 // The address is the state written out: #figure= and the figure in the
 // picture format (written by the C++), URL-encoded, then &solution=K when a
 // solution is shown (and &list=all when K counts every solution rather than
-// the distinct ones). Reading it back gives the text for the C++ reader, so
-// a link holds nothing the page would have to check itself.
+// the distinct ones), and &play when the figure is being solved by hand (its
+// pieces put in so far are the picture's letters). Reading it back gives the
+// text for the C++ reader, so a link holds nothing the page would have to
+// check itself.
 
 export function addressOf(pictureText, state) {
   let hash = `#figure=${encodeURIComponent(pictureText)}`;
@@ -10,10 +12,11 @@ export function addressOf(pictureText, state) {
     hash += `&solution=${state.solution}`;
     if (state.list === "all") hash += "&list=all";
   }
+  if (state.play) hash += "&play";
   return hash;
 }
 
-// { figure, solution, list } of an address, figure null when it holds none;
+// { figure, solution, list, play } of an address, figure null when it holds none;
 // throws URIError for an encoding that does not decode.
 export function readAddress(hash) {
   const fields = new Map();
@@ -28,5 +31,6 @@ export function readAddress(hash) {
     figure: fields.has("figure") ? fields.get("figure") : null,
     solution: Number.isInteger(solution) && solution >= 1 ? solution : null,
     list: fields.get("list") === "all" ? "all" : "distinct",
+    play: fields.has("play"),
   };
 }

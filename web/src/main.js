@@ -11,6 +11,7 @@ import { addressOf, readAddress } from "./address.js";
 import { clickCell, clickFace, droppedLayer } from "./editor.js";
 import { drawLayerGrid } from "./layer-grid.js";
 import { drawLibrary } from "./library.js";
+import { createPlayPanel } from "./play.js";
 import { createScene } from "./scene.js";
 import { createSolutionsPanel } from "./solutions.js";
 import {
@@ -67,6 +68,7 @@ let history = startHistory(emptyState());
 let worker;
 let scene;
 let solutions;
+let play;
 let palette;
 // What the worker last said about the present figure, keyed by the figure.
 let known = { figureKey: null, verdict: null, picture: null };
@@ -84,8 +86,9 @@ function toolOptions(event) {
   return { tool: tool(), letter: ui.pieceLetter.value, remove: Boolean(event && event.shiftKey) };
 }
 
+// Solving by hand asks the worker for the live words of play mode instead of the verdict.
 function figureKeyOf(state) {
-  return JSON.stringify(cubeList(state));
+  return JSON.stringify(cubeList(state)) + (state.play ? "|play" : "");
 }
 
 // Makes `next` the present state; `record` says whether undo comes back to
@@ -106,7 +109,12 @@ function refresh() {
   ui.redo.disabled = history.future.length === 0;
   if (gridDrawn.cubes !== state.cubes || gridDrawn.extraLayers !== state.extraLayers) {
     drawLayerGrid(ui.layerGrid, state, {
-      onCell: (cell, event) => commit(clickCell(history.present, cell, toolOptions(event))),
+      onCell: (cell, event) =>
+        commit(
+          history.present.play
+            ? play.click(history.present, cell)
+            : clickCell(history.present, cell, toolOptions(event)),
+        ),
       onDrop: (layer) => commit(dropLayer(history.present, layer)),
       palette,
     });
@@ -115,13 +123,14 @@ function refresh() {
   const key = figureKeyOf(state);
   if (key !== known.figureKey) {
     known = { figureKey: key, verdict: null, picture: null };
-    askVerdict(state, key);
+    if (!state.play) askVerdict(state, key);
     askPicture(state, key);
   }
   foldLayers(state.solution !== null);
   keep(state);
   writeAddress(state);
   solutions.show(state, known.verdict);
+  play.show(state, known.verdict);
 }
 
 // The layer grid edits the figure, not a solution: it folds away while a
@@ -169,6 +178,7 @@ function showVerdict(answer, key) {
   ui.marksNote.hidden = !placing;
   ui.marksNote.textContent = placing ? answer.marksProblem : "";
   solutions.show(history.present, answer);
+  play.show(history.present, answer);
 }
 
 async function askPicture(state, key) {
@@ -219,7 +229,7 @@ function restored() {
 // Reads a figure text with the C++ reader; when the text is not a figure,
 // shows the reader's message as the command line prints it for a file
 // called `source`.
-async function openText(text, { solution = null, list = "distinct", source = "text" } = {}) {
+async function openText(text, { solution = null, list = "distinct", source = "text", play = false } = {}) {
   ui.readError.hidden = true;
   const answer = await worker.ask("read", { text, name: source });
   if (!answer) return false;
@@ -227,7 +237,7 @@ async function openText(text, { solution = null, list = "distinct", source = "te
     showReadError(answer.diagnostic ?? answer.error);
     return false;
   }
-  const state = withChanges(stateOfFigure(answer.cells, answer.marks), { list, solution });
+  const state = withChanges(stateOfFigure(answer.cells, answer.marks), { list, solution, play });
   commit(state);
   return true;
 }
@@ -343,6 +353,7 @@ async function openAddress() {
     solution: address.solution,
     list: address.list,
     source: "link",
+    play: address.play,
   });
   if (!opened) problem("The link's figure could not be read (see below): the figure library is below.");
   return opened;
@@ -364,7 +375,12 @@ async function start() {
     for (const letter of letters) ui.pieceLetter.append(new Option(letter, letter));
     scene = createScene(ui.canvas, {
       palette,
-      onPick: (pick) => commit(clickFace(history.present, pick, toolOptions(pick.event))),
+      onPick: (pick) =>
+        commit(
+          history.present.play
+            ? play.click(history.present, pick.cell)
+            : clickFace(history.present, pick, toolOptions(pick.event)),
+        ),
       onPoint: (letter) => {
         ui.pointed.textContent = letter ? `Piece ${letter}` : "";
       },
@@ -378,6 +394,8 @@ async function start() {
       change: (next) => commit(next, false),
       current: () => history.present,
     });
+    play = createPlayPanel({ worker, change: commit, current: () => history.present });
+    worker.ask("pieces").then((answer) => play.setPieces(answer.pieces));
     bindControls();
     const saved = restored();
     if (!(await openAddress()) && saved) commit(saved, false);

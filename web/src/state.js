@@ -14,6 +14,8 @@
 //   exploded     whether the solution's layers are lifted apart
 //   step         how many pieces of the building order are down, or null
 //                for the whole solution
+//   play         whether the figure is being solved by hand (play.js): its
+//                marks are then the pieces the player has put in
 // The page knows nothing about what makes a figure valid: it only keeps
 // cells, and asks the C++ in the worker about them.
 
@@ -35,6 +37,7 @@ export function emptyState() {
     hidden: Object.freeze([]),
     exploded: false,
     step: null,
+    play: false,
   });
 }
 
