@@ -129,6 +129,7 @@ export function createPlayPanel({ worker, change, current }) {
 
   function drawWords(state) {
     ui.verdict.classList.toggle("solved", Boolean(answer && answer.status === "solved"));
+    ui.verdict.classList.toggle("stuck", Boolean(answer && answer.status === "stuck"));
     if (!answer || answer.key !== keyOf(state)) return;
     ui.verdict.textContent = answer.words ?? answer.error;
     const notes = (answer.unfinished || []).map((piece) => piece.words);
@@ -191,7 +192,7 @@ export function createPlayPanel({ worker, change, current }) {
       ui.tools.hidden = playing;
       ui.addLayer.disabled = playing;
       if (!playing) {
-        ui.verdict.classList.remove("solved");
+        ui.verdict.classList.remove("solved", "stuck");
         ui.marksNote.classList.remove("placing");
         asked = null;
         return;
