@@ -13,6 +13,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { answer } from "../../src/worker-answers.js";
+import { randomNumbers } from "./random-numbers.mjs";
 
 const { SOMA_CORE, SOMA_CLI, SOMA_FIGURES } = process.env;
 assert.ok(SOMA_CORE && SOMA_CLI && SOMA_FIGURES, "run these tests with ctest --preset web");
@@ -58,21 +59,15 @@ function cliCounts(positions) {
   });
 }
 
-function expectedWords(solutions, placedCount) {
-  if (placedCount === 7 && solutions === 1) return "solved: congratulations, every piece is in place";
-  if (solutions === 0) return /^no way to finish from here/;
-  return `still possible: ${solutions} ${solutions === 1 ? "way" : "ways"} to finish`;
-}
-
-// A small pseudo-random generator (mulberry32), so that a failing position can be made again.
-function randomNumbers(seed) {
-  let state = seed >>> 0;
-  return (bound) => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = Math.imul(state ^ (state >>> 15), 1 | state);
-    t ^= t + Math.imul(t ^ (t >>> 7), 61 | t);
-    return ((t ^ (t >>> 14)) >>> 0) % bound;
-  };
+// The play answer for a position with `placed` pieces put in, against the command line's count
+// of it: its ways, its status and its words.
+function assertLiveWords(play, count, placed) {
+  assert.equal(play.ways, count.solutions, count.words);
+  assert.equal(play.placed.length, placed);
+  assert.equal(play.status, count.solutions === 0 ? "stuck" : placed === 7 ? "solved" : "open");
+  if (count.solutions === 0) assert.match(play.words, /^no way to finish from here/);
+  else if (placed === 7) assert.equal(play.words, "solved: congratulations, every piece is in place");
+  else assert.equal(play.words, `still possible: ${count.solutions} ${count.solutions === 1 ? "way" : "ways"} to finish`);
 }
 
 const solvable = () => library.filter(({ text }) => ask("verdict", { text }).solutions > 0);
@@ -92,13 +87,8 @@ describe("the live words", () => {
     }
     const counts = cliCounts(positions.map(({ figure }) => figure));
     positions.forEach(({ figure, placed }, k) => {
-      const play = ask("play", figure);
-      assert.equal(play.ways, counts[k].solutions, counts[k].words);
-      const words = expectedWords(counts[k].solutions, placed);
-      if (typeof words === "string") assert.equal(play.words, words);
-      else assert.match(play.words, words);
-      assert.equal(play.status, placed === 7 ? "solved" : "open");
-      assert.equal(play.placed.length, placed);
+      assert.ok(counts[k].solutions > 0, counts[k].words);
+      assertLiveWords(ask("play", figure), counts[k], placed);
     });
   });
 
@@ -124,11 +114,7 @@ describe("the live words", () => {
     const kinds = new Set();
     positions.forEach(({ figure, placed }, k) => {
       const play = ask("play", figure);
-      assert.equal(play.ways, counts[k].solutions, counts[k].words);
-      const words = expectedWords(counts[k].solutions, placed);
-      if (typeof words === "string") assert.equal(play.words, words);
-      else assert.match(play.words, words);
-      assert.equal(play.status, counts[k].solutions === 0 ? "stuck" : placed === 7 ? "solved" : "open");
+      assertLiveWords(play, counts[k], placed);
       kinds.add(play.words.replace(/[\d,]+/g, "N"));
     });
     // Stuck for a piece with no room, for a cube cut off, and for no reason that shows.
