@@ -68,6 +68,8 @@ export function createPlayPanel({ worker, change, current }) {
     marksNote: byId("marks-note"),
     tools: document.querySelector(".tools"),
     addLayer: byId("add-layer"),
+    layerGrid: byId("layer-grid"),
+    build: document.querySelector(".build"),
   };
   let letters = [];
   let chosen = null;
@@ -188,9 +190,12 @@ export function createPlayPanel({ worker, change, current }) {
       ui.toggle.setAttribute("aria-pressed", String(playing));
       ui.toggle.disabled = !playing && !(verdict && verdict.status !== "building");
       ui.box.hidden = !playing;
-      // The tray takes the place of the editing tools while the figure is solved.
+      // The tray takes the place of the editing tools while the figure is solved, and its
+      // cubes stay as they are: no layer is added or dropped.
       ui.tools.hidden = playing;
       ui.addLayer.disabled = playing;
+      for (const drop of ui.layerGrid.querySelectorAll(".drop-layer")) drop.disabled = playing;
+      ui.build.classList.toggle("playing", playing);
       if (!playing) {
         ui.verdict.classList.remove("solved", "stuck");
         ui.marksNote.classList.remove("placing");
