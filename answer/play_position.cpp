@@ -44,6 +44,7 @@ FigureMarks piecesInPlace(const FigureFile& file, std::vector<UnfinishedPiece>& 
   return placed;
 }
 
+// The first piece not in place none of whose rows keeps clear of the cubes in place.
 std::optional<char> pieceWithNoRoom(const SomaMatrix& matrix, const FigureMarks& placed) {
   std::vector<bool> taken(static_cast<std::size_t>(matrix.structure().cellCount()));
   for (const auto& [letter, cells] : placed) {

@@ -129,10 +129,11 @@ export function createPlayPanel({ worker, change, current }) {
     }
   }
 
+  // The words of the answer to `state`'s figure; until it comes, those of the one before stay.
   function drawWords(state) {
-    ui.verdict.classList.toggle("solved", Boolean(answer && answer.status === "solved"));
-    ui.verdict.classList.toggle("stuck", Boolean(answer && answer.status === "stuck"));
     if (!answer || answer.key !== keyOf(state)) return;
+    ui.verdict.classList.toggle("solved", answer.status === "solved");
+    ui.verdict.classList.toggle("stuck", answer.status === "stuck");
     ui.verdict.textContent = answer.words ?? answer.error;
     const notes = (answer.unfinished || []).map((piece) => piece.words);
     ui.marksNote.hidden = notes.length === 0;
