@@ -25,6 +25,15 @@ BoxSize boxOf(const Orientation& orientation) {
   return {reach.dx + 1, reach.dy + 1, reach.dz + 1};
 }
 
+// Draws the piece from `left` on, standing on the table line y = 0; returns the width it takes.
+std::int32_t drawPiece(std::size_t piece, std::int32_t left, SvgCanvas& canvas) {
+  BoxSize box;
+  const std::vector<PaintedCube> cubes = pieceShown(piece, box);
+  const Bounds area = projectedBox(box, 0, 0);
+  drawCubes(cubes, box, left - area.left, -area.bottom, canvas);
+  return area.width();
+}
+
 }  // namespace
 
 std::vector<PaintedCube> pieceShown(std::size_t piece, BoxSize& box) {
@@ -68,19 +77,21 @@ std::string piecesPicture(const PictureOptions& options) {
   std::string paints;
   std::int32_t left = 0;
   for (std::size_t piece = 0; piece < pieceCount; ++piece) {
-    BoxSize box;
-    const std::vector<PaintedCube> cubes = pieceShown(piece, box);
     // Every piece stands on the same table line, y = 0.
-    const Bounds area = projectedBox(box, 0, 0);
-    const std::int32_t originX = left - area.left;
-    const std::int32_t originY = -area.bottom;
-    drawCubes(cubes, box, originX, originY, canvas);
+    const std::int32_t width = drawPiece(piece, left, canvas);
     paints += letterOfPiece(piece);
-    canvas.text(left + area.width() / 2, letterGap + letterSize / 2,
-                std::string(1, letterOfPiece(piece)), TextAnchor::Middle, letterSize);
-    left += area.width() + pieceGap;
+    canvas.text(left + width / 2, letterGap + letterSize / 2, std::string(1, letterOfPiece(piece)),
+                TextAnchor::Middle, letterSize);
+    left += width + pieceGap;
   }
   return canvas.document(options.title, options.embedStyle ? styleSheet(paints) : "", margin);
+}
+
+std::string piecePicture(std::size_t piece, const PictureOptions& options) {
+  SvgCanvas canvas;
+  drawPiece(piece, 0, canvas);
+  const std::string paint(1, letterOfPiece(piece));
+  return canvas.document(options.title, options.embedStyle ? styleSheet(paint) : "", margin);
 }
 
 }  // namespace soma

@@ -22,4 +22,8 @@ std::vector<PaintedCube> pieceShown(std::size_t piece, BoxSize& box);
 
 std::string piecesPicture(const PictureOptions& options);
 
+// One piece alone as the picture above draws it, without its letter: the page's tray of pieces
+// shows each one beside its letter.
+std::string piecePicture(std::size_t piece, const PictureOptions& options);
+
 }  // namespace soma

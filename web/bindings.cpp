@@ -33,10 +33,13 @@
 
 #include "answer/figure_answer.h"
 #include "answer/figure_reading.h"
+#include "answer/play_position.h"
 #include "assembly/building_order.h"
 #include "render/answer_record.h"
 #include "render/layered_text.h"
 #include "render/palette.h"
+#include "render/pieces_picture.h"
+#include "render/play_text.h"
 #include "render/steps_picture.h"
 #include "render/svg_picture.h"
 #include "render/verdict_text.h"
@@ -273,15 +276,19 @@ val answered(Answer&& answer) {
 
 // --- The figure's verdict ---------------------------------------------------
 
-// The page's figure for the figure path's check: its marks made placements, its size and
-// letters checked against the set, as the command line checks a file it has read.
-FigureReading checkedFigure(const PageFigure& page) {
+FigureFile fileOf(const PageFigure& page) {
   FigureFile file;
   file.figure = page.figure;
   file.marks = page.marks;
   file.format = page.format;
   file.origin = page.origin;
-  return checkFigureFor(std::move(file), PieceSet());
+  return file;
+}
+
+// The page's figure for the figure path's check: its marks made placements, its size and
+// letters checked against the set, as the command line checks a file it has read.
+FigureReading checkedFigure(const PageFigure& page) {
+  return checkFigureFor(fileOf(page), PieceSet());
 }
 
 // Each field of the answer (render/answer_record.h) as the page's scripts read it.
@@ -479,6 +486,72 @@ val solutionOf(const PageFigure& page, const val& request) {
   return answer;
 }
 
+// --- A figure solved by hand -----------------------------------------------
+
+// The page's marks are the pieces the player put in: pre-placed pieces, as a file marks them.
+PlayPosition playedPosition(const PageFigure& page) {
+  std::variant<PlayPosition, FigureProblem> position = playPosition(fileOf(page));
+  if (const auto* problem = std::get_if<FigureProblem>(&position)) {
+    throw std::invalid_argument(problem->what);
+  }
+  return std::get<PlayPosition>(std::move(position));
+}
+
+std::string placedLetters(const PlayPosition& position) {
+  std::string letters;
+  for (const auto& [letter, cells] : position.placed) {
+    letters += letter;
+  }
+  return letters;
+}
+
+val playValue(const PageFigure& page) {
+  const PlayPosition position = playedPosition(page);
+  val answer = val::object();
+  const char* status = position.solved() ? "solved" : position.ways() > 0 ? "open" : "stuck";
+  answer.set("status", std::string(status));
+  answer.set("words", playText(position));
+  answer.set("ways", static_cast<double>(position.ways()));
+  answer.set("placed", placedLetters(position));
+  val unfinished = val::array();
+  for (const UnfinishedPiece& piece : position.unfinished) {
+    val entry = val::object();
+    entry.set("letter", std::string(1, piece.letter));
+    entry.set("words", placingText(piece));
+    unfinished.call<void>("push", entry);
+  }
+  answer.set("unfinished", unfinished);
+  return answer;
+}
+
+val hintValue(const PageFigure& page) {
+  const PlayPosition position = playedPosition(page);
+  const PlayHint hint = playHint(position);
+  val answer = val::object();
+  char piece = 0;
+  switch (hint.kind) {
+    case PlayHint::Kind::Place:
+      piece = hintedPiece(position.answer.matrix->structure(), hint, position.placed);
+      answer.set("hint", std::string("place"));
+      answer.set("piece", std::string(1, piece));
+      answer.set("cells", cellsValue(page, hint.solution.at(piece)));
+      break;
+    case PlayHint::Kind::TakeBack:
+      answer.set("hint", std::string("takeBack"));
+      answer.set("pieces", hint.takeBack);
+      answer.set("waysAfter", static_cast<double>(hint.waysAfter));
+      break;
+    case PlayHint::Kind::Solved:
+      answer.set("hint", std::string("solved"));
+      break;
+    case PlayHint::Kind::NoSolution:
+      answer.set("hint", std::string("none"));
+      break;
+  }
+  answer.set("words", hintText(hint, piece));
+  return answer;
+}
+
 // --- Pictures and files -----------------------------------------------------
 
 PictureOptions pictureOptions(const val& request, const std::string& title) {
@@ -569,6 +642,34 @@ val paletteAnswer() {
   return answer;
 }
 
+val playAnswer(const val& request) {
+  return answered([&] { return playValue(figureOf(request)); });
+}
+
+val hintAnswer(const val& request) {
+  return answered([&] { return hintValue(figureOf(request)); });
+}
+
+// Each piece's own picture, for the page's tray, with its number of cubes.
+val piecesAnswer() {
+  val pieces = val::array();
+  for (std::size_t piece = 0; piece < pieceCount; ++piece) {
+    const std::string letter(1, letterOfPiece(piece));
+    PictureOptions options;
+    options.exploded = false;
+    options.legend = false;
+    options.title = "Piece " + letter;
+    val entry = val::object();
+    entry.set("letter", letter);
+    entry.set("cubes", static_cast<double>(cubesOfPiece(piece)));
+    entry.set("svg", piecePicture(piece, options));
+    pieces.call<void>("push", entry);
+  }
+  val answer = val::object();
+  answer.set("pieces", pieces);
+  return answer;
+}
+
 val pieceLettersAnswer() {
   return val(std::string(pieceLetters.begin(), pieceLetters.end()));
 }
@@ -583,5 +684,8 @@ EMSCRIPTEN_BINDINGS(soma_page) {
   emscripten::function("svg", &soma::web::svgAnswer);
   emscripten::function("write", &soma::web::writeAnswer);
   emscripten::function("palette", &soma::web::paletteAnswer);
+  emscripten::function("play", &soma::web::playAnswer);
+  emscripten::function("hint", &soma::web::hintAnswer);
+  emscripten::function("pieces", &soma::web::piecesAnswer);
   emscripten::function("pieceLetters", &soma::web::pieceLettersAnswer);
 }

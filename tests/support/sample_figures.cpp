@@ -64,6 +64,19 @@ std::string cubeCoordinates() {
   return text;
 }
 
+std::string layersPicture(std::initializer_list<std::string_view> layers) {
+  std::string text;
+  int layer = 1;
+  for (const std::string_view rows : layers) {
+    text += "Layer " + std::to_string(layer++) + "\n";
+    for (const char cell : rows) {
+      text += cell == '/' ? '\n' : cell;
+    }
+    text += '\n';
+  }
+  return text;
+}
+
 namespace {
 
 const std::filesystem::path kFigureFolder = std::filesystem::path(SOMA_SOURCE_DIR) / "figures";

@@ -3,7 +3,9 @@
 // same problems, and so that the library is found in one way only.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "structure/structure.h"
@@ -25,6 +27,10 @@ Structure spanningFigure();
 // The cube's 27 cells as coordinate lines "x,y,z", x slowest, with no line
 // end after the last: the same figure as fullCube() in the other format.
 std::string cubeCoordinates();
+
+// A picture file of layers written one string each, its rows split by '/', bottom layer first:
+// {"AAZ/LAP/TPP", ...} is "Layer 1\nAAZ\nLAP\nTPP\n...".
+std::string layersPicture(std::initializer_list<std::string_view> layers);
 
 // The names NAME of the figures/NAME.txt files of the repository, sorted, so
 // that a test over the whole library grows with it.

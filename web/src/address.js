@@ -1,10 +1,12 @@
 // The address is the state written out: #figure= and the figure in the
 // picture format (written by the C++), URL-encoded, then &solution=K when a
 // solution is shown (and &list=all when K counts every solution rather than
-// the distinct ones), and &name= the figure's name when it has one. A figure
-// still short of its cubes (or past them) is written #unfinished= instead:
-// the same picture, which the C++ reader then takes with any number of
-// cubes, so that #figure= always means a figure the command line would read.
+// the distinct ones), &name= the figure's name when it has one, and &play
+// when the figure is being solved by hand (its pieces put in so far are the
+// picture's letters). A figure still short of its cubes (or past them) is
+// written #unfinished= instead: the same picture, which the C++ reader then
+// takes with any number of cubes, so that #figure= always means a figure the
+// command line would read.
 // Reading an address gives the text for the C++ reader, so a link holds
 // nothing the page would have to check itself.
 
@@ -18,11 +20,12 @@ export function addressOf(pictureText, state, { unfinished = false } = {}) {
     if (state.list === "all") hash += "&list=all";
   }
   if (state.name) hash += `&name=${encodeURIComponent(state.name)}`;
+  if (state.play) hash += "&play";
   return hash;
 }
 
-// { figure, unfinished, solution, list, name } of an address, figure null
-// when it holds none; throws URIError for an encoding that does not decode.
+// { figure, unfinished, solution, list, name, play } of an address, figure
+// null when it holds none; throws URIError for an encoding that does not decode.
 export function readAddress(hash) {
   const fields = new Map();
   for (const field of hash.replace(/^#/, "").split("&")) {
@@ -41,5 +44,6 @@ export function readAddress(hash) {
     solution: Number.isInteger(solution) && solution >= 1 && !unfinished ? solution : null,
     list: fields.get("list") === "all" ? "all" : "distinct",
     name: name || null,
+    play: fields.has("play"),
   };
 }

@@ -14,6 +14,7 @@ import { createLayerGrid } from "./layer-grid.js";
 import { handFocusOn } from "./focus-handoff.js";
 import { followInput } from "./input-hints.js";
 import { drawLibrary } from "./library.js";
+import { createPlayPanel } from "./play.js";
 import { createScene } from "./scene.js";
 import { fileBase, solutionFileName, solutionTitle } from "./solution-words.js";
 import { createSolutionsPanel } from "./solutions.js";
@@ -80,6 +81,7 @@ let history = startHistory(emptyState());
 let worker;
 let scene;
 let solutions;
+let play;
 let palette;
 let layerGrid;
 // What the worker last said about the present figure, keyed by the figure:
@@ -100,8 +102,9 @@ function toolOptions(event) {
   return { tool: tool(), letter: ui.pieceLetter.value, remove: Boolean(event && event.shiftKey) };
 }
 
+// Solving by hand asks the worker for the live words of play mode instead of the verdict.
 function figureKeyOf(state) {
-  return JSON.stringify(cubeList(state));
+  return JSON.stringify(cubeList(state)) + (state.play ? "|play" : "");
 }
 
 // Makes `next` the present state; `record` says whether undo comes back to
@@ -134,7 +137,7 @@ function refresh() {
       solutions.forgetNotes();
     }
     known = { figureKey: key, verdict: null, picture: null, finished: false, pictureError: null };
-    askVerdict(state, key);
+    if (!state.play) askVerdict(state, key);
     askPicture(state, key);
   }
   foldLayers(state.solution !== null);
@@ -144,6 +147,7 @@ function refresh() {
   keepTab(tabStorage, history);
   writeAddress(state);
   solutions.show(state, known.verdict);
+  play.show(state, known.verdict);
 }
 
 // The layer grid edits the figure, not a solution: it folds away while a
@@ -191,6 +195,7 @@ function showVerdict(answer, key) {
   ui.marksNote.hidden = !placing;
   ui.marksNote.textContent = placing ? answer.marksProblem : "";
   solutions.show(history.present, answer);
+  play.show(history.present, answer);
 }
 
 // The picture text of every figure with a cube, finished or not: a figure
@@ -226,7 +231,15 @@ function writeAddress(state) {
 // figure's); `onError(diagnostic)` shows why a text is refused.
 async function openText(
   text,
-  { solution = null, list = "distinct", source = "text", name = null, unfinished = false, onError = showReadError } = {},
+  {
+    solution = null,
+    list = "distinct",
+    source = "text",
+    name = null,
+    unfinished = false,
+    play = false,
+    onError = showReadError,
+  } = {},
 ) {
   const answer = await worker.ask("read", { text, name: source, unfinished });
   if (!answer) return false;
@@ -237,7 +250,7 @@ async function openText(
   // A figure opened: what was said about another one goes.
   ui.readError.hidden = true;
   ui.linkProblem.hidden = true;
-  const state = withChanges(stateOfFigure(answer.cells, answer.marks), { list, solution, name });
+  const state = withChanges(stateOfFigure(answer.cells, answer.marks), { list, solution, name, play });
   commit(state);
   return true;
 }
@@ -465,7 +478,10 @@ function drawMyFigures() {
 // On a narrow screen the solution's controls are below the view: Show
 // solutions brings the view to the top of the screen, with them under it.
 function bringViewIntoView() {
-  if (window.matchMedia("(max-width: 60rem)").matches) ui.canvas.scrollIntoView({ block: "start" });
+  if (!window.matchMedia("(max-width: 60rem)").matches) return;
+  // Rounded down: the scroll offset is whole pixels, and scrolling to a
+  // fraction past the view's top would cut off its first row.
+  window.scrollTo({ top: Math.floor(window.scrollY + ui.canvas.getBoundingClientRect().top) });
 }
 
 // On a narrow screen the library is below the figure: bring the figure
@@ -520,7 +536,7 @@ async function followAddress() {
   ui.linkProblem.hidden = true;
   ui.readError.hidden = true;
   const opened = stateOfFigure(answer.cells, answer.marks);
-  const choice = { solution: address.solution, list: address.list, step: null };
+  const choice = { solution: address.solution, list: address.list, step: null, play: address.play };
   if (shapeKey(opened) === shapeKey(history.present)) {
     const name = address.name ?? history.present.name;
     commit(withChanges(history.present, { ...choice, name }), false);
@@ -554,13 +570,23 @@ async function start() {
     for (const letter of letters) ui.pieceLetter.append(new Option(letter, letter));
     scene = createScene(ui.canvas, {
       palette,
-      onPick: (pick) => commit(clickFace(history.present, pick, toolOptions(pick.event))),
+      onPick: (pick) =>
+        commit(
+          history.present.play
+            ? play.click(history.present, pick.cell)
+            : clickFace(history.present, pick, toolOptions(pick.event)),
+        ),
       onPoint: (letter) => {
         ui.pointed.textContent = letter ? `Piece ${letter}` : "";
       },
     });
     layerGrid = createLayerGrid(ui.layerGrid, {
-      onCell: (cell, event) => commit(clickCell(history.present, cell, toolOptions(event))),
+      onCell: (cell, event) =>
+        commit(
+          history.present.play
+            ? play.click(history.present, cell)
+            : clickCell(history.present, cell, toolOptions(event)),
+        ),
       onDrop: (layer) => commit(dropLayer(history.present, layer)),
       palette,
     });
@@ -574,6 +600,8 @@ async function start() {
       current: () => history.present,
       onShown: bringViewIntoView,
     });
+    play = createPlayPanel({ worker, change: commit, current: () => history.present });
+    worker.ask("pieces").then((answer) => play.setPieces(answer.pieces));
     bindControls();
     history = restoredTab(tabStorage) ?? history;
     if (!(await followAddress())) refresh();

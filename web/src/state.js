@@ -17,6 +17,8 @@
 //   name         the figure's name as it was opened (a library figure, a
 //                file, a kept figure), or null once it is edited: "your
 //                figure"
+//   play         whether the figure is being solved by hand (play.js): its
+//                marks are then the pieces the player has put in
 // The page knows nothing about what makes a figure valid: it only keeps
 // cells, and asks the C++ in the worker about them.
 
@@ -39,6 +41,7 @@ export function emptyState() {
     exploded: false,
     step: null,
     name: null,
+    play: false,
   });
 }
 

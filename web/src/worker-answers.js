@@ -28,6 +28,9 @@ const answers = {
   svg: (core, library, request) => core.svg(request),
   write: (core, library, request) => core.write(request),
   palette: (core) => ({ paints: core.palette(), letters: core.pieceLetters() }),
+  play: (core, library, request) => core.play(request),
+  hint: (core, library, request) => core.hint(request),
+  pieces: (core) => core.pieces(),
 };
 
 // The answer's fields, without the id and kind the worker adds; `library`

@@ -1,5 +1,5 @@
-// The address, under node: it gives back the figure text and the solution
-// shown, whatever bytes the text holds, and a damaged one gives nothing the
+// The address, under node: it gives back the figure text, the solution
+// shown and whether the figure is being solved by hand, whatever bytes the text holds, and a damaged one gives nothing the
 // page would show by mistake.
 import assert from "node:assert/strict";
 import { test } from "node:test";
@@ -16,11 +16,12 @@ test("an address gives back the figure and the solution shown", () => {
     [{ solution: null, list: "all" }, { solution: null, list: "distinct" }],
     [{ solution: 5, list: "distinct" }, { solution: 5, list: "distinct" }],
     [{ solution: 71, list: "all" }, { solution: 71, list: "all" }],
+    [{ solution: null, list: "distinct", play: true }, { solution: null, list: "distinct", play: true }],
   ];
   for (const [state, shown] of cases) {
     const address = addressOf(picture, state);
-    assert.match(address, /^#figure=[^&#\s]+(&solution=\d+(&list=all)?)?$/, address);
-    assert.deepEqual(readAddress(address), { figure: picture, unfinished: false, name: null, ...shown }, address);
+    assert.match(address, /^#figure=[^&#\s]+(&solution=\d+(&list=all)?)?(&play)?$/, address);
+    assert.deepEqual(readAddress(address), { figure: picture, unfinished: false, name: null, play: false, ...shown }, address);
   }
 });
 

@@ -14,6 +14,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { answer, libraryEntries } from "../../src/worker-answers.js";
+import { randomNumbers } from "./random-numbers.mjs";
 
 const { SOMA_CORE, SOMA_CLI, SOMA_FIGURES } = process.env;
 assert.ok(SOMA_CORE && SOMA_CLI && SOMA_FIGURES, "run these tests with ctest --preset web");
@@ -86,18 +87,6 @@ function assertSameVerdicts(files, verdicts) {
     const textLine = natives[k].status === "error" ? "" : lines[line++];
     assertSameVerdict(verdicts[k], natives[k], textLine, file);
   });
-}
-
-// A small pseudo-random generator (mulberry32), so that a failing figure can
-// be made again.
-function randomNumbers(seed) {
-  let state = seed >>> 0;
-  return (bound) => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = Math.imul(state ^ (state >>> 15), 1 | state);
-    t ^= t + Math.imul(t ^ (t >>> 7), 61 | t);
-    return ((t ^ (t >>> 14)) >>> 0) % bound;
-  };
 }
 
 // 27 cubes grown face to face from one cube inside a box of the given size;
