@@ -12,6 +12,7 @@ import { clickCell, clickFace, droppedLayer } from "./editor.js";
 import { drawLayerGrid } from "./layer-grid.js";
 import { drawLibrary } from "./library.js";
 import { createScene } from "./scene.js";
+import { bindViewButtons } from "./scene-camera.js";
 import { createSolutionsPanel } from "./solutions.js";
 import {
   boundsOfCells,
@@ -228,6 +229,7 @@ async function openText(text, { solution = null, list = "distinct", source = "te
     return false;
   }
   const state = withChanges(stateOfFigure(answer.cells, answer.marks), { list, solution });
+  scene.frameNext();
   commit(state);
   return true;
 }
@@ -248,7 +250,10 @@ function download(name, blob) {
 }
 
 function bindControls() {
-  ui.newFigure.addEventListener("click", () => commit(emptyState()));
+  ui.newFigure.addEventListener("click", () => {
+    scene.frameNext();
+    commit(emptyState());
+  });
   ui.undo.addEventListener("click", () => {
     history = undone(history);
     refresh();
@@ -368,7 +373,9 @@ async function start() {
       onPoint: (letter) => {
         ui.pointed.textContent = letter ? `Piece ${letter}` : "";
       },
+      hoverTool: (event) => (event.shiftKey ? "remove" : tool()),
     });
+    bindViewButtons(byId("view-buttons"), scene);
     solutions = createSolutionsPanel({
       worker,
       scene,

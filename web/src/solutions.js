@@ -192,6 +192,8 @@ export function createSolutionsPanel({ worker, scene, letters, palette, drawFigu
       exploded: state.exploded,
       placed,
       dropLast: drop,
+      steps: answer.steps,
+      given: Object.keys(figureOf(state).marks),
     });
     shown = { answer };
     ui.text.textContent = answer.text;
