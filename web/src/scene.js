@@ -188,7 +188,7 @@ export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
   // A top face's letter is turned by quarter turns so that it reads upright
   // from where the camera is; the sides' letters are upright already.
   function topRotation(quarter) {
-    return (-quarter * Math.PI) / 2;
+    return (quarter * Math.PI) / 2;
   }
 
   function turnTopLetters() {
