@@ -10,9 +10,10 @@ import * as THREE from "three";
 const keyTurn = Math.PI / 12;
 const keyTilt = Math.PI / 24;
 const keyZoom = 1.15;
-// The camera stays above the floor: the figure is a model on a table, and
-// a view from below would show the letters of the bottom faces upside down.
-export const lowestView = Math.PI / 2 - 0.02;
+// The camera may go under the floor (which hides nothing: it is drawn as
+// lines), to reach a bottom face, as a person lifts a model to look under
+// it.
+export const lowestView = Math.PI - 0.05;
 const highestView = 1e-3;
 
 // Directions as polar angle from straight above and azimuth about the

@@ -11,17 +11,21 @@
 import * as THREE from "three";
 
 // The six faces of a unit cube in three.js axes: the outward normal, the
-// face's shade, and the directions that are right and up on its letter for
-// a viewer facing it (upright on the sides, readable from the front on top;
-// the view turns the top's letters as the camera goes round).
+// material it is drawn with (0 the top, 1 the faces along the rows, 2 those
+// along the cells, 3 the bottom, which has the shade of 2 and a letter of
+// its own to turn), and the directions that are right and up on its letter
+// for a viewer facing it (upright on the sides, readable from the front on
+// top and bottom; the view turns those two letters as the camera goes
+// round).
 export const faces = [
-  { normal: [1, 0, 0], shade: 2, right: [0, 0, -1], up: [0, 1, 0] },
-  { normal: [-1, 0, 0], shade: 2, right: [0, 0, 1], up: [0, 1, 0] },
-  { normal: [0, 1, 0], shade: 0, right: [1, 0, 0], up: [0, 0, -1] },
-  { normal: [0, -1, 0], shade: 2, right: [1, 0, 0], up: [0, 0, 1] },
-  { normal: [0, 0, 1], shade: 1, right: [1, 0, 0], up: [0, 1, 0] },
-  { normal: [0, 0, -1], shade: 1, right: [-1, 0, 0], up: [0, 1, 0] },
+  { normal: [1, 0, 0], group: 2, right: [0, 0, -1], up: [0, 1, 0] },
+  { normal: [-1, 0, 0], group: 2, right: [0, 0, 1], up: [0, 1, 0] },
+  { normal: [0, 1, 0], group: 0, right: [1, 0, 0], up: [0, 0, -1] },
+  { normal: [0, -1, 0], group: 3, right: [1, 0, 0], up: [0, 0, 1] },
+  { normal: [0, 0, 1], group: 1, right: [1, 0, 0], up: [0, 1, 0] },
+  { normal: [0, 0, -1], group: 1, right: [-1, 0, 0], up: [0, 1, 0] },
 ];
+export const groupShades = ["top", "left", "right", "right"];
 
 // A cell (x, y, z) of the figure and a direction in its axes, in three.js
 // axes.
@@ -30,15 +34,15 @@ export function threeOf([x, y, z]) {
 }
 
 // One mesh's geometry for cubes of one paint: each face that no other of
-// these cubes covers, grouped by shade (the materials' order), and for each
+// these cubes covers, grouped by material (the faces' groups), and for each
 // face the cell it belongs to, for picking. A face is two triangles in a
 // row of the index, so a ray's triangle k lies on face k >> 1.
 export function paintGeometry(cubes) {
   const taken = new Set(cubes.map((cube) => `${cube.cell}|${cube.lift || 0}`));
   const positions = [];
   const uvs = [];
-  const byShade = [[], [], []];
-  const cellsByShade = [[], [], []];
+  const byShade = groupShades.map(() => []);
+  const cellsByShade = groupShades.map(() => []);
   for (const cube of cubes) {
     const [x, y, z] = cube.cell;
     const corner = [z, x + (cube.lift || 0), y];
@@ -56,8 +60,8 @@ export function paintGeometry(cubes) {
         positions.push(...point);
         uvs.push(a, b);
       }
-      byShade[face.shade].push(first, first + 1, first + 2, first, first + 2, first + 3);
-      cellsByShade[face.shade].push(cube.cell);
+      byShade[face.group].push(first, first + 1, first + 2, first, first + 2, first + 3);
+      cellsByShade[face.group].push(cube.cell);
     }
   }
   const geometry = new THREE.BufferGeometry();

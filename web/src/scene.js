@@ -30,6 +30,7 @@ import { OrbitControls } from "three/examples/jsm/controls/OrbitControls.js";
 import { createCameraMoves } from "./scene-camera.js";
 import {
   faceMaterial,
+  groupShades,
   makeFloor,
   makeHoverMarks,
   makeOutline,
@@ -40,7 +41,6 @@ import {
 import { installTestEntry } from "./scene-test.js";
 import { boundsOfCells, cubeKey, neutralPaint, paintOf, plainCube } from "./state.js";
 
-const shades = ["top", "left", "right"];
 const explodedGap = 0.9;
 const arriveMilliseconds = 550;
 const clickSlop = 6; // pixels a pointer may move and still click
@@ -90,8 +90,8 @@ export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
     const key = `${paint}|${given}`;
     if (!materials.has(key)) {
       const letter = paint === neutralPaint ? "" : paint;
-      const made = shades.map((shade) => faceMaterial(palette[paint][shade], letter, given));
-      made[0].map.rotation = topRotation(topQuarter);
+      const made = groupShades.map((shade) => faceMaterial(palette[paint][shade], letter, given));
+      turnLetters(made, topQuarter);
       materials.set(key, made);
     }
     return materials.get(key);
@@ -99,7 +99,7 @@ export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
 
   // cubes: [{ cell: [x, y, z], paint, letter, given, lift, visible }];
   // `letter` names the piece a pointer finds there (null for a plain cube).
-  // The cubes of one paint make one mesh, three draws (one per shade)
+  // The cubes of one paint make one mesh, four draws (one per material)
   // instead of six per cube, without the faces where two of its cubes
   // touch: a software renderer draws a turning solution at a steady frame
   // rate that way.
@@ -185,17 +185,19 @@ export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
     render();
   }
 
-  // A top face's letter is turned by quarter turns so that it reads upright
-  // from where the camera is; the sides' letters are upright already.
-  function topRotation(quarter) {
-    return (quarter * Math.PI) / 2;
+  // The letters of the top and bottom faces are turned by quarter turns so
+  // that they read upright from where the camera is; the sides' letters
+  // are upright already.
+  function turnLetters([top, , , bottom], quarter) {
+    top.map.rotation = (quarter * Math.PI) / 2;
+    bottom.map.rotation = (-quarter * Math.PI) / 2;
   }
 
   function turnTopLetters() {
     const quarter = moves.quarter();
     if (quarter === topQuarter) return;
     topQuarter = quarter;
-    for (const [top] of materials.values()) top.map.rotation = topRotation(quarter);
+    for (const made of materials.values()) turnLetters(made, quarter);
   }
 
   function render() {
@@ -306,7 +308,11 @@ export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
     pointer = { clientX: event.clientX, clientY: event.clientY, shiftKey: event.shiftKey };
     refreshHover();
   });
-  canvas.addEventListener("pointerleave", forgetPointer);
+  // A finger leaves the view at the end of every tap; the piece it named
+  // stays named.
+  canvas.addEventListener("pointerleave", (event) => {
+    if (event.pointerType === "mouse") forgetPointer();
+  });
   // Shift turns a click into Remove: the marks follow it at once.
   for (const type of ["keydown", "keyup"]) {
     window.addEventListener(type, (event) => {
@@ -375,8 +381,9 @@ export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
   // The screen position, in the page's CSS pixels, of the centre of the
   // face of cell (x, y, z) whose outward normal is (nx, ny, nz) in the
   // figure's axes, and whether the camera sees that point (nothing drawn in
-  // front of it). A face on the floor (the bottom of an empty cell of the
-  // lowest layer) is where a click puts the first cube.
+  // front of it). The face of an empty cell is seen from inside the cell:
+  // the bottom of an empty cell of the lowest layer lies on the floor, where
+  // a click puts a cube in that cell.
   function faceCentre(cell, normal) {
     const lift = shown.lifts.get(cubeKey(cell)) || 0;
     const local = threeOf(cell).addScalar(0.5).add(threeOf(normal).multiplyScalar(0.5));
@@ -388,7 +395,10 @@ export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
     const x = rect.left + ((projected.x + 1) / 2) * rect.width;
     const y = rect.top + ((1 - projected.y) / 2) * rect.height;
     const towardsCamera = camera.position.clone().sub(point);
-    const facing = threeOf(normal).dot(towardsCamera) > 0;
+    // The face of an empty cell is seen from inside that cell, as the floor
+    // under an empty cell of the lowest layer is seen from above.
+    const outwards = shown.cells.has(cubeKey(cell)) ? 1 : -1;
+    const facing = outwards * threeOf(normal).dot(towardsCamera) > 0;
     const inView = Math.abs(projected.x) < 1 && Math.abs(projected.y) < 1 && projected.z < 1;
     const found = inView ? hit({ clientX: x, clientY: y }) : null;
     const visible = facing && inView && found !== null && Math.abs(found.distance - towardsCamera.length()) < 1e-3;
