@@ -229,8 +229,15 @@ export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
 
   // What lies under the pointer: a cube's face (its cell and three.js
   // normal) or a cell of the floor.
-  function hit({ clientX, clientY }) {
+  // A key's turn moves the camera before the next frame draws it: the
+  // matrices are brought up to date first, for the turn just made.
+  function updateMatrices() {
     scene.updateMatrixWorld();
+    camera.updateMatrixWorld();
+  }
+
+  function hit({ clientX, clientY }) {
+    updateMatrices();
     const ray = rayAt(clientX, clientY);
     const visible = figure.children.filter((mesh) => mesh.visible);
     const [onCube] = ray.intersectObjects(visible, false);
@@ -388,7 +395,7 @@ export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
     const lift = shown.lifts.get(cubeKey(cell)) || 0;
     const local = threeOf(cell).addScalar(0.5).add(threeOf(normal).multiplyScalar(0.5));
     local.y += lift;
-    scene.updateMatrixWorld();
+    updateMatrices();
     const point = figure.localToWorld(local);
     const projected = point.clone().project(camera);
     const rect = canvas.getBoundingClientRect();
