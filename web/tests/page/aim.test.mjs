@@ -67,7 +67,10 @@ function view(page) {
 }
 
 async function expectCount(page, count) {
-  const words = count === 27 ? /solutions?, \d+ distinct/ : new RegExp(`^${count} cubes?: ${27 - count} to add$`);
+  const words =
+    count === 27
+      ? /solutions?, \d+ distinct/
+      : new RegExp(count < 27 ? `^${count} cubes?: ${27 - count} to add$` : `^${count} cubes: ${count - 27} too many$`);
   await verdict(page).filter({ hasText: words }).waitFor();
 }
 
@@ -256,6 +259,67 @@ describe("a shown solution is for looking", () => {
       await context.close();
     });
   }
+});
+
+describe("the camera", () => {
+  const close = (a, b) => Math.hypot(a.x - b.x, a.y - b.y) < 0.01;
+  // A face's centre from the view's top left corner: a button's click may
+  // scroll the page, which moves the view but not what it shows.
+  const onView = (page, cell, normal) =>
+    page.evaluate(([cell, normal]) => {
+      const rect = document.querySelector("canvas").getBoundingClientRect();
+      const at = window.somaTest.faceCentre(cell, normal);
+      return { ...at, x: at.x - rect.left, y: at.y - rect.top, width: rect.width, height: rect.height };
+    }, [cell, normal]);
+
+  test("adding and removing cubes leaves every other face where it was on the screen", async () => {
+    const page = await openPage(browser);
+    await openCube(page);
+    const watched = [[[2, 0, 0], [1, 0, 0]], [[0, 2, 2], [0, 1, 0]], [[1, 2, 0], [0, 0, -1]]];
+    const places = () => Promise.all(watched.map(([cell, normal]) => faceCentre(page, cell, normal)));
+    const before = await places();
+    // A fourth cell in a row (an even width) and a fourth layer.
+    await clickFace(page, [1, 1, 2], [0, 0, 1]);
+    await expectCount(page, 28);
+    await clickFace(page, [2, 2, 2], [1, 0, 0]);
+    await expectCount(page, 29);
+    (await places()).forEach((place, i) => assert.ok(close(place, before[i]), `${watched[i]}: ${JSON.stringify([before[i], place])}`));
+    await page.getByRole("radio", { name: "Remove cube" }).check();
+    await clickFace(page, [1, 1, 3], [0, 0, 1]);
+    await expectCount(page, 28);
+    (await places()).forEach((place, i) => assert.ok(close(place, before[i]), `${watched[i]}: ${JSON.stringify([before[i], place])}`));
+  });
+
+  test("keys turn and tilt the view, Reset view brings back the opening frame", async () => {
+    const page = await openPage(browser);
+    await openCube(page);
+    // A corner's top: the middle of the top lies on the axis the view
+    // turns about.
+    const face = () => onView(page, [2, 0, 0], [1, 0, 0]);
+    const opening = await face();
+    await view(page).press("ArrowLeft");
+    const turned = await face();
+    assert.ok(!close(turned, opening), "turned");
+    await view(page).press("ArrowUp");
+    assert.ok(!close(await face(), turned), "tilted");
+    await page.getByRole("button", { name: "Reset view" }).click();
+    assert.ok(close(await face(), opening), "reset");
+    await view(page).press("ArrowDown");
+    await view(page).press("Home");
+    assert.ok(close(await face(), opening), "reset by Home");
+  });
+
+  test("Top looks straight down on the middle of the top, Front straight at the middle of the front", async () => {
+    const page = await openPage(browser);
+    await openCube(page);
+    await page.getByRole("button", { name: "Top", exact: true }).click();
+    const top = await onView(page, [2, 1, 1], [1, 0, 0]);
+    assert.ok(top.visible && Math.hypot(top.x - top.width / 2, top.y - top.height / 2) < 1, JSON.stringify(top));
+    await page.getByRole("button", { name: "Front", exact: true }).click();
+    const front = await onView(page, [1, 2, 1], [0, 1, 0]);
+    assert.ok(front.visible && Math.abs(front.x - front.width / 2) < 1, JSON.stringify(front));
+    assert.equal((await faceCentre(page, [1, 2, 2], [0, 0, 1])).visible, false, "no right face seen from the front");
+  });
 });
 
 // The mean colour of the 3 x 3 pixels of the page around (x, y).
