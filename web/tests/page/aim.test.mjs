@@ -312,10 +312,10 @@ describe("the camera", () => {
   test("Top looks straight down on the middle of the top, Front straight at the middle of the front", async () => {
     const page = await openPage(browser);
     await openCube(page);
-    await page.getByRole("button", { name: "Top", exact: true }).click();
+    await page.getByRole("button", { name: "Top view" }).click();
     const top = await onView(page, [2, 1, 1], [1, 0, 0]);
     assert.ok(top.visible && Math.hypot(top.x - top.width / 2, top.y - top.height / 2) < 1, JSON.stringify(top));
-    await page.getByRole("button", { name: "Front", exact: true }).click();
+    await page.getByRole("button", { name: "Front view" }).click();
     const front = await onView(page, [1, 2, 1], [0, 1, 0]);
     assert.ok(front.visible && Math.abs(front.x - front.width / 2) < 1, JSON.stringify(front));
     assert.equal((await faceCentre(page, [1, 2, 2], [0, 0, 1])).visible, false, "no right face seen from the front");
