@@ -63,6 +63,13 @@ export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
   controls.touches = { ONE: THREE.TOUCH.ROTATE, TWO: THREE.TOUCH.DOLLY_ROTATE };
   controls.addEventListener("change", requestRender);
   const moves = createCameraMoves(camera, controls);
+  // The view's name says what a click does: edit the figure (the page's
+  // own words), or, on a solution, name a piece.
+  const labels = {
+    figure: canvas.getAttribute("aria-label"),
+    solution:
+      "3D view of the solution: drag or the arrow keys to turn and tilt, wheel, pinch or + and - to zoom, Home to reset, click or tap a piece to name it",
+  };
 
   // The world: the figure's group, its floor and the pointer's marks, moved
   // as one so that the anchor cell is at the origin.
@@ -126,6 +133,7 @@ export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
       bounds: bounds || startBounds,
       height: (bounds ? bounds.max[0] - bounds.min[0] + 1 : 1) + lifted,
     };
+    canvas.setAttribute("aria-label", onSolution ? labels.solution : labels.figure);
     // The exploded view stands taller: it is framed again from where the
     // camera looks, and again when it closes.
     if (anchor === null) frameAnew();
