@@ -12,7 +12,6 @@ import { clickCell, clickFace, droppedLayer } from "./editor.js";
 import { drawLayerGrid } from "./layer-grid.js";
 import { drawLibrary } from "./library.js";
 import { createScene } from "./scene.js";
-import { bindViewButtons } from "./scene-camera.js";
 import { createSolutionsPanel } from "./solutions.js";
 import {
   boundsOfCells,
@@ -229,7 +228,6 @@ async function openText(text, { solution = null, list = "distinct", source = "te
     return false;
   }
   const state = withChanges(stateOfFigure(answer.cells, answer.marks), { list, solution });
-  scene.frameNext();
   commit(state);
   return true;
 }
@@ -250,10 +248,7 @@ function download(name, blob) {
 }
 
 function bindControls() {
-  ui.newFigure.addEventListener("click", () => {
-    scene.frameNext();
-    commit(emptyState());
-  });
+  ui.newFigure.addEventListener("click", () => commit(emptyState()));
   ui.undo.addEventListener("click", () => {
     history = undone(history);
     refresh();
@@ -375,7 +370,6 @@ async function start() {
       },
       hoverTool: (event) => (event.shiftKey ? "remove" : tool()),
     });
-    bindViewButtons(byId("view-buttons"), scene);
     solutions = createSolutionsPanel({
       worker,
       scene,

@@ -109,13 +109,13 @@ export function createCameraMoves(camera, controls) {
   return { turn, tilt, zoom, look, frame, onKey, quarter };
 }
 
-// The buttons beside the view: each button's data-view names a view, or
-// "reset" for the figure's opening frame.
-export function bindViewButtons(container, scene) {
+// The buttons beside the view (in the view's container): each button's
+// data-view names a view, or "reset" for the figure's opening frame.
+export function bindViewButtons(container, { look, reset }) {
   for (const button of container.querySelectorAll("button[data-view]")) {
     button.addEventListener("click", () => {
-      if (button.dataset.view === "reset") scene.resetView();
-      else scene.look(button.dataset.view);
+      if (button.dataset.view === "reset") reset();
+      else look(button.dataset.view);
     });
   }
 }

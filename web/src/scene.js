@@ -27,7 +27,7 @@
 
 import * as THREE from "three";
 import { OrbitControls } from "three/examples/jsm/controls/OrbitControls.js";
-import { createCameraMoves } from "./scene-camera.js";
+import { bindViewButtons, createCameraMoves } from "./scene-camera.js";
 import {
   faceMaterial,
   groupShades,
@@ -124,10 +124,15 @@ export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
       mesh.visible = members[0].visible !== false;
       figure.add(mesh);
     }
+    // Another figure, not an edit: an edit changes one cube at a time,
+    // while opening a figure, New figure, a dropped layer or an undo over
+    // an opening changes many. Such a figure is framed anew.
+    const cells = new Set(cubes.map((cube) => cubeKey(cube.cell)));
+    if (changedCells(shown.cells, cells) > 1) anchor = null;
     shown = {
       cubes,
       lifts: new Map(cubes.map((cube) => [cubeKey(cube.cell), cube.lift || 0])),
-      cells: new Set(cubes.map((cube) => cubeKey(cube.cell))),
+      cells,
       onSolution,
       floorLayer,
       bounds: bounds || startBounds,
@@ -343,6 +348,7 @@ export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
   });
   new ResizeObserver(resize).observe(canvas);
   resize();
+  bindViewButtons(canvas.parentElement, { look: (name) => moves.look(name), reset: resetView });
 
   // The pieces' faces carry their letters as textures, and the first frame
   // that uses them draws the letters, uploads them and compiles their
@@ -472,11 +478,6 @@ export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
         arrive(letter, steps.find((step) => step.letter === letter));
       }
     },
-    // The next figure drawn is another figure, not an edit: it is framed
-    // anew from the opening view.
-    frameNext() {
-      anchor = null;
-    },
     resetView() {
       resetView();
     },
@@ -488,4 +489,12 @@ export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
       return new Promise((resolve) => canvas.toBlob(resolve, "image/png"));
     },
   };
+}
+
+// How many cells are in one set and not the other.
+function changedCells(before, after) {
+  let changed = 0;
+  for (const key of after) if (!before.has(key)) ++changed;
+  for (const key of before) if (!after.has(key)) ++changed;
+  return changed;
 }
