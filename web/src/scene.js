@@ -401,8 +401,8 @@ export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
 
   // The screen position, in the page's CSS pixels, of the centre of the
   // face of cell (x, y, z) whose outward normal is (nx, ny, nz) in the
-  // figure's axes, and whether the camera sees that point (nothing drawn in
-  // front of it). The face of an empty cell is seen from inside the cell:
+  // figure's axes, and whether a person sees that point (nothing drawn in
+  // front of it, no button over it, inside the window). The face of an empty cell is seen from inside the cell:
   // the bottom of an empty cell of the lowest layer lies on the floor, where
   // a click puts a cube in that cell.
   function faceCentre(cell, normal) {
@@ -420,7 +420,10 @@ export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
     // under an empty cell of the lowest layer is seen from above.
     const outwards = shown.cells.has(cubeKey(cell)) ? 1 : -1;
     const facing = outwards * threeOf(normal).dot(towardsCamera) > 0;
-    const inView = Math.abs(projected.x) < 1 && Math.abs(projected.y) < 1 && projected.z < 1;
+    // In the view, and not under anything laid over it (its buttons) or
+    // off the window.
+    const inView =
+      Math.abs(projected.x) < 1 && Math.abs(projected.y) < 1 && projected.z < 1 && document.elementFromPoint(x, y) === canvas;
     const found = inView ? hit({ clientX: x, clientY: y }) : null;
     const visible = facing && inView && found !== null && Math.abs(found.distance - towardsCamera.length()) < 1e-3;
     return { x, y, visible };
