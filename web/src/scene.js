@@ -402,9 +402,10 @@ export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
   // The screen position, in the page's CSS pixels, of the centre of the
   // face of cell (x, y, z) whose outward normal is (nx, ny, nz) in the
   // figure's axes, and whether a person sees that point (nothing drawn in
-  // front of it, no button over it, inside the window). The face of an empty cell is seen from inside the cell:
-  // the bottom of an empty cell of the lowest layer lies on the floor, where
-  // a click puts a cube in that cell.
+  // front of it, no button over it, inside the window). The face of an
+  // empty cell is seen from inside the cell: the bottom of an empty cell of
+  // the lowest layer lies on the floor, where a click puts a cube in that
+  // cell.
   function faceCentre(cell, normal) {
     const lift = shown.lifts.get(cubeKey(cell)) || 0;
     const local = threeOf(cell).addScalar(0.5).add(threeOf(normal).multiplyScalar(0.5));
