@@ -29,10 +29,14 @@ export const views = {
   opening: { phi: (62 * Math.PI) / 180, theta: (26 * Math.PI) / 180 },
 };
 
-// The distance at which a figure of `size` cells fills the view.
+// The distance at which a figure of `size` cells fills the view, with room
+// under it for the buttons laid over the view's bottom edge; the camera
+// looks a little below the figure's middle, so that the figure stands in
+// the upper part of the view.
 function framingDistance(size) {
-  return Math.max(3, size) * 3.2;
+  return Math.max(3, size) * 3.6;
 }
+const framingDrop = 0.1;
 
 export function createCameraMoves(camera, controls) {
   controls.minPolarAngle = highestView;
@@ -79,6 +83,7 @@ export function createCameraMoves(camera, controls) {
     const size = Math.max(max.x - min.x, max.y - min.y, max.z - min.z);
     const { phi, theta } = keepDirection ? new THREE.Spherical().setFromVector3(offset()) : views.opening;
     controls.target.copy(min).add(max).multiplyScalar(0.5);
+    controls.target.y -= framingDrop * Math.max(3, size);
     place(new THREE.Spherical(framingDistance(size), phi, theta));
   }
 
