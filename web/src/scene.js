@@ -47,7 +47,7 @@ const clickSlop = 6; // pixels a pointer may move and still click
 // A new figure's floor: the 3 x 3 cells the layer grid starts with.
 const startBounds = { min: [0, 0, 0], max: [0, 2, 2] };
 
-export function createScene(canvas, { palette, onPick, onPoint, hoverTool }) {
+export function createScene(canvas, { palette, onPick, onPoint, hoverTool = () => "add" }) {
   // No multisampling: in a software renderer it costs a third of every
   // frame, and the cubes' edges are drawn into their faces' textures, where
   // filtering smooths them.
