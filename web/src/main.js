@@ -579,6 +579,7 @@ async function start() {
       onPoint: (letter) => {
         ui.pointed.textContent = letter ? `Piece ${letter}` : "";
       },
+      hoverTool: (event) => (event.shiftKey ? "remove" : tool()),
     });
     layerGrid = createLayerGrid(ui.layerGrid, {
       onCell: (cell, event) =>

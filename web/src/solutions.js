@@ -229,6 +229,8 @@ export function createSolutionsPanel({ worker, scene, letters, palette, drawFigu
       exploded: state.exploded,
       placed,
       dropLast: drop,
+      steps: answer.steps,
+      given: Object.keys(figureOf(state).marks),
     });
     shown = { answer, key: answerKey(state) };
     ui.text.textContent = answer.text;
