@@ -579,7 +579,8 @@ async function start() {
       onPoint: (letter) => {
         ui.pointed.textContent = letter ? `Piece ${letter}` : "";
       },
-      hoverTool: (event) => (event.shiftKey ? "remove" : tool()),
+      // Solving by hand, a click marks or takes out the cube under the pointer, as Place does.
+      hoverTool: (event) => (history.present.play ? "place" : event.shiftKey ? "remove" : tool()),
     });
     layerGrid = createLayerGrid(ui.layerGrid, {
       onCell: (cell, event) =>
