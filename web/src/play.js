@@ -8,7 +8,16 @@
 // left to finish or why there is none, the congratulations, a piece still being chosen, the
 // hint. The page only keeps which piece of the tray is chosen.
 
-import { cubeKey, cubeList, figureOf, plainCube, withChanges, withCube, withCubes } from "./state.js";
+import { cubeKey, cubeList, figureOf, plainCube, withChanges, withCubes as withNewCubes } from "./state.js";
+
+// Putting pieces in or out changes the marks, not the figure: it keeps its name.
+function withCubes(state, cubes) {
+  return withChanges(withNewCubes(state, cubes), { name: state.name });
+}
+
+function withCube(state, cell, mark) {
+  return withCubes(state, { ...state.cubes, [cubeKey(cell)]: mark });
+}
 
 // The state with every cube of `letter` made plain again.
 export function withoutPiece(state, letter) {

@@ -93,7 +93,7 @@ function solutionsOf(name) {
 }
 
 describe("solving by hand", () => {
-  test("the dog solved piece by piece: after each piece the words are soma count's of the dog with those pieces placed", async () => {
+  test("the dog solved piece by piece: after each piece the words are soma count's of the dog with those pieces placed, and it is still the dog", async () => {
     const cells = figureCells("dog");
     const solutions = solutionsOf("dog");
     const page = await openPage(browser);
@@ -110,6 +110,7 @@ describe("solving by hand", () => {
       const tray = page.getByRole("button", { name: `Piece ${letter}, in place` });
       assert.equal(await tray.count(), 1, `${letter} in place in the tray`);
     }
+    await page.getByRole("heading", { name: "Figure: dog" }).waitFor();
     assert.equal(page.errors.length, 0, page.errors.join("\n"));
   });
 
