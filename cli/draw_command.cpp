@@ -352,7 +352,7 @@ void addDrawCommand(CLI::App& soma, CommandIo& io) {
       "in every picture and can be told apart with any common colour blindness.\n"
       "\n"
       "--steps draws how to build solution K on a table: one picture per piece added,\n"
-      "each piece resting on the table or on a piece already placed, the lower ones\n"
+      "each put in by a straight move past the pieces already placed, the lower ones\n"
       "first. --all writes one HTML page (open it in any browser; it needs no network\n"
       "and no script) with the figure, its count and a picture of every solution, or\n"
       "of the first N with --max N. --distinct does the same for the distinct\n"
