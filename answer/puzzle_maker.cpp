@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "parallel/ordered_work.h"
 
 namespace soma {
 namespace {
@@ -208,9 +211,7 @@ Candidate candidateOf(const SomaMatrix& matrix, std::uint64_t solution, const So
 class PinningSearch {
  public:
   PinningSearch(const SomaMatrix& matrix, std::size_t pieces)
-      : matrix_(matrix), bestSize_(pieces), firstSets_(pieces + 1, 0) {
-    firstSets_[0] = 1;  // the empty set, which every solution holds
-  }
+      : matrix_(matrix), bestSize_(pieces), firstSets_(pieces + 1, 0) {}
 
   // The masks of `rows` by size, up to the best size so far, stopping at the first size that
   // pins the solution.
@@ -243,11 +244,42 @@ class PinningSearch {
     puzzle.solutions = solutions;
     puzzle.solution = best_.solution;
     puzzle.given = best_.rows;
+    std::stable_sort(puzzle.given.begin(), puzzle.given.end(),
+                     [this](std::uint32_t a, std::uint32_t b) {
+                       return matrix_.placements()[a].piece < matrix_.placements()[b].piece;
+                     });
     puzzle.cubesGiven = best_.cubes;
     puzzle.smallerSets.assign(firstSets_.begin(),
                               firstSets_.begin() + static_cast<std::ptrdiff_t>(bestSize_));
+    if (!puzzle.smallerSets.empty()) {
+      puzzle.smallerSets[0] = 1;  // the empty set, which every solution holds
+    }
     puzzle.tiedSets = tied_;
     return puzzle;
+  }
+
+  // Takes in what another search found over other solutions of the same list: the sets of
+  // fewer pieces add up, and the better answer wins (the order is total, so the whole is the
+  // same however the solutions were shared out).
+  void merge(PinningSearch& other) {
+    for (std::size_t size = 0; size < firstSets_.size(); ++size) {
+      firstSets_[size] += other.firstSets_[size];
+    }
+    if (other.tied_ == 0) {
+      return;
+    }
+    if (tied_ == 0 || other.bestSize_ < bestSize_) {
+      bestSize_ = other.bestSize_;
+      best_ = std::move(other.best_);
+      tied_ = other.tied_;
+      return;
+    }
+    if (other.bestSize_ == bestSize_) {
+      tied_ += other.tied_;
+      if (other.best_.before(best_)) {
+        best_ = std::move(other.best_);
+      }
+    }
   }
 
  private:
@@ -273,7 +305,8 @@ class PinningSearch {
 
 }  // namespace
 
-Puzzle findPuzzle(const SomaMatrix& matrix, std::span<const SolutionRows> solutions) {
+Puzzle findPuzzle(const SomaMatrix& matrix, std::span<const SolutionRows> solutions,
+                  unsigned jobs) {
   if (solutions.size() <= 1) {
     Puzzle puzzle;
     puzzle.solutions = solutions.size();
@@ -289,12 +322,26 @@ Puzzle findPuzzle(const SomaMatrix& matrix, std::span<const SolutionRows> soluti
                                 std::to_string(kMostPuzzlePieces));
   }
   const PlacementIndex index(matrix.placements().size(), solutions);
-  SharingScan sharing(index, solutions.size(), pieces);
+  // Runs of solutions, a few per thread so that a slow run holds no thread idle; each has its
+  // own scan (a mask per solution) and search, merged in order.
+  const std::size_t runs = std::min<std::size_t>(solutions.size(), std::size_t{jobs} * 4);
+  std::vector<std::unique_ptr<PinningSearch>> found(runs);
   PinningSearch search(matrix, pieces);
-  for (std::size_t s = 0; s < solutions.size(); ++s) {
-    const auto solution = static_cast<std::uint32_t>(s);
-    search.examine(s, solutions[s], sharing.of(solution, solutions[s]));
-  }
+  runInOrder(
+      runs, jobs,
+      [&](std::size_t run) {
+        SharingScan sharing(index, solutions.size(), pieces);
+        found[run] = std::make_unique<PinningSearch>(matrix, pieces);
+        const std::size_t end = solutions.size() * (run + 1) / runs;
+        for (std::size_t s = solutions.size() * run / runs; s < end; ++s) {
+          found[run]->examine(s, solutions[s],
+                              sharing.of(static_cast<std::uint32_t>(s), solutions[s]));
+        }
+      },
+      [&](std::size_t run) {
+        search.merge(*found[run]);
+        found[run].reset();
+      });
   return search.result(solutions.size());
 }
 
@@ -319,7 +366,7 @@ PuzzleAnswer makePuzzle(FigureAnswer& figure, unsigned jobs, std::uint64_t mostS
     answer.puzzle.solutions = figure.solutionCount;
     return answer;
   }
-  answer.puzzle = findPuzzle(*figure.matrix, figure.solutions);
+  answer.puzzle = findPuzzle(*figure.matrix, figure.solutions, jobs);
   return answer;
 }
 

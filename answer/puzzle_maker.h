@@ -25,9 +25,9 @@
 // the first solution that holds it), every one of them held by two solutions or more.
 //
 // Memory: the solutions themselves, an index of 4 bytes per placement of each solution and a
-// mask of 8 bytes per solution: about 100 bytes a solution of seven pieces. The figure path keeps
-// at most kMostPuzzleSolutions solutions for it (makePuzzle); a figure with more is refused
-// before any is kept. A solution of more than 64 pieces has no mask and is refused too.
+// mask of 8 bytes per solution and thread: about 100 bytes a solution of seven pieces. The figure
+// path keeps at most kMostPuzzleSolutions solutions for it (makePuzzle); a figure with more is
+// refused before any is kept. A solution of more than 64 pieces has no mask and is refused too.
 #pragma once
 
 #include <cstdint>
@@ -49,8 +49,8 @@ struct Puzzle {
   std::uint64_t solutions = 0;  // of the figure, as it was given
   // The solution the given pieces pin, by its place in the list (from 0); 0 when none is needed.
   std::uint64_t solution = 0;
-  // The rows of the matrix to place beforehand, in the solution's order; empty when the figure
-  // has one solution already (or none).
+  // The rows of the matrix to place beforehand, in piece order (copies of a piece in the
+  // matrix's order); empty when the figure has one solution already (or none).
   std::vector<std::uint32_t> given;
   std::uint32_t cubesGiven = 0;
   // smallerSets[j]: the distinct sets of j placements drawn from the solutions, for every size j
@@ -61,8 +61,10 @@ struct Puzzle {
 };
 
 // The puzzle of a figure whose every solution is in `solutions` (no two alike), as rows of
-// `matrix`. Throws std::invalid_argument for a solution of more than kMostPuzzlePieces pieces.
-Puzzle findPuzzle(const SomaMatrix& matrix, std::span<const SolutionRows> solutions);
+// `matrix`, the solutions shared out among `jobs` threads (the answer is the same for any
+// number). Throws std::invalid_argument for a solution of more than kMostPuzzlePieces pieces.
+Puzzle findPuzzle(const SomaMatrix& matrix, std::span<const SolutionRows> solutions,
+                  unsigned jobs = 1);
 
 // Why the figure path made no puzzle.
 enum class PuzzleRefusal {
@@ -76,8 +78,8 @@ struct PuzzleAnswer {
 };
 
 // Keeps every solution of an admitted figure (on `jobs` threads for a set other than one full
-// set) and finds its puzzle; a refused figure, or one without solutions, has none to give (its
-// solutions 0). `figure` keeps the count, as answerFigure leaves it.
+// set) and finds its puzzle on `jobs` threads; a refused figure, or one without solutions, has none
+// to give (its solutions 0). `figure` keeps the count, as answerFigure leaves it.
 PuzzleAnswer makePuzzle(FigureAnswer& figure, unsigned jobs = 1,
                         std::uint64_t mostSolutions = kMostPuzzleSolutions);
 

@@ -118,7 +118,7 @@ void addPuzzleCommand(CLI::App& soma, CommandIo& io) {
   addPieceSetOptions(*puzzle, options->set);
   puzzle
       ->add_option("-j,--jobs", options->jobs,
-                   "Threads searching a set's solutions (default: every core)")
+                   "Threads keeping and looking through the solutions (default: every core)")
       ->type_name("N")
       ->transform(wholeNumber(1, 1024));
   puzzle->footer(

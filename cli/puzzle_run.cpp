@@ -103,7 +103,8 @@ std::string puzzlePicture(const PuzzleRun& run, const PieceSet& pieces) {
     comment += piecesText(puzzle.given.size()) + " given (" + lettersOf(run) + "), " +
                std::to_string(puzzle.cubesGiven) + " cubes; one solution of " +
                std::to_string(puzzle.solutions) + "\n; every set of fewer pieces (" +
-               std::to_string(smaller) + " sets) leaves two solutions or more\n";
+               std::to_string(smaller) + (smaller == 1 ? " set" : " sets") +
+               ") leaves two solutions or more\n";
   }
   return comment + writePicture(run.figure.matrix->structure(), run.marks, cubeLimitOf(pieces),
                                 run.lowerCase);

@@ -190,6 +190,22 @@ TEST(PuzzleMaker, NeedsNoPieceForOneSolutionAndHasNoneForNoSolution) {
   }
 }
 
+TEST(PuzzleMaker, GivesTheSameAnswerOnAnyNumberOfThreads) {
+  for (const char* name : {"cube", "tower"}) {
+    FigureAnswer figure = admitFigure(
+        std::string(name) == "cube" ? samples::fullCube() : samples::libraryFigure(name), {});
+    answerFigure(figure, {.mode = AnswerMode::Keep});
+    const Puzzle alone = findPuzzle(*figure.matrix, figure.solutions, 1);
+    for (const unsigned jobs : {2u, 3u, 8u}) {
+      const Puzzle shared = findPuzzle(*figure.matrix, figure.solutions, jobs);
+      EXPECT_EQ(shared.solution, alone.solution) << name << jobs;
+      EXPECT_EQ(shared.given, alone.given) << name << jobs;
+      EXPECT_EQ(shared.smallerSets, alone.smallerSets) << name << jobs;
+      EXPECT_EQ(shared.tiedSets, alone.tiedSets) << name << jobs;
+    }
+  }
+}
+
 TEST(PuzzleMaker, RefusesMoreSolutionsThanItsBoundBeforeKeepingAny) {
   FigureAnswer cube = admitFigure(samples::fullCube(), {});
   const PuzzleAnswer made = makePuzzle(cube, 1, 11519);

@@ -110,6 +110,24 @@ TEST(PuzzleCommand, ExitStatusesAsTheOtherCommands) {
   EXPECT_EQ(runProgram({"puzzle"}).status, 2);
 }
 
+TEST(PuzzleCommand, TwoCopiesOfOnePieceAreGivenInUpperAndLowerCase) {
+  const std::vector<std::string> set = {"--pieces", "AABBLLPTZ"};
+  const ProgramResult made = runProgram({"puzzle", set[0], set[1], "figures/sets/box-2x3x6.txt"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.out.rfind("; a puzzle of figures/sets/box-2x3x6.txt: 2 pieces given (A, A), 8 "
+                           "cubes; one solution of 81504\n",
+                           0),
+            0u)
+      << made.out;
+  const std::string picture = made.out.substr(made.out.find("Couche 1 :\n"));
+  EXPECT_NE(picture.find('A'), std::string::npos) << "the first A in upper case";
+  EXPECT_NE(picture.find('a'), std::string::npos) << "the second A in lower case";
+  const ScratchDirectory scratch;
+  scratch.write("puzzle.txt", made.out);
+  EXPECT_EQ(runProgram({"count", set[0], set[1], "puzzle.txt"}, {}, scratch.path()).out,
+            "puzzle.txt: 1 solution\n");
+}
+
 TEST(PuzzleCommand, WritesThePictureToOutAndReadsACode) {
   const ScratchDirectory scratch;
   const ProgramResult written =
