@@ -27,15 +27,6 @@ struct PuzzleOptions {
   unsigned jobs = defaultJobs();
 };
 
-nlohmann::json cellsJson(const Structure& box, const std::vector<std::uint32_t>& cells) {
-  nlohmann::json list = nlohmann::json::array();
-  for (const std::uint32_t cell : cells) {
-    const auto [x, y, z] = box.cellCoordinates(static_cast<std::int32_t>(cell));
-    list.push_back({x, y, z});
-  }
-  return list;
-}
-
 // The given pieces, in the order of the solution's rows, each its letter and its cells in the
 // figure's box, as `soma solve --json` gives a solution's.
 nlohmann::json givenJson(const PuzzleRun& run) {
