@@ -67,14 +67,15 @@ void runPuzzleCommand(const PuzzleOptions& options, CommandIo& io) {
         "a puzzle's picture marks at most two copies of a piece (upper and lower case): give "
         "--pieces with no letter more than twice");
   }
-  std::string whyNone;
-  const std::optional<PuzzleRun> run = runPuzzle(options.file, pieces, options.jobs, io, &whyNone);
+  PuzzleFault fault;
+  const std::optional<PuzzleRun> run = runPuzzle(options.file, pieces, options.jobs, io, &fault);
   if (!run) {
-    if (options.json && !whyNone.empty()) {
+    if (options.json) {
       writeJsonLine(io.out, {{"file", nameJson(options.file)},
-                             {"solutions", 0},
+                             {"solutions", fault.solutions ? nlohmann::json(*fault.solutions)
+                                                           : nlohmann::json(nullptr)},
                              {"pieces", nullptr},
-                             {"error", whyNone}});
+                             {"error", fault.what}});
     }
     return;
   }
@@ -132,7 +133,8 @@ void addPuzzleCommand(CLI::App& soma, CommandIo& io) {
       "in 'soma solve --json'), smaller_sets (every set of fewer pieces drawn from the\n"
       "solutions, each shown to leave two solutions or more), smaller_sets_by_size\n"
       "(of 0, 1, ... pieces), tied_sets (the smallest sets the choice was made among)\n"
-      "and picture. A figure without puzzle has pieces null and error.\n"
+      "and picture. A file without puzzle has pieces null and error, with solutions\n"
+      "null when it gave no figure.\n"
       "\n"
       "Exit status: 0 when the puzzle was made; 1 when FILE could not be read, is not\n"
       "a figure, has no solution or too many, or OUT cannot be written; 2 for a usage\n"

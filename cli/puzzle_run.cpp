@@ -62,14 +62,19 @@ std::string piecesText(std::size_t count) {
 }  // namespace
 
 std::optional<PuzzleRun> runPuzzle(const std::string& name, const PieceSet& pieces, unsigned jobs,
-                                   CommandIo& io, std::string* whyNone) {
-  std::optional<ReadFigure> read = reportedReading(io, name, readFigureOrCode(name, pieces));
-  if (!read) {
+                                   CommandIo& io, PuzzleFault* fault) {
+  FigureReading reading = readFigureOrCode(name, pieces);
+  if (const auto* problem = std::get_if<FigureProblem>(&reading)) {
+    writeLine(io.err, diagnosticOf(*problem, name));
+    io.raise(kBadInput);
+    if (fault != nullptr) {
+      *fault = {problem->what, std::nullopt};
+    }
     return std::nullopt;
   }
   PuzzleRun run;
   run.name = name;
-  run.figure = admitRead(std::move(*read), pieces);
+  run.figure = admitRead(std::get<ReadFigure>(std::move(reading)), pieces);
   const PuzzleAnswer answer = makePuzzle(run.figure, jobs);
   std::string why;
   if (answer.refusal == PuzzleRefusal::TooMany) {
@@ -82,8 +87,8 @@ std::optional<PuzzleRun> runPuzzle(const std::string& name, const PieceSet& piec
   if (!why.empty()) {
     writeLine(io.err, shownName(name) + ": " + why);
     io.raise(kBadInput);
-    if (whyNone != nullptr) {
-      *whyNone = why;
+    if (fault != nullptr) {
+      *fault = {why, answer.puzzle.solutions};
     }
     return std::nullopt;
   }

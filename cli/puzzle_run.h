@@ -7,6 +7,7 @@
 // no puzzle can be made of it"), one with more solutions than the maker keeps.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -30,10 +31,16 @@ struct PuzzleRun {
   FigureMarks lowerCase;
 };
 
-// The puzzle of `name`, or nothing after its diagnostic: why no puzzle could be made, when the
-// figure was read (`whyNone` is then set to the words said, without the name).
+// Why a file made no puzzle: the words of its diagnostic without the name, and the figure's
+// solutions when it was read (0, or more than the maker keeps).
+struct PuzzleFault {
+  std::string what;
+  std::optional<std::uint64_t> solutions;
+};
+
+// The puzzle of `name`, or nothing after its diagnostic (and the fault in `fault` when given).
 std::optional<PuzzleRun> runPuzzle(const std::string& name, const PieceSet& pieces, unsigned jobs,
-                                   CommandIo& io, std::string* whyNone = nullptr);
+                                   CommandIo& io, PuzzleFault* fault = nullptr);
 
 // The puzzle as a picture file, which `soma count` reads back as one solution: a comment that
 // says what was given and why no fewer pieces do, then the figure with the placed pieces' letters.

@@ -104,6 +104,13 @@ TEST(PuzzleCommand, ExitStatusesAsTheOtherCommands) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err.rfind("no-such-figure.txt: cannot open", 0), 0u) << missing.err;
+  const ProgramResult json = runProgram({"puzzle", "--json", "no-such-figure.txt"});
+  EXPECT_EQ(json.status, 1);
+  EXPECT_EQ(json.err, missing.err);
+  const nlohmann::json unread = nlohmann::json::parse(json.out);
+  EXPECT_EQ(unread["solutions"], nullptr);
+  EXPECT_EQ(unread["pieces"], nullptr);
+  EXPECT_EQ(unread["error"].get<std::string>().rfind("cannot open", 0), 0u);
   const ProgramResult three = runProgram({"puzzle", "--pieces", "AAAVVV", "figures/cube.txt"});
   EXPECT_EQ(three.status, 2);
   EXPECT_EQ(three.out, "");
