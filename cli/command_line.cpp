@@ -17,6 +17,7 @@
 #include "cli/count_command.h"
 #include "cli/draw_command.h"
 #include "cli/identify_command.h"
+#include "cli/puzzle_command.h"
 #include "cli/solve_command.h"
 #include "cli/version.h"
 #include "structure/figure_error.h"
@@ -87,6 +88,7 @@ void addCommands(CLI::App& soma, CommandIo& io) {
   addConvertCommand(soma, io);
   addDrawCommand(soma, io);
   addIdentifyCommand(soma, io);
+  addPuzzleCommand(soma, io);
   // The user's word for them is "command", as in `soma COMMAND --help`.
   for (CLI::App* command : soma.get_subcommands({})) {
     command->group("Commands");

@@ -20,6 +20,7 @@
 #include "cli/number_option.h"
 #include "cli/output_file.h"
 #include "cli/piece_set_option.h"
+#include "cli/puzzle_card_drawing.h"
 #include "cli/search_threads.h"
 #include "parallel/ordered_work.h"
 #include "render/html_gallery.h"
@@ -36,6 +37,7 @@ struct DrawOptions {
   bool steps = false;
   bool all = false;
   bool distinct = false;
+  bool puzzle = false;  // --puzzle: the card of FILE's puzzle (cli/puzzle_card_drawing.h)
   std::uint32_t maxPictures = kAllSolutions;
   bool maxGiven = false;
   // --shapes: the picture of the seven pieces. `--pieces` without letters, its first
@@ -212,6 +214,12 @@ std::optional<std::string> drawGallery(const DrawOptions& options, CommandIo& io
 }
 
 std::optional<std::string> drawn(const DrawOptions& options, CommandIo& io) {
+  if (options.puzzle) {
+    if (options.shapes) {
+      throw CLI::ValidationError("--puzzle draws the card of FILE's puzzle, not the pieces");
+    }
+    return drawPuzzleCard(options.file, options.set.pieces(), options.jobs, io);
+  }
   if (options.shapes) {
     PictureOptions picture;
     picture.title = "The seven SOMA pieces";
@@ -278,6 +286,11 @@ void addOptions(CLI::App& draw, DrawOptions& options) {
                 "An HTML page with a picture of every distinct solution")
       ->excludes(solution)
       ->excludes(all);
+  draw.add_flag("--puzzle", options.puzzle,
+                "The card of FILE's puzzle (see 'soma puzzle'), to print on one page")
+      ->excludes(solution)
+      ->excludes(all)
+      ->excludes("--distinct");
   draw.add_option_function<std::uint32_t>(
           "--max",
           [&options](const std::uint32_t& most) {
@@ -367,6 +380,10 @@ void addDrawCommand(CLI::App& soma, CommandIo& io) {
       "of a piece share its colour; --memory SIZE bounds the count of such a set by\n"
       "frontiers, as for 'soma count'.\n"
       "\n"
+      "--puzzle makes FILE a puzzle, as 'soma puzzle' does, and draws its card to print\n"
+      "on one A4 page: the figure's name (or its code), 'one solution', the figure with\n"
+      "the pieces given in their colours and the rest grey, and what is to be done.\n"
+      "\n"
       "OUT is written whole or not at all; OUT '-' is standard output, the default\n"
       "when it is a file or a pipe (onto a terminal, only with -o -).\n"
       "\n"
@@ -380,6 +397,7 @@ void addDrawCommand(CLI::App& soma, CommandIo& io) {
       "  soma draw --steps --solution 1 -o camel-steps.svg figures/camel.txt\n"
       "  soma draw --all -o lighthouse.html figures/lighthouse.txt\n"
       "  soma draw --distinct --max 20 -o cube.html figures/cube.txt\n"
+      "  soma draw --puzzle -o cube-card.svg figures/cube.txt\n"
       "  soma draw --shapes -o pieces.svg");
   draw->callback([options, &io] { runDraw(*options, io); });
 }

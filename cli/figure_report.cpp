@@ -90,6 +90,15 @@ nlohmann::json figureJson(const FigureRun& run) {
   return object;
 }
 
+nlohmann::json cellsJson(const Structure& box, const std::vector<std::uint32_t>& cells) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const std::uint32_t cell : cells) {
+    const auto [x, y, z] = box.cellCoordinates(static_cast<std::int32_t>(cell));
+    list.push_back({x, y, z});
+  }
+  return list;
+}
+
 void writeLine(std::ostream& out, std::string_view line) {
   out << line << '\n' << std::flush;
 }

@@ -22,12 +22,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "cli/command_io.h"
 #include "cli/figure_run.h"
 #include "render/verdict_text.h"
+#include "structure/structure.h"
 
 namespace soma::cli {
 
@@ -37,6 +39,9 @@ std::string countLine(const FigureRun& run);
 // file and the fields of the answer (render/answer_record.h); for an error, error (and line,
 // column when known) with null parity, placements and solutions.
 nlohmann::json figureJson(const FigureRun& run);
+
+// Cells of the figure's box as [[x, y, z], ...], the axes every command's JSON gives a piece in.
+nlohmann::json cellsJson(const Structure& box, const std::vector<std::uint32_t>& cells);
 
 void writeLine(std::ostream& out, std::string_view line);
 void writeJsonLine(std::ostream& out, const nlohmann::json& object);

@@ -1,7 +1,5 @@
 #include "cli/identify_command.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -13,13 +11,13 @@
 
 #include "answer/figure_catalogue.h"
 #include "answer/figure_identity.h"
+#include "cli/catalogue_file.h"
 #include "cli/figure_input.h"
 #include "cli/figure_report.h"
 #include "cli/file_name.h"
 #include "cli/piece_set_option.h"
 #include "render/identity_text.h"
 #include "structure/figure_error.h"
-#include "structure/open_file.h"
 
 namespace soma::cli {
 namespace {
@@ -31,33 +29,6 @@ struct IdentifyOptions {
   std::string catalogue;  // empty: the installed one
   PieceSetChoice pieces;
 };
-
-// The catalogue installed with the program: share/soma/ beside the bin/ that holds it, as
-// cmake --install lays them out and as the build tree copies it.
-std::filesystem::path installedCatalogue() {
-  std::error_code unknown;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
-  if (unknown) {
-    return {};
-  }
-  return (program.parent_path().parent_path() / "share" / "soma" / "catalogue.txt")
-      .lexically_normal();
-}
-
-// The whole file; throws FileAccessError with the system's reason.
-std::string wholeFile(const std::string& name) {
-  const FileHandle file = openFigureFile(name);
-  std::string text;
-  char block[1 << 14];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) {
-    text.append(block, got);
-  }
-  if (std::ferror(file.get()) != 0) {
-    throw FileAccessError(FileAccessError::Step::Read, errno);
-  }
-  return text;
-}
 
 struct LoadedCatalogue {
   FigureCatalogue catalogue;

@@ -40,15 +40,6 @@ struct SolveOptions {
   MemoryChoice memory;
 };
 
-nlohmann::json cellsJson(const Structure& box, const std::vector<std::uint32_t>& cells) {
-  nlohmann::json list = nlohmann::json::array();
-  for (const std::uint32_t cell : cells) {
-    const auto [x, y, z] = box.cellCoordinates(static_cast<std::int32_t>(cell));
-    list.push_back({x, y, z});
-  }
-  return list;
-}
-
 // A solution as JSON: its number and each piece's cells as [x, y, z] in the figure's box. One
 // full set maps each letter to its cells, as always; any other set maps each letter to the
 // list of its copies, each copy its own list of cells, by lowest cell (the order in which the

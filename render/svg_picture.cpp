@@ -147,21 +147,6 @@ void drawExploded(std::span<const PaintedCube> cubes, const BoxSize& box, std::i
   }
 }
 
-// The figure as it stands, and beside it (when `exploded`) its layers lifted
-// apart, with the lattice origin of the whole at originX, originY.
-void drawFigureViews(std::span<const PaintedCube> cubes, const BoxSize& box, bool exploded,
-                     std::int32_t originX, std::int32_t originY, SvgCanvas& canvas) {
-  drawCubes(cubes, box, originX, originY, canvas);
-  // A figure of one layer hides no cube: it has nothing to lift apart.
-  if (!exploded || box.dimX == 1) {
-    drawRulers(box, originX, originY, canvas);
-  } else {
-    const std::int32_t explodedX = originX + isoStepX * box.dimZ + viewGap + layerCaptionWidth +
-                                   layerCaptionGap + isoStepX * box.dimY;
-    drawExploded(cubes, box, explodedX, originY, canvas);
-  }
-}
-
 std::string pictureOf(const Structure& figure, std::span<const PaintedCube> cubes,
                       const std::vector<LegendEntry>& legend, const PictureOptions& options) {
   const BoxSize box = boxOf(figure);
@@ -176,6 +161,19 @@ std::string pictureOf(const Structure& figure, std::span<const PaintedCube> cube
 }
 
 }  // namespace
+
+void drawFigureViews(std::span<const PaintedCube> cubes, const BoxSize& box, bool exploded,
+                     std::int32_t originX, std::int32_t originY, SvgCanvas& canvas) {
+  drawCubes(cubes, box, originX, originY, canvas);
+  // A figure of one layer hides no cube: it has nothing to lift apart.
+  if (!exploded || box.dimX == 1) {
+    drawRulers(box, originX, originY, canvas);
+  } else {
+    const std::int32_t explodedX = originX + isoStepX * box.dimZ + viewGap + layerCaptionWidth +
+                                   layerCaptionGap + isoStepX * box.dimY;
+    drawExploded(cubes, box, explodedX, originY, canvas);
+  }
+}
 
 BoxSize boxOf(const Structure& figure) {
   return {figure.dimX(), figure.dimY(), figure.dimZ()};

@@ -53,6 +53,12 @@ std::vector<PaintedCube> paintCubes(const Structure& figure, const PieceCopies& 
 
 BoxSize boxOf(const Structure& figure);
 
+// The figure as it stands, and beside it (when `exploded`, and the figure has more than one
+// layer) its layers lifted apart, with the lattice origin of the whole at originX, originY: the
+// body of every picture of a figure, for a page that frames it otherwise (the puzzle's card).
+void drawFigureViews(std::span<const PaintedCube> cubes, const BoxSize& box, bool exploded,
+                     std::int32_t originX, std::int32_t originY, SvgCanvas& canvas);
+
 // A row of small shapes, each followed by its caption, from (left, top): a
 // piece's own shape in its colour for a piece letter (once in each of its
 // first `tones` tones), one cube for the neutral paint.
