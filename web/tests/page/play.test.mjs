@@ -140,6 +140,25 @@ describe("solving by hand", () => {
     assert.equal(await page.getByRole("button", { name: `Piece ${wrong.letter}, to place` }).count(), 1);
   });
 
+  test("pieces put in, taken out and hinted leave the open figure's name in the heading and the link", async () => {
+    const solution = solutionsOf("dog")[0];
+    const page = await openPage(browser);
+    await startSolving(page, "dog");
+    const named = async (when) => {
+      assert.equal(await page.getByRole("heading", { level: 2, name: /^Figure:/ }).textContent(), "Figure: dog", when);
+      await page.waitForFunction(() => /&name=dog\b/.test(window.location.hash), null, { timeout: 3000 });
+    };
+    await putIn(page, "T", solution.T);
+    await expectWords(page, /^still possible/);
+    await named("after a piece put in");
+    await gridCell(page, solution.T[0]).click();
+    await page.getByRole("button", { name: "Piece T, to place" }).waitFor();
+    await named("after a piece taken out");
+    await page.getByRole("button", { name: "Hint" }).click();
+    await page.locator("#play-note").filter({ hasText: /^hint: the [A-Z] goes here$/ }).waitFor();
+    await named("after a hint");
+  });
+
   test("a half-solved figure's link opens it half solved, in play mode", async () => {
     const cells = figureCells("dog");
     const solution = solutionsOf("dog")[10];
