@@ -131,11 +131,7 @@ function refresh() {
   if (key !== known.figureKey) {
     // Notes under Share and keep, and about a solution, were about the
     // figure before.
-    if (known.figureKey !== null) {
-      ui.shareNote.textContent = "";
-      ui.keepNote.textContent = "";
-      solutions.forgetNotes();
-    }
+    if (known.figureKey !== null) forgetNotes();
     known = { figureKey: key, verdict: null, picture: null, finished: false, pictureError: null };
     if (!state.play) askVerdict(state, key);
     askPicture(state, key);
@@ -148,6 +144,12 @@ function refresh() {
   writeAddress(state);
   solutions.show(state, known.verdict);
   play.show(state, known.verdict);
+}
+
+function forgetNotes() {
+  ui.shareNote.textContent = "";
+  ui.keepNote.textContent = "";
+  solutions.forgetNotes();
 }
 
 // The layer grid edits the figure, not a solution: it folds away while a
@@ -247,9 +249,12 @@ async function openText(
     onError(answer.diagnostic ?? answer.error);
     return false;
   }
-  // A figure opened: what was said about another one goes.
+  // A figure opened: what was said about another one goes, and so does
+  // what was said about this one before it was opened again (a link's
+  // solution beyond the list named it by the link's name).
   ui.readError.hidden = true;
   ui.linkProblem.hidden = true;
+  forgetNotes();
   const state = withChanges(stateOfFigure(answer.cells, answer.marks), { list, solution, name, play });
   commit(state);
   return true;
