@@ -41,6 +41,23 @@ async function pressAndExpectFocus(page, expected) {
 
 const stepButtons = ["Play the building steps", "Pause", "Step back", "Next step"];
 
+describe("focus after a button goes away", () => {
+  test("a layer dropped by its Drop button leaves the focus in the layer grid", async () => {
+    const page = await openPage(browser);
+    await ready(page);
+    await page.getByRole("button", { name: /^dog\b/ }).click();
+    await verdict(page).filter({ hasText: "71 solutions, 71 distinct" }).waitFor();
+    const grid = page.getByRole("grid", { name: "Layers", exact: true });
+    for (const [layer, cubesLeft] of [["Drop layer 4", "22 cubes"], ["Drop layer 1", "18 cubes"]]) {
+      await grid.getByRole("button", { name: layer, exact: true }).focus();
+      await page.keyboard.press("Enter");
+      await verdict(page).filter({ hasText: cubesLeft }).waitFor();
+      const focused = await page.evaluate(() => `${document.activeElement.tagName} ${document.activeElement.getAttribute("aria-label")}`);
+      assert.equal(focused, "BUTTON Layer 1, row 1, cell 1", `after ${layer}`);
+    }
+  });
+});
+
 describe("focus after a button disables itself", () => {
   test("each button that disables itself hands the focus to the next sensible one", async () => {
     const page = await openPage(browser);
