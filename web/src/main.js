@@ -391,10 +391,13 @@ function bindFocusHandoff() {
     [back, [show, ui.newFigure]],
     [previous, [show, back]],
     [next, [show, back]],
-    [play, [pause, step]],
-    [pause, [play, stepBack]],
-    [step, [stepBack, play]],
-    [stepBack, [step, play]],
+    // The step buttons all go when the solution does (undo, or a link
+    // opened from the address): then to Show solutions, or to the view of
+    // the figure while a new figure's verdict is still to come.
+    [play, [pause, step, show, ui.canvas]],
+    [pause, [play, stepBack, show, ui.canvas]],
+    [step, [stepBack, play, show, ui.canvas]],
+    [stepBack, [step, play, show, ui.canvas]],
     [ui.undo, [ui.redo, ui.newFigure]],
     [ui.redo, [ui.undo, ui.newFigure]],
   ]);

@@ -102,6 +102,42 @@ describe("focus after a button disables itself", () => {
   });
 });
 
+describe("focus when the solution goes", () => {
+  test("a focused step button, its solution gone, hands the focus to the 3D view for a link pasted in the address, to Show solutions for the solution edited away", async () => {
+    const page = await openPage(browser);
+    await ready(page);
+    await page.getByRole("button", { name: /^camel\b/ }).click();
+    await verdict(page).filter({ hasText: "1 solution, 1 distinct" }).waitFor();
+    const camel = new URL(page.url()).hash;
+    await page.getByRole("button", { name: /^dog\b/ }).click();
+    await verdict(page).filter({ hasText: "71 solutions, 71 distinct" }).waitFor();
+    await page.getByRole("button", { name: "Show solutions" }).click();
+    await page.getByText("Distinct solution 1 of 71 (solution 1)").waitFor();
+    const settled = () => page.waitForFunction(() => document.activeElement !== document.body, null, { timeout: 3000 }).catch(() => {});
+    for (const name of ["Next step", "Play the building steps"]) {
+      await page.getByRole("button", { name, exact: true }).focus();
+      if (name === "Play the building steps") await pressAndExpectFocus(page, "Pause");
+      await page.evaluate((hash) => {
+        window.location.hash = hash;
+      }, camel);
+      await verdict(page).filter({ hasText: "1 solution, 1 distinct" }).waitFor();
+      await settled();
+      assert.match(await focusedName(page), /^3D view of the figure/, `from ${name}`);
+      // Back to the dog's address, its solution shown.
+      await page.evaluate(() => window.history.back());
+      await page.getByText("Distinct solution 1 of 71 (solution 1)").waitFor();
+    }
+    // The same figure without its solution: Show solutions is there at once.
+    await page.getByRole("button", { name: "Next step" }).focus();
+    await page.evaluate(() => {
+      window.location.hash = window.location.hash.replace(/&solution=1\b/, "");
+    });
+    await page.getByText("71 distinct solutions to see").waitFor();
+    await settled();
+    assert.equal(await focusedName(page), "Show solutions");
+  });
+});
+
 describe("the building steps' buttons", () => {
   test("Play is enabled only with a solution to play, and not while it plays", async () => {
     const page = await openPage(browser);
