@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { cliText, figuresDir, launch, openPage, ready, verdict } from "./page.mjs";
+import { cliText, cliVerdict, figuresDir, launch, openPage, ready, verdict } from "./page.mjs";
 
 let browser;
 const scratch = mkdtempSync(path.join(tmpdir(), "soma-play-page-"));
@@ -111,6 +111,19 @@ describe("solving by hand", () => {
       assert.equal(await tray.count(), 1, `${letter} in place in the tray`);
     }
     assert.equal(page.errors.length, 0, page.errors.join("\n"));
+  });
+
+  test("before any piece is put in, a figure without solution says why in the words of soma count", async () => {
+    for (const name of ["bridge", "exploded-cube"]) {
+      const { words } = cliVerdict(readFileSync(path.join(figuresDir, `${name}.txt`), "utf8"));
+      const [, reason] = words.match(/^0 solutions, 0 distinct \((.*)\)$/);
+      const expected = `no way to finish: this figure has no solution (${reason})`;
+      const page = await openPage(browser);
+      await startSolving(page, name);
+      await verdict(page).filter({ hasText: /^no way/ }).waitFor();
+      assert.equal(await verdict(page).textContent(), expected, name);
+      await page.context().close();
+    }
   });
 
   test("a piece that leaves no way is said so, and clicking it takes it out", async () => {
