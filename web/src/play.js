@@ -154,6 +154,13 @@ export function createPlayPanel({ worker, change, current }) {
     asked = key;
     const reply = await worker.ask("play", figureOf(state));
     if (!reply) return;
+    // A figure the C++ cannot take as one to solve (a link that asks for play mode on a figure
+    // short of its cubes): back to editing it, as Solve it yourself would not have started.
+    if (reply.error !== undefined && current().play && keyOf(current()) === key) {
+      asked = null;
+      change(withChanges(current(), { play: false }), false);
+      return;
+    }
     const before = placed();
     answer = { ...reply, key };
     // A piece just completed hands the tray on to the next one to place.

@@ -172,6 +172,18 @@ describe("solving by hand", () => {
     await named("after a hint");
   });
 
+  test("a link asking for play mode on a figure short of its cubes opens it to be edited", async () => {
+    const page = await openPage(browser, { hash: `#unfinished=${encodeURIComponent("Layer 1\n##\n")}&play` });
+    await ready(page);
+    await verdict(page).filter({ hasText: /^2 cubes: 25 to add$/ }).waitFor();
+    const toggle = page.getByRole("button", { name: "Solve it yourself" });
+    assert.equal(await toggle.getAttribute("aria-pressed"), "false");
+    assert.equal(await toggle.isDisabled(), true);
+    assert.equal(await page.getByRole("radio", { name: "Add cube" }).isVisible(), true);
+    assert.equal(await page.getByRole("group", { name: "Pieces to put in" }).isVisible(), false);
+    await page.waitForFunction(() => !/&play\b/.test(window.location.hash), null, { timeout: 3000 });
+  });
+
   test("a half-solved figure's link opens it half solved, in play mode", async () => {
     const cells = figureCells("dog");
     const solution = solutionsOf("dog")[10];
