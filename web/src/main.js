@@ -436,6 +436,9 @@ async function keepPresent() {
     ui.keepNote.textContent = picture.error ?? "This figure cannot be kept.";
     return;
   }
+  // A name kept before is kept again with this figure: say so when that
+  // figure was another one, which is then gone.
+  const replacing = keptFigures(sharedStorage).some((entry) => entry.name === name && entry.text !== picture.text);
   const kept = keepFigure(sharedStorage, { name, text: picture.text, unfinished: cubeCount(history.present) !== 27 });
   if (!kept) {
     ui.keepNote.textContent = `My figures holds ${mostKept} figures at most (or the browser keeps none): forget one first.`;
@@ -443,7 +446,7 @@ async function keepPresent() {
   }
   commit(withChanges(history.present, { name }), false);
   drawMyFigures();
-  ui.keepNote.textContent = `Kept as ${name}.`;
+  ui.keepNote.textContent = replacing ? `Kept as ${name}, in place of the other figure of that name.` : `Kept as ${name}.`;
 }
 
 function drawMyFigures() {
