@@ -50,13 +50,17 @@ std::string stuckReason(const PlayPosition& position) {
   }
 }
 
+std::string noSolutionText(const FigureAnswer& answer) {
+  return "no way to finish: this figure has no solution (" + zeroReasonText(verdictOf(answer)) +
+         ")";
+}
+
 }  // namespace
 
 std::string playText(const PlayPosition& position) {
   const FigureAnswer& answer = position.answer;
   if (answer.status == FigureStatus::Refused) {
-    return "no way to finish: this figure has no solution (" + zeroReasonText(verdictOf(answer)) +
-           ")";
+    return noSolutionText(answer);
   }
   if (position.solved()) {
     return "solved: congratulations, every piece is in place";
@@ -65,6 +69,10 @@ std::string playText(const PlayPosition& position) {
   if (ways > 0) {
     return "still possible: " + std::to_string(ways) + (ways == 1 ? " way" : " ways") +
            " to finish";
+  }
+  // With nothing put in yet, no way is the figure's own: said as its verdict says why.
+  if (position.placed.empty()) {
+    return noSolutionText(answer);
   }
   const std::string reason = stuckReason(position);
   return reason.empty() ? "no way to finish from here" : "no way to finish from here: " + reason;

@@ -10,6 +10,9 @@
 //   no way to finish from here
 //   solved: congratulations, every piece is in place
 //   no way to finish: this figure has no solution (refused: parity 9, not -5, -3, -1, 1, 3 or 5)
+//   no way to finish: this figure has no solution (no arrangement of the pieces fills it)
+//
+// A figure without solution says so in its verdict's words before any piece is put in.
 //
 // A reason is given only when one shows at a glance (soma/obstacle.h): the pieces left, in the
 // cubes left, with no room for one of them, a cube none of them can cover... Otherwise only the

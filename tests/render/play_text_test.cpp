@@ -56,6 +56,10 @@ TEST(PlayText, SaysHowManyWaysAreLeftOrWhyThereIsNone) {
       {library("pegboard"),
        "no way to finish: this figure has no solution (refused: parity 9, not -5, -3, -1, 1, 3 "
        "or 5)"},
+      {library("bridge"),
+       "no way to finish: this figure has no solution (no arrangement of the pieces fills it)"},
+      {library("exploded-cube"),
+       "no way to finish: this figure has no solution (piece A fits nowhere)"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(playText(positionOf(c.figure)), c.words);

@@ -165,7 +165,10 @@ export function createLayerGrid(container, { onCell, onDrop, palette }) {
   });
 
   function render() {
-    const hadFocus = container.contains(document.activeElement) && document.activeElement.matches("button.cell");
+    // A Drop button pressed goes with its layer, as every button of the
+    // grid is made anew: the focus then stays in the grid, on the cell Tab
+    // comes back to, rather than falling to the top of the page.
+    const hadFocus = container.contains(document.activeElement) && document.activeElement.matches("button");
     const layers = range(shown.layers);
     const rows = range(shown.rows);
     const cells = range(shown.cells);

@@ -131,11 +131,7 @@ function refresh() {
   if (key !== known.figureKey) {
     // Notes under Share and keep, and about a solution, were about the
     // figure before.
-    if (known.figureKey !== null) {
-      ui.shareNote.textContent = "";
-      ui.keepNote.textContent = "";
-      solutions.forgetNotes();
-    }
+    if (known.figureKey !== null) forgetNotes();
     known = { figureKey: key, verdict: null, picture: null, finished: false, pictureError: null };
     if (!state.play) askVerdict(state, key);
     askPicture(state, key);
@@ -148,6 +144,12 @@ function refresh() {
   writeAddress(state);
   solutions.show(state, known.verdict);
   play.show(state, known.verdict);
+}
+
+function forgetNotes() {
+  ui.shareNote.textContent = "";
+  ui.keepNote.textContent = "";
+  solutions.forgetNotes();
 }
 
 // The layer grid edits the figure, not a solution: it folds away while a
@@ -247,9 +249,12 @@ async function openText(
     onError(answer.diagnostic ?? answer.error);
     return false;
   }
-  // A figure opened: what was said about another one goes.
+  // A figure opened: what was said about another one goes, and so does
+  // what was said about this one before it was opened again (a link's
+  // solution beyond the list named it by the link's name).
   ui.readError.hidden = true;
   ui.linkProblem.hidden = true;
+  forgetNotes();
   const state = withChanges(stateOfFigure(answer.cells, answer.marks), { list, solution, name, play });
   commit(state);
   return true;
@@ -386,10 +391,13 @@ function bindFocusHandoff() {
     [back, [show, ui.newFigure]],
     [previous, [show, back]],
     [next, [show, back]],
-    [play, [pause, step]],
-    [pause, [play, stepBack]],
-    [step, [stepBack, play]],
-    [stepBack, [step, play]],
+    // The step buttons all go when the solution does (undo, or a link
+    // opened from the address): then to Show solutions, or to the view of
+    // the figure while a new figure's verdict is still to come.
+    [play, [pause, step, show, ui.canvas]],
+    [pause, [play, stepBack, show, ui.canvas]],
+    [step, [stepBack, play, show, ui.canvas]],
+    [stepBack, [step, play, show, ui.canvas]],
     [ui.undo, [ui.redo, ui.newFigure]],
     [ui.redo, [ui.undo, ui.newFigure]],
   ]);
@@ -428,6 +436,9 @@ async function keepPresent() {
     ui.keepNote.textContent = picture.error ?? "This figure cannot be kept.";
     return;
   }
+  // A name kept before is kept again with this figure: say so when that
+  // figure was another one, which is then gone.
+  const replacing = keptFigures(sharedStorage).some((entry) => entry.name === name && entry.text !== picture.text);
   const kept = keepFigure(sharedStorage, { name, text: picture.text, unfinished: cubeCount(history.present) !== 27 });
   if (!kept) {
     ui.keepNote.textContent = `My figures holds ${mostKept} figures at most (or the browser keeps none): forget one first.`;
@@ -435,7 +446,7 @@ async function keepPresent() {
   }
   commit(withChanges(history.present, { name }), false);
   drawMyFigures();
-  ui.keepNote.textContent = `Kept as ${name}.`;
+  ui.keepNote.textContent = replacing ? `Kept as ${name}, in place of the other figure of that name.` : `Kept as ${name}.`;
 }
 
 function drawMyFigures() {

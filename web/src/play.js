@@ -8,22 +8,19 @@
 // left to finish or why there is none, the congratulations, a piece still being chosen, the
 // hint. The page only keeps which piece of the tray is chosen.
 
-import { cubeKey, cubeList, figureOf, plainCube, withChanges, withCubes as withNewCubes } from "./state.js";
+import { cubeKey, cubeList, figureOf, plainCube, withChanges, withCubes } from "./state.js";
 
-// Putting pieces in or out changes the marks, not the figure: it keeps its name.
-function withCubes(state, cubes) {
-  return withChanges(withNewCubes(state, cubes), { name: state.name });
-}
-
-function withCube(state, cell, mark) {
-  return withCubes(state, { ...state.cubes, [cubeKey(cell)]: mark });
+// A piece put in or taken out leaves the figure the one its name names: only an edit of the
+// cubes makes it "your figure".
+function withPieces(state, cubes) {
+  return withChanges(withCubes(state, cubes), { name: state.name });
 }
 
 // The state with every cube of `letter` made plain again.
 export function withoutPiece(state, letter) {
   const cubes = {};
   for (const [key, mark] of Object.entries(state.cubes)) cubes[key] = mark === letter ? plainCube : mark;
-  return withCubes(state, cubes);
+  return withPieces(state, cubes);
 }
 
 // A click on the cube `cell` while `letter` is chosen in the tray; `placed` holds the letters
@@ -34,12 +31,12 @@ export function playClick(state, cell, { letter, placed }) {
   const mark = state.cubes[cubeKey(cell)];
   if (mark === undefined) return state;
   if (mark !== plainCube) {
-    if (mark === letter && !placed.includes(mark)) return withCube(state, cell, plainCube);
+    if (mark === letter && !placed.includes(mark)) return withPieces(state, { ...state.cubes, [cubeKey(cell)]: plainCube });
     return withoutPiece(state, mark);
   }
   if (!letter) return state;
   const start = placed.includes(letter) ? withoutPiece(state, letter) : state;
-  return withCube(start, cell, letter);
+  return withPieces(start, { ...start.cubes, [cubeKey(cell)]: letter });
 }
 
 // The state with the hinted piece put in at `cells` (any cube of its letter elsewhere made
@@ -49,7 +46,7 @@ export function hinted(state, hint) {
     const start = withoutPiece(state, hint.piece);
     const cubes = { ...start.cubes };
     for (const cell of hint.cells) cubes[cubeKey(cell)] = hint.piece;
-    return withCubes(start, cubes);
+    return withPieces(start, cubes);
   }
   if (hint.hint === "takeBack") return [...hint.pieces].reduce(withoutPiece, state);
   return state;
@@ -157,6 +154,13 @@ export function createPlayPanel({ worker, change, current }) {
     asked = key;
     const reply = await worker.ask("play", figureOf(state));
     if (!reply) return;
+    // A figure the C++ cannot take as one to solve (a link that asks for play mode on a figure
+    // short of its cubes): back to editing it, as Solve it yourself would not have started.
+    if (reply.error !== undefined && current().play && keyOf(current()) === key) {
+      asked = null;
+      change(withChanges(current(), { play: false }), false);
+      return;
+    }
     const before = placed();
     answer = { ...reply, key };
     // A piece just completed hands the tray on to the next one to place.

@@ -173,6 +173,26 @@ describe("storage", () => {
     await context.close();
   });
 
+  test("another figure kept under a name already kept is said to replace it, and the name is listed once", async () => {
+    const page = await openPage(browser);
+    await ready(page);
+    const keep = async (figure, words) => {
+      await page.getByRole("button", { name: new RegExp(`^${figure}\\b`) }).click();
+      await figureHeading(page).filter({ hasText: `Figure: ${figure}` }).waitFor();
+      await page.getByLabel("Name").fill("mine");
+      await page.getByRole("button", { name: "Keep this figure" }).click();
+      await page.getByText(words, { exact: true }).waitFor();
+    };
+    await keep("dog", "Kept as mine.");
+    await keep("dog", "Kept as mine.");
+    await keep("cube", "Kept as mine, in place of the other figure of that name.");
+    const kept = page.getByRole("list", { name: "My figures" });
+    assert.deepEqual(await kept.getByRole("button", { name: /^Open / }).allTextContents(), ["mine"]);
+    await page.getByRole("button", { name: /^dog\b/ }).click();
+    await kept.getByRole("button", { name: "Open mine" }).click();
+    await verdict(page).filter({ hasText: "11520 solutions, 240 distinct" }).waitFor();
+  });
+
   test("a figure kept by name in My figures is there after the browser restarts", async () => {
     const profile = mkdtempSync(path.join(tmpdir(), "soma-profile-"));
     const start = () =>

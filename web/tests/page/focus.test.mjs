@@ -41,6 +41,23 @@ async function pressAndExpectFocus(page, expected) {
 
 const stepButtons = ["Play the building steps", "Pause", "Step back", "Next step"];
 
+describe("focus after a button goes away", () => {
+  test("a layer dropped by its Drop button leaves the focus in the layer grid", async () => {
+    const page = await openPage(browser);
+    await ready(page);
+    await page.getByRole("button", { name: /^dog\b/ }).click();
+    await verdict(page).filter({ hasText: "71 solutions, 71 distinct" }).waitFor();
+    const grid = page.getByRole("grid", { name: "Layers", exact: true });
+    for (const [layer, cubesLeft] of [["Drop layer 4", "22 cubes"], ["Drop layer 1", "18 cubes"]]) {
+      await grid.getByRole("button", { name: layer, exact: true }).focus();
+      await page.keyboard.press("Enter");
+      await verdict(page).filter({ hasText: cubesLeft }).waitFor();
+      const focused = await page.evaluate(() => `${document.activeElement.tagName} ${document.activeElement.getAttribute("aria-label")}`);
+      assert.equal(focused, "BUTTON Layer 1, row 1, cell 1", `after ${layer}`);
+    }
+  });
+});
+
 describe("focus after a button disables itself", () => {
   test("each button that disables itself hands the focus to the next sensible one", async () => {
     const page = await openPage(browser);
@@ -82,6 +99,42 @@ describe("focus after a button disables itself", () => {
     await pressAndExpectFocus(page, "Undo");
     await verdict(page).filter({ hasText: "1 solution, 1 distinct" }).waitFor();
     assert.deepEqual(page.errors, []);
+  });
+});
+
+describe("focus when the solution goes", () => {
+  test("a focused step button, its solution gone, hands the focus to the 3D view for a link pasted in the address, to Show solutions for the solution edited away", async () => {
+    const page = await openPage(browser);
+    await ready(page);
+    await page.getByRole("button", { name: /^camel\b/ }).click();
+    await verdict(page).filter({ hasText: "1 solution, 1 distinct" }).waitFor();
+    const camel = new URL(page.url()).hash;
+    await page.getByRole("button", { name: /^dog\b/ }).click();
+    await verdict(page).filter({ hasText: "71 solutions, 71 distinct" }).waitFor();
+    await page.getByRole("button", { name: "Show solutions" }).click();
+    await page.getByText("Distinct solution 1 of 71 (solution 1)").waitFor();
+    const settled = () => page.waitForFunction(() => document.activeElement !== document.body, null, { timeout: 3000 }).catch(() => {});
+    for (const name of ["Next step", "Play the building steps"]) {
+      await page.getByRole("button", { name, exact: true }).focus();
+      if (name === "Play the building steps") await pressAndExpectFocus(page, "Pause");
+      await page.evaluate((hash) => {
+        window.location.hash = hash;
+      }, camel);
+      await verdict(page).filter({ hasText: "1 solution, 1 distinct" }).waitFor();
+      await settled();
+      assert.match(await focusedName(page), /^3D view of the figure/, `from ${name}`);
+      // Back to the dog's address, its solution shown.
+      await page.evaluate(() => window.history.back());
+      await page.getByText("Distinct solution 1 of 71 (solution 1)").waitFor();
+    }
+    // The same figure without its solution: Show solutions is there at once.
+    await page.getByRole("button", { name: "Next step" }).focus();
+    await page.evaluate(() => {
+      window.location.hash = window.location.hash.replace(/&solution=1\b/, "");
+    });
+    await page.getByText("71 distinct solutions to see").waitFor();
+    await settled();
+    assert.equal(await focusedName(page), "Show solutions");
   });
 });
 

@@ -118,6 +118,28 @@ describe("hints", () => {
     await context.close();
   });
 
+  test("solving by hand, the tray's hint speaks of taps on a phone and of clicks under a mouse", async () => {
+    const trayHint = (page) => page.locator(".play-box").getByText(/^Choose a piece/).filter({ visible: true });
+    for (const [device, press, words, other] of [
+      [{ viewport: phone, hasTouch: true, isMobile: true }, "tap", /tap the cubes/, /click/],
+      [{ viewport: { width: 1280, height: 900 } }, "click", /click the cubes/, /tap/],
+    ]) {
+      const context = await browser.newContext(device);
+      const page = await context.newPage();
+      await page.goto(pageUrl);
+      await ready(page);
+      await page.getByRole("button", { name: /^cube\b/ })[press]();
+      await verdict(page).filter({ hasText: "11520 solutions" }).waitFor();
+      await page.getByRole("button", { name: "Solve it yourself" })[press]();
+      await page.getByRole("group", { name: "Pieces to put in" }).waitFor();
+      assert.equal(await trayHint(page).count(), 1);
+      const text = await trayHint(page).textContent();
+      assert.match(text, words);
+      assert.doesNotMatch(text, other);
+      await context.close();
+    }
+  });
+
   test("a phone starts with the touch hint", async () => {
     const context = await browser.newContext({ viewport: phone, hasTouch: true, isMobile: true });
     const page = await context.newPage();

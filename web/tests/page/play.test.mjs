@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { cliText, figuresDir, launch, openPage, ready, verdict } from "./page.mjs";
+import { cliText, cliVerdict, figuresDir, launch, openPage, ready, verdict } from "./page.mjs";
 
 let browser;
 const scratch = mkdtempSync(path.join(tmpdir(), "soma-play-page-"));
@@ -114,6 +114,19 @@ describe("solving by hand", () => {
     assert.equal(page.errors.length, 0, page.errors.join("\n"));
   });
 
+  test("before any piece is put in, a figure without solution says why in the words of soma count", async () => {
+    for (const name of ["bridge", "exploded-cube"]) {
+      const { words } = cliVerdict(readFileSync(path.join(figuresDir, `${name}.txt`), "utf8"));
+      const [, reason] = words.match(/^0 solutions, 0 distinct \((.*)\)$/);
+      const expected = `no way to finish: this figure has no solution (${reason})`;
+      const page = await openPage(browser);
+      await startSolving(page, name);
+      await verdict(page).filter({ hasText: /^no way/ }).waitFor();
+      assert.equal(await verdict(page).textContent(), expected, name);
+      await page.context().close();
+    }
+  });
+
   test("a piece that leaves no way is said so, and clicking it takes it out", async () => {
     const cells = figureCells("dog");
     const solutions = solutionsOf("dog");
@@ -139,6 +152,37 @@ describe("solving by hand", () => {
     await gridCell(page, wrong.cubes[1]).click();
     await expectWords(page, wordsFor(ways, 2));
     assert.equal(await page.getByRole("button", { name: `Piece ${wrong.letter}, to place` }).count(), 1);
+  });
+
+  test("pieces put in, taken out and hinted leave the open figure's name in the heading and the link", async () => {
+    const solution = solutionsOf("dog")[0];
+    const page = await openPage(browser);
+    await startSolving(page, "dog");
+    const named = async (when) => {
+      assert.equal(await page.getByRole("heading", { level: 2, name: /^Figure:/ }).textContent(), "Figure: dog", when);
+      await page.waitForFunction(() => /&name=dog\b/.test(window.location.hash), null, { timeout: 3000 });
+    };
+    await putIn(page, "T", solution.T);
+    await expectWords(page, /^still possible/);
+    await named("after a piece put in");
+    await gridCell(page, solution.T[0]).click();
+    await page.getByRole("button", { name: "Piece T, to place" }).waitFor();
+    await named("after a piece taken out");
+    await page.getByRole("button", { name: "Hint" }).click();
+    await page.locator("#play-note").filter({ hasText: /^hint: the [A-Z] goes here$/ }).waitFor();
+    await named("after a hint");
+  });
+
+  test("a link asking for play mode on a figure short of its cubes opens it to be edited", async () => {
+    const page = await openPage(browser, { hash: `#unfinished=${encodeURIComponent("Layer 1\n##\n")}&play` });
+    await ready(page);
+    await verdict(page).filter({ hasText: /^2 cubes: 25 to add$/ }).waitFor();
+    const toggle = page.getByRole("button", { name: "Solve it yourself" });
+    assert.equal(await toggle.getAttribute("aria-pressed"), "false");
+    assert.equal(await toggle.isDisabled(), true);
+    assert.equal(await page.getByRole("radio", { name: "Add cube" }).isVisible(), true);
+    assert.equal(await page.getByRole("group", { name: "Pieces to put in" }).isVisible(), false);
+    await page.waitForFunction(() => !/&play\b/.test(window.location.hash), null, { timeout: 3000 });
   });
 
   test("a half-solved figure's link opens it half solved, in play mode", async () => {

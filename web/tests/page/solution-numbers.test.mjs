@@ -85,6 +85,23 @@ describe("the numbers of a solution", () => {
     await page.context().close();
   });
 
+  test("the note on a link's solution 999 leaves when its figure is opened again from the library", async () => {
+    const page = await openPage(browser);
+    await ready(page);
+    await page.getByRole("button", { name: /^dog\b/ }).click();
+    await verdict(page).filter({ hasText: "71 solutions, 71 distinct" }).waitFor();
+    const hash = new URL(page.url()).hash.replace(/&name=dog\b/, "&name=my%20dog");
+    const fresh = await openPage(browser, { hash: `${hash}&solution=999` });
+    await ready(fresh);
+    const note = fresh.getByText("The link asks for distinct solution 999, but my dog has 71 distinct solutions: choose one below.");
+    await note.waitFor();
+    await fresh.getByRole("button", { name: /^dog\b/ }).click();
+    await fresh.getByRole("heading", { level: 2, name: "Figure: dog" }).waitFor();
+    await note.waitFor({ state: "hidden" });
+    await fresh.context().close();
+    await page.context().close();
+  });
+
   test("the open figure's name is shown, your figure once it is edited, and again after undo", async () => {
     const page = await openPage(browser);
     await ready(page);
