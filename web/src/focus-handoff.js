@@ -9,7 +9,8 @@
 
 const shown = (element) => !element.disabled && element.getClientRects().length > 0;
 
-// successors: [[control, [next, next...]], ...]
+// successors: [[control, [next, next...]], ...]; the list may be a function
+// that gives it, for a successor that depends on the screen.
 export function handFocusOn(successors) {
   let focusedLast = null;
   document.addEventListener("focusin", (event) => {
@@ -21,7 +22,8 @@ export function handFocusOn(successors) {
       if (!target.disabled || focusedLast !== target) continue;
       const active = document.activeElement;
       if (active !== target && active !== document.body && active !== null) continue;
-      const next = nextOf.get(target).find(shown);
+      const successors = nextOf.get(target);
+      const next = (typeof successors === "function" ? successors() : successors).find(shown);
       if (next) next.focus();
     }
   });

@@ -388,7 +388,9 @@ function bindFocusHandoff() {
   ].map(byId);
   handFocusOn([
     [show, [next, back]],
-    [back, [show, ui.newFigure]],
+    // On a narrow screen the figure's view is far above Show solutions: back
+    // to the figure is back to its view, which the page scrolls to.
+    [back, () => (narrowScreen() ? [ui.canvas, show, ui.newFigure] : [show, ui.newFigure])],
     [previous, [show, back]],
     [next, [show, back]],
     // The step buttons all go when the solution does (undo, or a link
@@ -486,13 +488,29 @@ function drawMyFigures() {
   ui.myFigures.hidden = kept.length === 0;
 }
 
+function narrowScreen() {
+  return window.matchMedia("(max-width: 60rem)").matches;
+}
+
 // On a narrow screen the solution's controls are below the view: Show
-// solutions brings the view to the top of the screen, with them under it.
+// solutions brings the view to the top of the screen, with them under it,
+// and Back to the figure brings it back with the figure's tools above it.
 function bringViewIntoView() {
-  if (!window.matchMedia("(max-width: 60rem)").matches) return;
+  if (!narrowScreen()) return;
   // Rounded down: the scroll offset is whole pixels, and scrolling to a
   // fraction past the view's top would cut off its first row.
   window.scrollTo({ top: Math.floor(window.scrollY + ui.canvas.getBoundingClientRect().top) });
+}
+
+function bringToolsIntoView() {
+  if (!narrowScreen()) return;
+  // After the focus has moved to the view: the whole view in sight, and as
+  // much of the figure's heading and tools above it as the screen holds.
+  requestAnimationFrame(() => {
+    const heading = window.scrollY + byId("build-title").getBoundingClientRect().top;
+    const viewBottom = window.scrollY + ui.canvas.getBoundingClientRect().bottom;
+    window.scrollTo({ top: Math.floor(Math.max(heading, viewBottom - window.innerHeight)) });
+  });
 }
 
 // On a narrow screen the library is below the figure: bring the figure
@@ -612,6 +630,7 @@ async function start() {
       change: (next) => commit(next, false),
       current: () => history.present,
       onShown: bringViewIntoView,
+      onBack: bringToolsIntoView,
     });
     play = createPlayPanel({ worker, change: commit, current: () => history.present });
     worker.ask("pieces").then((answer) => play.setPieces(answer.pieces));

@@ -14,7 +14,17 @@ const stepMilliseconds = 1100;
 
 // onShown() when Show solutions is pressed (the page brings the view into
 // sight on a small screen).
-export function createSolutionsPanel({ worker, scene, letters, palette, drawFigure, change, current, onShown = () => {} }) {
+export function createSolutionsPanel({
+  worker,
+  scene,
+  letters,
+  palette,
+  drawFigure,
+  change,
+  current,
+  onShown = () => {},
+  onBack = () => {},
+}) {
   const byId = (id) => document.getElementById(id);
   const ui = {
     list: byId("solution-list"),
@@ -123,7 +133,10 @@ export function createSolutionsPanel({ worker, scene, letters, palette, drawFigu
     choose(current().solution ?? 1);
     onShown();
   });
-  ui.back.addEventListener("click", () => choose(null));
+  ui.back.addEventListener("click", () => {
+    choose(null);
+    onBack();
+  });
   ui.previous.addEventListener("click", () => move(-1));
   ui.next.addEventListener("click", () => move(1));
   ui.exploded.addEventListener("change", () => change(withChanges(current(), { exploded: ui.exploded.checked })));

@@ -40,6 +40,21 @@ describe("a phone's screen", () => {
     assert.equal(await page.evaluate(() => window.scrollY), scrolled);
     assert.ok(inViewport(await view.boundingBox(), phone));
   });
+
+  test("at 375 px, Back to the figure brings back the figure's 3D view, on screen and focused", async () => {
+    const page = await openPage(browser, { viewport: phone });
+    await ready(page);
+    await page.getByRole("button", { name: /^dog\b/ }).click();
+    await verdict(page).filter({ hasText: "71 solutions, 71 distinct" }).waitFor();
+    await page.getByRole("button", { name: "Show solutions" }).click();
+    await page.getByText("Distinct solution 1 of 71 (solution 1)").waitFor();
+    await page.getByRole("button", { name: "Back to the figure" }).click();
+    await page.getByText("71 distinct solutions to see").waitFor();
+    const view = page.getByRole("img", { name: /3D view/ });
+    await page.waitForFunction(() => document.activeElement && document.activeElement.id === "scene");
+    await page.waitForTimeout(100);
+    assert.ok(inViewport(await view.boundingBox(), phone), JSON.stringify(await view.boundingBox()));
+  });
 });
 
 // Every target a finger or the mouse presses, as its box: a radio button
