@@ -625,6 +625,9 @@ val writeAnswer(const val& request) {
     val answer = val::object();
     answer.set("text", writePicture(page.figure, page.marks,
                                     isUnfinished(request) ? anyFileCubes : CubeLimit{}));
+    // Whether a figure file holds it as it is: the page's link says
+    // #figure= for such a figure, #unfinished= for any other.
+    answer.set("finished", PieceSet().hasCubes(page.figure.filledCount()));
     return answer;
   });
 }

@@ -86,7 +86,7 @@ let palette;
 let layerGrid;
 // What the worker last said about the present figure, keyed by the figure:
 // its verdict, and its picture text (the link's) with whether it has its
-// 27 cubes (a figure file's) or not.
+// pieces' cubes (a figure file's) or not.
 let known = { figureKey: null, verdict: null, picture: null, finished: false, pictureError: null };
 
 function problem(text) {
@@ -201,14 +201,14 @@ function showVerdict(answer, key) {
 }
 
 // The picture text of every figure with a cube, finished or not: a figure
-// without its 27 cubes is written as unfinished, for its link.
+// without its pieces' cubes is written as unfinished, for its link.
 async function askPicture(state, key) {
   if (cubeCount(state) === 0) return;
   const answer = await worker.ask("write", { ...figureOf(state), unfinished: true });
   if (!answer || key !== known.figureKey) return;
   known.picture = answer.text ?? null;
   known.pictureError = answer.error ?? null;
-  known.finished = cubeCount(state) === 27;
+  known.finished = answer.finished === true;
   writeAddress(history.present);
 }
 
@@ -324,7 +324,7 @@ function bindControls() {
       ui.shareNote.textContent = picture.error ?? "This figure has no link.";
       return;
     }
-    const hash = addressOf(picture.text, history.present, { unfinished: cubeCount(history.present) !== 27 });
+    const hash = addressOf(picture.text, history.present, { unfinished: !picture.finished });
     const link = new URL(hash, window.location.href).href;
     try {
       await navigator.clipboard.writeText(link);
@@ -408,9 +408,12 @@ function bindFocusHandoff() {
 // The picture text of the present figure, as its link holds it.
 async function pictureNow() {
   const key = figureKeyOf(history.present);
-  if (key === known.figureKey && (known.picture || known.pictureError)) return { text: known.picture, error: known.pictureError };
+  if (key === known.figureKey && (known.picture || known.pictureError)) {
+    return { text: known.picture, error: known.pictureError, finished: known.finished };
+  }
   const answer = await worker.ask("write", { ...figureOf(history.present), unfinished: true });
-  return answer ? { text: answer.text ?? null, error: answer.error ?? null } : { text: null, error: null };
+  if (!answer) return { text: null, error: null, finished: false };
+  return { text: answer.text ?? null, error: answer.error ?? null, finished: answer.finished === true };
 }
 
 function bindMyFigures() {
@@ -441,7 +444,7 @@ async function keepPresent() {
   // A name kept before is kept again with this figure: say so when that
   // figure was another one, which is then gone.
   const replacing = keptFigures(sharedStorage).some((entry) => entry.name === name && entry.text !== picture.text);
-  const kept = keepFigure(sharedStorage, { name, text: picture.text, unfinished: cubeCount(history.present) !== 27 });
+  const kept = keepFigure(sharedStorage, { name, text: picture.text, unfinished: !picture.finished });
   if (!kept) {
     ui.keepNote.textContent = `My figures holds ${mostKept} figures at most (or the browser keeps none): forget one first.`;
     return;

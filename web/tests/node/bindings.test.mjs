@@ -255,15 +255,16 @@ describe("reading and writing", () => {
   // The page's link to a figure still being built: any number of cubes up
   // to the readers' widest bound, and nothing the ordinary reader would take
   // as a finished figure.
-  test("an unfinished figure is written and read back with its marks, and only as unfinished", () => {
+  test("an unfinished figure is written and read back with its marks, only as unfinished, and said not finished", () => {
     const figures = [
       ["one cube", [[0, 0, 0]], {}],
       ["three cubes, one marked T", [[0, 0, 0], [0, 0, 1], [1, 0, 1]], { T: [[0, 0, 1]] }],
       ["cubes below 0", [[-1, -2, 3], [0, -2, 3]], {}],
     ];
     for (const [name, cells, marks] of figures) {
-      const { text, error } = core.write({ cells, marks, unfinished: true });
+      const { text, error, finished } = core.write({ cells, marks, unfinished: true });
       assert.equal(error, undefined, name);
+      assert.equal(finished, false, name);
       const read = core.read({ text, unfinished: true });
       const shift = read.cells.reduce((low, cell) => low.map((value, axis) => Math.min(value, cell[axis])));
       const low = cells.reduce((least, cell) => least.map((value, axis) => Math.min(value, cell[axis])));
@@ -277,6 +278,10 @@ describe("reading and writing", () => {
     const tooMany = [];
     for (let z = 0; z < 65; ++z) tooMany.push([z % 2, Math.floor(z / 2) % 26, Math.floor(z / 52)]);
     assert.ok(core.write({ cells: tooMany, unfinished: true }).error !== undefined, "65 cubes");
+    const cube = [];
+    for (let x = 0; x < 3; ++x) for (let y = 0; y < 3; ++y) for (let z = 0; z < 3; ++z) cube.push([x, y, z]);
+    assert.equal(core.write({ cells: cube, unfinished: true }).finished, true, "the cube, with its 27 cubes");
+    assert.equal(core.write({ cells: cube.slice(1), unfinished: true }).finished, false, "the cube less one");
   });
 
   // Bad files, each with the command line's own words, line and column.
