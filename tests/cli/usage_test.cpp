@@ -21,7 +21,7 @@ TEST(Usage, ShortHelpNamesEveryCommandAndEndsWithExamples) {
   const ProgramResult help = runProgram({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  for (const std::string command : {"count", "solve", "convert", "draw", "identify"}) {
+  for (const std::string command : {"count", "solve", "convert", "draw", "identify", "census"}) {
     EXPECT_NE(help.out.find("\n  " + command + " "), std::string::npos) << command;
   }
   const std::size_t examples = help.out.find("Examples:\n");
@@ -87,7 +87,8 @@ TEST_P(CommandHelp, ListsTheOptionsWithoutTheParsersWords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, CommandHelp,
-                         testing::Values("count", "solve", "convert", "draw", "identify"));
+                         testing::Values("count", "solve", "convert", "draw", "identify",
+                                         "census"));
 
 struct UsageCase {
   std::vector<std::string> arguments;
@@ -112,16 +113,17 @@ std::string hint(const std::string& command) {
 INSTANTIATE_TEST_SUITE_P(
     BadCommandLines, UsageError,
     testing::Values(
-        UsageCase{
-            {"bogus"},
-            "soma: unknown command 'bogus' (the commands: count, solve, convert, draw, identify)" +
-                hint("soma")},
+        UsageCase{{"bogus"},
+                  "soma: unknown command 'bogus' (the commands: count, solve, convert, draw, "
+                  "identify, census)" +
+                      hint("soma")},
         UsageCase{{"--frob", "count"},
                   "soma: '--frob' is not an option of soma; a command comes first (the commands: "
-                  "count, solve, convert, draw, identify)" +
+                  "count, solve, convert, draw, identify, census)" +
                       hint("soma")},
         UsageCase{{""},
-                  "soma: unknown command '' (the commands: count, solve, convert, draw, identify)" +
+                  "soma: unknown command '' (the commands: count, solve, convert, draw, identify, "
+                  "census)" +
                       hint("soma")},
         UsageCase{{"count"},
                   "soma count: no FILE given; name a figure file ('-' is standard input)" +
