@@ -15,7 +15,7 @@ namespace {
 
 // The sets of a fixed size under which the tree is cut into parts: the first level with at
 // least this many, so that a part is small beside the census and many threads stay busy.
-constexpr std::size_t kLeastParts = 2048;
+constexpr std::size_t kLeastParts = 16384;
 
 using CellSet = std::uint64_t;
 
@@ -208,14 +208,20 @@ std::vector<CellSet> partPrefixes(const FigureBox& box) {
 }
 
 // Counts one figure through the figure path, as `soma count --distinct` does.
-void countFigure(const FigureBox& box, CellSet figure, const PieceSet& pieces, CensusWorker& worker,
-                 std::uint64_t& solutions, std::uint64_t& distinct) {
-  Structure cells(box.extents[0], box.extents[1], box.extents[2]);
-  worker.cubes.clear();
+void cubesOf(const FigureBox& box, CellSet figure, std::vector<CubePosition>& cubes) {
+  cubes.clear();
   for (CellSet left = figure; left != 0; left &= left - 1) {
     const auto at = box.coordinatesOf(std::countr_zero(left));
-    cells.cell(at[0], at[1], at[2]) = true;
-    worker.cubes.push_back({at[0], at[1], at[2]});
+    cubes.push_back({at[0], at[1], at[2]});
+  }
+}
+
+void countFigure(const FigureBox& box, CellSet figure, const PieceSet& pieces, CensusWorker& worker,
+                 std::uint64_t& solutions, std::uint64_t& distinct) {
+  cubesOf(box, figure, worker.cubes);
+  Structure cells(box.extents[0], box.extents[1], box.extents[2]);
+  for (const CubePosition& cube : worker.cubes) {
+    cells.cell(cube.x, cube.y, cube.z) = true;
   }
   FigureAnswer answer = admitFigure(std::move(cells), PrePlacement(), pieces);
   answerFigure(answer, {.mode = AnswerMode::CountClasses});
@@ -230,6 +236,7 @@ struct Walk {
   CensusWorker& worker;
   const std::function<void(const CensusFigure&)>& visit;
   const std::atomic<bool>* stop;
+  bool counted;
 
   void leaf(CellSet set) const {
     const CellSet figure = box.figureOf(set);
@@ -237,7 +244,11 @@ struct Walk {
       return;
     }
     CensusFigure found;
-    countFigure(box, figure, pieces, worker, found.solutions, found.distinct);
+    if (counted) {
+      countFigure(box, figure, pieces, worker, found.solutions, found.distinct);
+    } else {
+      cubesOf(box, figure, worker.cubes);
+    }
     canonicalise(worker.cubes, worker.form);
     const CanonicalForm& form = worker.form;
     found.box = form.box;
@@ -312,11 +323,11 @@ BoxCensus& BoxCensus::operator=(BoxCensus&&) noexcept = default;
 
 bool BoxCensus::runPart(std::size_t part, CensusWorker& worker,
                         const std::function<void(const CensusFigure&)>& visit,
-                        const std::atomic<bool>* stop) const {
+                        const std::atomic<bool>* stop, bool counted) const {
   const Part& at = parts_.at(part);
   const FigureBox& box = figureBoxes_[at.figureBox];
-  const Walk walk{box,    pieces_, pieces_.copies(pieceA) == pieces_.copies(pieceB),
-                  worker, visit,   stop};
+  const Walk walk{box,  pieces_, pieces_.copies(pieceA) == pieces_.copies(pieceB), worker, visit,
+                  stop, counted};
   return walk.grow(at.prefix, std::popcount(at.prefix));
 }
 

@@ -83,10 +83,11 @@ class BoxCensus {
 
   // Hands every figure of the part to `visit` on the calling thread, in the census's order.
   // False when `stop` turned true before the part's end (what was handed out stays handed out;
-  // the part is to be run again whole).
+  // the part is to be run again whole). Without `counted`, the figures come without their
+  // counts (left 0): the generation alone, to measure it or check it.
   bool runPart(std::size_t part, CensusWorker& worker,
                const std::function<void(const CensusFigure&)>& visit,
-               const std::atomic<bool>* stop = nullptr) const;
+               const std::atomic<bool>* stop = nullptr, bool counted = true) const;
 
  private:
   struct Part {

@@ -219,7 +219,10 @@ class CensusRun {
     io_.out << result.lines;
     checkpoint_.tally.add(result.tally);
     ++checkpoint_.done;
-    result = {};
+    // Moving an empty string in would keep the buffer (the short string is copied into it):
+    // every part's lines would stay in memory until the end.
+    std::string().swap(result.lines);
+    result.tally = {};
     if (!options_.checkpoint.empty() && Clock::now() - lastKept_ >= kCheckpointEvery) {
       io_.out << std::flush;
       keep();
