@@ -286,6 +286,20 @@ struct Walk {
   }
 };
 
+// The ways to choose `k` of `n` cells, exactly: at most C(64, 32), below 2^61.
+Count128 choose(std::int32_t n, std::int32_t k) {
+  Count128 ways = 1;
+  for (std::int32_t i = 0; i < k; ++i) {
+    ways = ways * static_cast<Count128>(n - i) / static_cast<Count128>(i + 1);
+  }
+  return ways;
+}
+
+Count128 weightOf(const FigureBox& box, CellSet prefix) {
+  const std::int32_t below = prefix == 0 ? box.cells : std::countr_zero(prefix);
+  return choose(below, box.target - std::popcount(prefix));
+}
+
 }  // namespace
 
 BoxCensus::BoxCensus(std::array<std::int32_t, 3> box, PieceSet pieces)
@@ -299,6 +313,7 @@ BoxCensus::BoxCensus(std::array<std::int32_t, 3> box, PieceSet pieces)
                                 std::to_string(kCensusMostCells) + " cells");
   }
   box_ = box;
+  weightBefore_.push_back(0);
   const auto cubes = static_cast<std::int32_t>(pieces_.cubeCount());
   const bool withMirrors = pieces_.copies(pieceA) == pieces_.copies(pieceB);
   for (std::int32_t a = 1; a <= box[0]; ++a) {
@@ -311,6 +326,7 @@ BoxCensus::BoxCensus(std::array<std::int32_t, 3> box, PieceSet pieces)
         figureBoxes_.push_back(figureBoxOf({a, b, c}, cubes, withMirrors));
         for (const CellSet prefix : partPrefixes(figureBoxes_.back())) {
           parts_.push_back({index, prefix});
+          weightBefore_.push_back(weightBefore_.back() + weightOf(figureBoxes_.back(), prefix));
         }
       }
     }
@@ -320,6 +336,23 @@ BoxCensus::BoxCensus(std::array<std::int32_t, 3> box, PieceSet pieces)
 BoxCensus::~BoxCensus() = default;
 BoxCensus::BoxCensus(BoxCensus&&) noexcept = default;
 BoxCensus& BoxCensus::operator=(BoxCensus&&) noexcept = default;
+
+std::pair<std::size_t, std::size_t> BoxCensus::shareParts(std::uint32_t index,
+                                                          std::uint32_t count) const {
+  const Count128 total = weightBefore_.back();
+  // The first part whose weight before it reaches share's start: the share's first.
+  const auto startOf = [&](std::uint32_t share) -> std::size_t {
+    if (share == count) {
+      return parts_.size();
+    }
+    const Count128 start = total * share;
+    const auto at = std::lower_bound(
+        weightBefore_.begin(), weightBefore_.end() - 1, start,
+        [count](Count128 before, Count128 wanted) { return before * count < wanted; });
+    return static_cast<std::size_t>(at - weightBefore_.begin());
+  };
+  return {startOf(index), startOf(index + 1)};
+}
 
 bool BoxCensus::runPart(std::size_t part, CensusWorker& worker,
                         const std::function<void(const CensusFigure&)>& visit,

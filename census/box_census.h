@@ -38,8 +38,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "soma/count128.h"
 #include "soma/figure_code.h"
 #include "soma/piece_set.h"
 
@@ -81,6 +83,12 @@ class BoxCensus {
   // One box of the figures' own, as the generation walks it (box_census.cpp).
   struct FigureBox;
 
+  // The parts of share `index` (from 0) of `count`, [first, end): consecutive, so that the
+  // shares in order are the census in order, and of about the same weight, each part weighed
+  // by the sets its subtree could hold (the ways to choose the cells it still needs among
+  // those after its own), since the first parts hold far more figures than the last.
+  std::pair<std::size_t, std::size_t> shareParts(std::uint32_t index, std::uint32_t count) const;
+
   // Hands every figure of the part to `visit` on the calling thread, in the census's order.
   // False when `stop` turned true before the part's end (what was handed out stays handed out;
   // the part is to be run again whole). Without `counted`, the figures come without their
@@ -99,6 +107,8 @@ class BoxCensus {
   PieceSet pieces_;
   std::vector<FigureBox> figureBoxes_;
   std::vector<Part> parts_;
+  // The weight of the parts before each part, and of all: parts_.size() + 1 sums.
+  std::vector<Count128> weightBefore_;
 };
 
 // Reads a box as the command line writes it: "3x3x4", three positive whole numbers parted by

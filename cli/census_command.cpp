@@ -53,11 +53,12 @@ struct PartRange {
   std::size_t end = 0;
 };
 
-PartRange shareOf(std::size_t parts, const std::optional<PartShare>& share) {
+PartRange shareOf(const BoxCensus& census, const std::optional<PartShare>& share) {
   if (!share) {
-    return {0, parts};
+    return {0, census.partCount()};
   }
-  return {parts * share->index / share->count, parts * (share->index + 1) / share->count};
+  const auto [first, end] = census.shareParts(share->index, share->count);
+  return {first, end};
 }
 
 struct PartResult {
@@ -164,7 +165,7 @@ class CensusRun {
         io_(io),
         census_(std::move(census)),
         share_(options.share.value_or(PartShare{})),
-        range_(shareOf(census_.partCount(), options.share)),
+        range_(shareOf(census_, options.share)),
         checkpoint_(resumeFrom(options, expectedCheckpoint(census_, share_))),
         progress_(options.progress, io, boxName(census_.box())) {
     if (checkpoint_.done > range_.end - range_.first) {

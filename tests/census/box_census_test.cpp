@@ -179,6 +179,20 @@ TEST(BoxCensus, GivesTheCubeAloneInItsBox) {
   EXPECT_EQ(figures[0].distinct, 240U);
 }
 
+TEST(BoxCensus, SharesItsPartsInConsecutiveRunsThatCoverThemAll) {
+  const BoxCensus census({3, 3, 4}, PieceSet());
+  for (const std::uint32_t shares : {1U, 2U, 7U, 100000U}) {
+    std::size_t next = 0;
+    for (std::uint32_t share = 0; share < shares; ++share) {
+      const auto [first, end] = census.shareParts(share, shares);
+      EXPECT_EQ(first, next) << share << " of " << shares;
+      EXPECT_LE(first, end);
+      next = end;
+    }
+    EXPECT_EQ(next, census.partCount()) << shares;
+  }
+}
+
 TEST(BoxCensus, StopsAPartWhenAsked) {
   const BoxCensus census({2, 3, 3}, PieceSet::fromLetters("VLT"));
   const std::atomic<bool> stop{true};
