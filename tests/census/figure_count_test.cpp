@@ -191,9 +191,10 @@ TEST_P(FigureCount, IsTheOneBurnsidesLemmaGives) {
 INSTANTIATE_TEST_SUITE_P(
     Boxes, FigureCount,
     ::testing::Values(CountCase{{2, 3, 5}, "ABLPTVZ"}, CountCase{{2, 4, 4}, "ABLPTVZ"},
-                      CountCase{{3, 3, 4}, "ABLPTVZ"}, CountCase{{3, 3, 3}, "ABLPTVZ"},
-                      CountCase{{2, 3, 3}, "VLT"}, CountCase{{2, 2, 3}, "AL"},
-                      CountCase{{3, 3, 3}, "VL"}, CountCase{{2, 3, 4}, "VLT"}));
+                      CountCase{{3, 3, 4}, "ABLPTVZ"}, CountCase{{2, 3, 6}, "ABLPTVZ"},
+                      CountCase{{3, 3, 3}, "ABLPTVZ"}, CountCase{{2, 3, 3}, "VLT"},
+                      CountCase{{2, 2, 3}, "AL"}, CountCase{{3, 3, 3}, "VL"},
+                      CountCase{{2, 3, 4}, "VLT"}));
 
 }  // namespace
 }  // namespace soma

@@ -124,6 +124,21 @@ TEST(CensusCommand, GivesTheSameLinesOnAnyThreadsAndInSharesThatConcatenate) {
   }
 }
 
+// As docs/parallel.md runs it: the shares in order (--keep-order), then their summary.
+TEST(CensusCommand, SharesRunByGnuParallelAreTheWholeCensus) {
+  const ProgramResult whole = runProgram({"census", "2x3x5"});
+  ASSERT_EQ(whole.status, 0);
+  const ProgramResult shares =
+      runProgramAt("/usr/bin/parallel",
+                   {"--will-cite", "--keep-order", programPath().string(), "census", "--jobs", "2",
+                    "--part", "{}/6", "2x3x5", ":::", "1", "2", "3", "4", "5", "6"},
+                   "", sourceDir());
+  ASSERT_EQ(shares.status, 0) << shares.err;
+  EXPECT_EQ(shares.out, withoutLastLine(whole.out));
+  EXPECT_EQ(runProgram({"census", "--summary", "--json", "-"}, shares.out),
+            (ProgramResult{lastLine(whole.out), "", 0}));
+}
+
 TEST(CensusSummary, SaysTheSumsInWordsOrAsTheSummaryLine) {
   const ProgramResult whole = runProgram({"census", "--pieces", "VLT", "2x3x3"});
   const ScratchDirectory scratch;
