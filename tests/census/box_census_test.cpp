@@ -15,56 +15,21 @@
 
 #include "census/box_census.h"
 #include "soma/piece_set.h"
+#include "tests/soma/shape_geometry.h"
 
 namespace soma {
 namespace {
 
-using Cube = std::array<std::int32_t, 3>;
-using Shape = std::vector<Cube>;
+using testkit::Cube;
+using testkit::Shape;
 
-// The 24 turns as signed permutation matrices of determinant +1.
-std::vector<std::array<std::array<std::int32_t, 3>, 3>> plainTurns() {
-  std::vector<std::array<std::array<std::int32_t, 3>, 3>> turns;
-  std::array<int, 3> axes{0, 1, 2};
-  do {
-    for (int signs = 0; signs < 8; ++signs) {
-      std::array<std::array<std::int32_t, 3>, 3> m{};
-      for (int row = 0; row < 3; ++row) {
-        m[row][axes[row]] = (signs >> row & 1) != 0 ? -1 : 1;
-      }
-      const std::int32_t det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-                               m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-                               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-      if (det == 1) {
-        turns.push_back(m);
-      }
-    }
-  } while (std::next_permutation(axes.begin(), axes.end()));
-  return turns;
-}
-
+// The least of the figure's 24 turned copies, each moved to the origin and sorted.
 Shape plainCanonical(const Shape& cubes) {
-  static const auto turns = plainTurns();
   Shape best;
-  for (const auto& m : turns) {
-    Shape turned;
-    for (const Cube& c : cubes) {
-      turned.push_back({m[0][0] * c[0] + m[0][1] * c[1] + m[0][2] * c[2],
-                        m[1][0] * c[0] + m[1][1] * c[1] + m[1][2] * c[2],
-                        m[2][0] * c[0] + m[2][1] * c[1] + m[2][2] * c[2]});
-    }
-    for (int axis = 0; axis < 3; ++axis) {
-      const std::int32_t least =
-          std::min_element(turned.begin(), turned.end(), [axis](const Cube& a, const Cube& b) {
-            return a[axis] < b[axis];
-          })->at(axis);
-      for (Cube& c : turned) {
-        c[axis] -= least;
-      }
-    }
-    std::sort(turned.begin(), turned.end());
+  for (const testkit::Rotation& turn : testkit::cubeRotations()) {
+    Shape turned = testkit::normalized(testkit::rotated(cubes, turn));
     if (best.empty() || turned < best) {
-      best = turned;
+      best = std::move(turned);
     }
   }
   return best;
@@ -80,7 +45,7 @@ bool plainConnected(const Shape& cubes) {
     stack.pop_back();
     for (std::size_t i = 0; i < cubes.size(); ++i) {
       const Cube& c = cubes[i];
-      const int distance = std::abs(c[0] - at[0]) + std::abs(c[1] - at[1]) + std::abs(c[2] - at[2]);
+      const int distance = std::abs(c.x - at.x) + std::abs(c.y - at.y) + std::abs(c.z - at.z);
       if (!reached[i] && distance == 1) {
         reached[i] = true;
         ++count;
@@ -92,7 +57,7 @@ bool plainConnected(const Shape& cubes) {
 }
 
 // Every connected figure of `cubes` cubes in the box, by its plain canonical form.
-std::set<Shape> everySubset(const Cube& box, std::uint32_t cubes) {
+std::set<Shape> everySubset(const std::array<std::int32_t, 3>& box, std::uint32_t cubes) {
   const std::uint32_t cells = static_cast<std::uint32_t>(box[0] * box[1] * box[2]);
   std::set<Shape> figures;
   for (std::uint64_t set = 0; set < (std::uint64_t{1} << cells); ++set) {
@@ -137,7 +102,7 @@ CensusRun runWhole(const BoxCensus& census) {
 }
 
 struct BoxCase {
-  Cube box;
+  std::array<std::int32_t, 3> box;
   const char* pieces;
 };
 

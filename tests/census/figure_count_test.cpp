@@ -13,31 +13,28 @@
 
 #include "census/box_census.h"
 #include "soma/piece_set.h"
+#include "tests/soma/shape_geometry.h"
 
 namespace soma {
 namespace {
 
 using Extents = std::array<std::int32_t, 3>;
-using Matrix = std::array<std::array<std::int32_t, 3>, 3>;
+using Matrix = testkit::Rotation;
 
+// The turns that map the box onto itself: each axis onto one of the same extent.
 std::vector<Matrix> turnsOf(const Extents& box) {
   std::vector<Matrix> turns;
-  std::array<int, 3> axes{0, 1, 2};
-  do {
-    for (int signs = 0; signs < 8; ++signs) {
-      Matrix m{};
-      for (int row = 0; row < 3; ++row) {
-        m[row][axes[row]] = (signs >> row & 1) != 0 ? -1 : 1;
-      }
-      const std::int32_t det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-                               m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-                               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-      const bool keepsBox = box[0] == box[axes[0]] && box[1] == box[axes[1]];
-      if (det == 1 && keepsBox) {
-        turns.push_back(m);
+  for (const Matrix& turn : testkit::cubeRotations()) {
+    bool keepsBox = true;
+    for (int row = 0; row < 3; ++row) {
+      for (int col = 0; col < 3; ++col) {
+        keepsBox = keepsBox && (turn[row][col] == 0 || box[row] == box[col]);
       }
     }
-  } while (std::next_permutation(axes.begin(), axes.end()));
+    if (keepsBox) {
+      turns.push_back(turn);
+    }
+  }
   return turns;
 }
 

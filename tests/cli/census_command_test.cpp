@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,6 +138,24 @@ TEST(CensusCommand, SharesRunByGnuParallelAreTheWholeCensus) {
   EXPECT_EQ(shares.out, withoutLastLine(whole.out));
   EXPECT_EQ(runProgram({"census", "--summary", "--json", "-"}, shares.out),
             (ProgramResult{lastLine(whole.out), "", 0}));
+}
+
+// Written to a file, the progress comes every ten seconds and once at the end.
+TEST(CensusCommand, ShowsItsProgressOnStandardErrorWhenAsked) {
+  const ProgramResult quiet = runProgram({"census", "--pieces", "VLT", "2x3x3"});
+  const ProgramResult shown = runProgram({"census", "--progress", "--pieces", "VLT", "2x3x3"});
+  EXPECT_EQ(shown.out, quiet.out);
+  EXPECT_EQ(quiet.err, "");
+  const std::vector<std::string> lines = linesOf(shown.err);
+  ASSERT_FALSE(lines.empty());
+  const std::regex progress("census 2x3x3: ([0-9]+) of ([0-9]+) parts, ([0-9]+) figures, [0-9]+ s");
+  for (const std::string& line : lines) {
+    EXPECT_TRUE(std::regex_match(line, progress)) << line;
+  }
+  std::smatch last;
+  ASSERT_TRUE(std::regex_match(lines.back(), last, progress));
+  EXPECT_EQ(last[1], last[2]);
+  EXPECT_EQ(last[3], "2452");
 }
 
 TEST(CensusSummary, SaysTheSumsInWordsOrAsTheSummaryLine) {
