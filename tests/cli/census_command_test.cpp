@@ -8,9 +8,10 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <regex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,6 +141,26 @@ TEST(CensusCommand, SharesRunByGnuParallelAreTheWholeCensus) {
             (ProgramResult{lastLine(whole.out), "", 0}));
 }
 
+struct ProgressLine {
+  unsigned long done = 0;
+  unsigned long parts = 0;
+  unsigned long figures = 0;
+};
+
+// "census 2x3x3: DONE of PARTS parts, FIGURES figures, SECONDS s", or nothing.
+std::optional<ProgressLine> progressOf(const std::string& line) {
+  ProgressLine read;
+  unsigned long seconds = 0;
+  int end = 0;
+  const int fields =
+      std::sscanf(line.c_str(), "census 2x3x3: %lu of %lu parts, %lu figures, %lu s%n", &read.done,
+                  &read.parts, &read.figures, &seconds, &end);
+  if (fields != 4 || static_cast<std::size_t>(end) != line.size()) {
+    return std::nullopt;
+  }
+  return read;
+}
+
 // Written to a file, the progress comes every ten seconds and once at the end.
 TEST(CensusCommand, ShowsItsProgressOnStandardErrorWhenAsked) {
   const ProgramResult quiet = runProgram({"census", "--pieces", "VLT", "2x3x3"});
@@ -148,14 +169,13 @@ TEST(CensusCommand, ShowsItsProgressOnStandardErrorWhenAsked) {
   EXPECT_EQ(quiet.err, "");
   const std::vector<std::string> lines = linesOf(shown.err);
   ASSERT_FALSE(lines.empty());
-  const std::regex progress("census 2x3x3: ([0-9]+) of ([0-9]+) parts, ([0-9]+) figures, [0-9]+ s");
   for (const std::string& line : lines) {
-    EXPECT_TRUE(std::regex_match(line, progress)) << line;
+    EXPECT_TRUE(progressOf(line)) << line;
   }
-  std::smatch last;
-  ASSERT_TRUE(std::regex_match(lines.back(), last, progress));
-  EXPECT_EQ(last[1], last[2]);
-  EXPECT_EQ(last[3], "2452");
+  const std::optional<ProgressLine> last = progressOf(lines.back());
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->done, last->parts);
+  EXPECT_EQ(last->figures, 2452U);
 }
 
 TEST(CensusSummary, SaysTheSumsInWordsOrAsTheSummaryLine) {
