@@ -178,6 +178,7 @@ class CensusRun {
   bool run() {
     const std::size_t start = range_.first + checkpoint_.done;
     const std::size_t count = range_.end - start;
+    keep();  // a checkpoint that cannot be written is found before any work is spent
     std::vector<PartResult> results(count);
     std::vector<CensusWorker> workers(options_.jobs + 1);
     OrderedPlan plan;
@@ -281,7 +282,16 @@ void runCensus(const CensusOptions& options, CommandIo& io) {
     io.raise(kBadInput);
     return;
   }
-  const bool complete = run->run();
+  bool complete = false;
+  try {
+    complete = run->run();
+  } catch (const std::runtime_error& failure) {
+    // The checkpoint could not be written: what it last kept matches what was printed.
+    io.out << std::flush;
+    writeLine(io.err, std::string("soma: ") + failure.what() + "; the census stopped there");
+    io.raise(kBadInput);
+    return;
+  }
   if (!complete) {
     io.err << "soma: census stopped after " << run->partsDone() << " of " << run->parts()
            << " parts (" << run->tally().figures << " figures printed)"

@@ -274,5 +274,16 @@ TEST(CensusCheckpoint, GoesOnAfterCtrlCSoThatBothOutputsAreTheWholeCensus) {
                            "to start again\n");
 }
 
+TEST(CensusCheckpoint, ThatCannotBeWrittenStopsTheCensusBeforeItStarts) {
+  const ScratchDirectory scratch;
+  const std::string checkpoint = (scratch.path() / "missing" / "census.checkpoint").string();
+  EXPECT_EQ(runProgram({"census", "--checkpoint", checkpoint, "2x3x5"}),
+            (ProgramResult{"",
+                           "soma: " + checkpoint +
+                               ": cannot write: No such file or directory; the census stopped "
+                               "there\n",
+                           1}));
+}
+
 }  // namespace
 }  // namespace soma::cli_testing
