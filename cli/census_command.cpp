@@ -329,14 +329,13 @@ void addCensusCommand(CLI::App& soma, CommandIo& io) {
           },
           ""));
   census->add_flag("--progress", options->progress,
-                   "Show the progress on standard error (always on a terminal)");
+                   "Progress on standard error (always on a terminal)");
   census
       ->add_option("--checkpoint", options->checkpoint,
                    "Keep the finished parts in FILE, and go on from it")
       ->type_name("FILE")
       ->check(CLI::Validator([](std::string& name) { return checkpointNameFault(name); }, ""));
-  census->add_flag("--summary", options->summary,
-                   "Read census lines from FILEs ('-' is standard input) and sum them up");
+  census->add_flag("--summary", options->summary, "Sum up the census lines of FILEs ('-': stdin)");
   census->add_flag("--json", options->json, "With --summary: the summary as one JSON object");
   census->footer(censusHelpFooter());
   census->callback([options, &io] { runCensus(*options, io); });
