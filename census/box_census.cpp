@@ -295,9 +295,19 @@ Count128 choose(std::int32_t n, std::int32_t k) {
   return ways;
 }
 
+// The sets a subtree could hold, from the cells after each of its kept children: a set whose
+// first cells come late is seldom the greatest of its images, and the children kept say so.
 Count128 weightOf(const FigureBox& box, CellSet prefix) {
-  const std::int32_t below = prefix == 0 ? box.cells : std::countr_zero(prefix);
-  return choose(below, box.target - std::popcount(prefix));
+  const std::int32_t size = std::popcount(prefix);
+  if (size == box.target) {
+    return 1;
+  }
+  Count128 weight = 0;
+  box.forEachChild(prefix, size, [&](CellSet child) {
+    weight += choose(std::countr_zero(child), box.target - size - 1);
+    return true;
+  });
+  return weight;
 }
 
 }  // namespace

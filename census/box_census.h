@@ -85,8 +85,9 @@ class BoxCensus {
 
   // The parts of share `index` (from 0) of `count`, [first, end): consecutive, so that the
   // shares in order are the census in order, and of about the same weight, each part weighed
-  // by the sets its subtree could hold (the ways to choose the cells it still needs among
-  // those after its own), since the first parts hold far more figures than the last.
+  // by the sets its subtree could hold (for each child kept, the ways to choose the cells it
+  // still needs among those after its own), since the first parts hold far more figures than
+  // the last.
   std::pair<std::size_t, std::size_t> shareParts(std::uint32_t index, std::uint32_t count) const;
 
   // Hands every figure of the part to `visit` on the calling thread, in the census's order.
