@@ -12,6 +12,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/census_command.h"
 #include "cli/command_io.h"
 #include "cli/convert_command.h"
 #include "cli/count_command.h"
@@ -89,6 +90,7 @@ void addCommands(CLI::App& soma, CommandIo& io) {
   addDrawCommand(soma, io);
   addIdentifyCommand(soma, io);
   addPuzzleCommand(soma, io);
+  addCensusCommand(soma, io);
   // The user's word for them is "command", as in `soma COMMAND --help`.
   for (CLI::App* command : soma.get_subcommands({})) {
     command->group("Commands");

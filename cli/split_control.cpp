@@ -28,29 +28,6 @@ std::string seconds(Clock::duration elapsed) {
   return std::to_string(whole) + " s";
 }
 
-std::string partShareFault(const std::string& text) {
-  const std::size_t slash = text.find('/');
-  if (slash != std::string::npos &&
-      readWholeNumber(std::string_view(text).substr(slash + 1), 1, kMostShares).outcome ==
-          WholeNumber::Outcome::TooLarge) {
-    return "'" + text + "' is not K/N with K from 1 to N: N is at most " +
-           std::to_string(kMostShares);
-  }
-  return "'" + text + "' is not K/N with K from 1 to N";
-}
-
-// A checkpoint is read back by the next run, so it must be a file's name.
-std::string checkpointNameFault(const std::string& name) {
-  if (name.empty()) {
-    return "an empty name is no file: give the checkpoint file's name";
-  }
-  if (name == "-") {
-    return "'-' would be standard output, from which no checkpoint is read back: give a file's "
-           "name (./- for a file named -)";
-  }
-  return {};
-}
-
 }  // namespace
 
 // One figure's searches: its hooks, the parts kept in memory for a restart, and where its
@@ -87,6 +64,29 @@ std::optional<PartShare> readPartShare(const std::string& text) {
   }
   return PartShare{static_cast<std::uint32_t>(index.value - 1),
                    static_cast<std::uint32_t>(count.value)};
+}
+
+std::string partShareFault(const std::string& text) {
+  const std::size_t slash = text.find('/');
+  if (slash != std::string::npos &&
+      readWholeNumber(std::string_view(text).substr(slash + 1), 1, kMostShares).outcome ==
+          WholeNumber::Outcome::TooLarge) {
+    return "'" + text + "' is not K/N with K from 1 to N: N is at most " +
+           std::to_string(kMostShares);
+  }
+  return "'" + text + "' is not K/N with K from 1 to N";
+}
+
+// A checkpoint is read back by the next run, so it must be a file's name.
+std::string checkpointNameFault(const std::string& name) {
+  if (name.empty()) {
+    return "an empty name is no file: give the checkpoint file's name";
+  }
+  if (name == "-") {
+    return "'-' would be standard output, from which no checkpoint is read back: give a file's "
+           "name (./- for a file named -)";
+  }
+  return {};
 }
 
 void addSplitOptions(CLI::App& command, SplitOptions& options) {

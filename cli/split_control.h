@@ -47,6 +47,10 @@ void addSplitOptions(CLI::App& command, SplitOptions& options);
 
 // Reads "K/N", K from 1 to N and N at most kMostShares; nullopt when it is not one.
 std::optional<PartShare> readPartShare(const std::string& text);
+// Why TEXT is no K/N, in the user's words.
+std::string partShareFault(const std::string& text);
+// Why NAME cannot be a checkpoint's (empty, '-'), or empty when it can.
+std::string checkpointNameFault(const std::string& name);
 
 // The hooks of one command's split searches, polling the interrupt noted (interrupt.h).
 class SplitControl {

@@ -21,7 +21,7 @@ TEST(Usage, ShortHelpNamesEveryCommandAndEndsWithExamples) {
   const ProgramResult help = runProgram({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  for (const std::string command : {"count", "solve", "convert", "draw", "identify", "puzzle"}) {
+  for (const std::string command : {"count", "solve", "convert", "draw", "identify", "puzzle", "census"}) {
     EXPECT_NE(help.out.find("\n  " + command + " "), std::string::npos) << command;
   }
   const std::size_t examples = help.out.find("Examples:\n");
@@ -88,7 +88,7 @@ TEST_P(CommandHelp, ListsTheOptionsWithoutTheParsersWords) {
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, CommandHelp,
                          testing::Values("count", "solve", "convert", "draw", "identify",
-                                         "puzzle"));
+                                         "puzzle", "census"));
 
 struct UsageCase {
   std::vector<std::string> arguments;
@@ -115,15 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UsageCase{{"bogus"},
                   "soma: unknown command 'bogus' (the commands: count, solve, convert, draw, "
-                  "identify, puzzle)" +
+                  "identify, puzzle, census)" +
                       hint("soma")},
         UsageCase{{"--frob", "count"},
                   "soma: '--frob' is not an option of soma; a command comes first (the commands: "
-                  "count, solve, convert, draw, identify, puzzle)" +
+                  "count, solve, convert, draw, identify, puzzle, census)" +
                       hint("soma")},
         UsageCase{{""},
                   "soma: unknown command '' (the commands: count, solve, convert, draw, identify, "
-                  "puzzle)" +
+                  "puzzle, census)" +
                       hint("soma")},
         UsageCase{{"count"},
                   "soma count: no FILE given; name a figure file ('-' is standard input)" +
