@@ -7,6 +7,8 @@
 // written #unfinished= instead: the same picture, which the C++ reader then
 // takes with any number of cubes, so that #figure= always means a figure the
 // command line would read.
+// #code= and a figure's code opens that figure, as `soma convert` takes a
+// code (in the canonical placing the code describes).
 // Reading an address gives the text for the C++ reader, so a link holds
 // nothing the page would have to check itself.
 
@@ -24,7 +26,7 @@ export function addressOf(pictureText, state, { unfinished = false } = {}) {
   return hash;
 }
 
-// { figure, unfinished, solution, list, name, play } of an address, figure
+// { figure, unfinished, solution, list, name, play, word } of an address, figure
 // null when it holds none; throws URIError for an encoding that does not decode.
 export function readAddress(hash) {
   const fields = new Map();
@@ -36,7 +38,14 @@ export function readAddress(hash) {
   }
   const solution = Number.parseInt(fields.get("solution") ?? "", 10);
   const unfinished = !fields.has("figure") && fields.has("unfinished");
-  const figure = fields.has("figure") ? fields.get("figure") : unfinished ? fields.get("unfinished") : null;
+  // #code= and a figure's code (soma identify's) go to the reader as a text, which takes a code
+  // as the command line does.
+  const code = fields.has("code") ? fields.get("code") : null;
+  const figure = fields.has("figure")
+    ? fields.get("figure")
+    : unfinished
+      ? fields.get("unfinished")
+      : code;
   const name = (fields.get("name") ?? "").trim().slice(0, longestName);
   return {
     figure,
@@ -45,5 +54,8 @@ export function readAddress(hash) {
     list: fields.get("list") === "all" ? "all" : "distinct",
     name: name || null,
     play: fields.has("play"),
+    // A hash of one word (#v1-a-3x3x3-zzzzzr, or a part of the page's #open-title): the page
+    // reads it as a figure's text unless it names a part of the page.
+    word: fields.size === 1 && !hash.includes("=") && !fields.has("play") ? [...fields.keys()][0] : null,
   };
 }
