@@ -26,7 +26,7 @@ export function addressOf(pictureText, state, { unfinished = false } = {}) {
   return hash;
 }
 
-// { figure, unfinished, solution, list, name, play, word } of an address, figure
+// { figure, unfinished, solution, list, name, play } of an address, figure
 // null when it holds none; throws URIError for an encoding that does not decode.
 export function readAddress(hash) {
   const fields = new Map();
@@ -54,8 +54,14 @@ export function readAddress(hash) {
     list: fields.get("list") === "all" ? "all" : "distinct",
     name: name || null,
     play: fields.has("play"),
-    // A hash of one word (#v1-a-3x3x3-zzzzzr, or a part of the page's #open-title): the page
-    // reads it as a figure's text unless it names a part of the page.
-    word: fields.size === 1 && !hash.includes("=") && !fields.has("play") ? [...fields.keys()][0] : null,
   };
+}
+
+// The word of a hash that is one word without "=" (#v1-a-3x3x3-zzzzzr pasted after the page's
+// address, or #open-title, a part of the page), decoded, or null: the page reads it as a
+// figure's text unless it names a part of the page. Throws URIError as readAddress does.
+export function addressWord(hash) {
+  const word = hash.replace(/^#/, "");
+  if (word === "" || /[=&]/.test(word) || word === "play") return null;
+  return decodeURIComponent(word);
 }

@@ -7,7 +7,7 @@
 // of a changed figure, its picture text for the address, the solution shown.
 // The worker answers in the C++'s own words; the page only shows them.
 
-import { addressOf, readAddress } from "./address.js";
+import { addressOf, addressWord, readAddress } from "./address.js";
 import { browserStorage, forgetFigure, keepFigure, keepTab, keptFigures, mostKept, restoredTab } from "./keeping.js";
 import { clickCell, clickFace, droppedLayer } from "./editor.js";
 import { createLayerGrid } from "./layer-grid.js";
@@ -527,7 +527,8 @@ async function followAddress() {
     linkProblem("This link's address does not decode (a % not followed by two hex digits):");
     return false;
   }
-  const pasted = address.word !== null && !document.getElementById(address.word) ? address.word : null;
+  const word = addressWord(window.location.hash);
+  const pasted = word !== null && !document.getElementById(word) ? word : null;
   if (address.figure === null && pasted === null) {
     // A jump to a part of the page, or a hash edited away: the address
     // goes on holding the figure.
