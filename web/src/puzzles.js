@@ -17,8 +17,9 @@ export function withGivenPieces(state, pieces) {
 // gives a number in [0, 1).
 export function nextPuzzle(count, open, random = Math.random) {
   if (count <= 1) return 0;
+  if (open === null) return Math.floor(random() * count);
   const pick = Math.floor(random() * (count - 1));
-  return open !== null && pick >= open ? pick + 1 : pick;
+  return pick >= open ? pick + 1 : pick;
 }
 
 export function createPuzzles({ worker, current, change, open, makeButton, giveButton, note }) {
@@ -33,21 +34,26 @@ export function createPuzzles({ worker, current, change, open, makeButton, giveB
     note.textContent = "Looking for the fewest pieces that leave one solution…";
     noteFor = keyOf(state);
     const answer = await worker.ask("puzzle", figureOf(state));
-    if (!answer || current() !== state) return;
+    // An edit meanwhile makes the answer another figure's; browsing does not.
+    if (!answer || keyOf(current()) !== keyOf(state)) return;
     if (answer.error !== undefined) {
       note.textContent = answer.error;
       return;
     }
     note.textContent = answer.words;
     if (answer.pieces.length === 0) return;
-    const next = withGivenPieces(state, answer.pieces);
+    const next = withGivenPieces(current(), answer.pieces);
     noteFor = keyOf(next);
     change(next);
   });
 
   giveButton.addEventListener("click", async () => {
-    puzzles ??= (await worker.ask("puzzles")).puzzles;
-    if (!puzzles || puzzles.length === 0) return;
+    if (puzzles === null) {
+      const answer = await worker.ask("puzzles");
+      if (!answer || answer.error !== undefined) return;
+      puzzles = answer.puzzles;
+    }
+    if (puzzles.length === 0) return;
     opened = nextPuzzle(puzzles.length, opened);
     const entry = puzzles[opened];
     await open(entry.code, { source: entry.name, name: entry.name });
