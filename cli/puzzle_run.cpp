@@ -1,6 +1,5 @@
 #include "cli/puzzle_run.h"
 
-#include <numeric>
 #include <utility>
 #include <variant>
 
@@ -8,7 +7,7 @@
 #include "cli/figure_input.h"
 #include "cli/figure_report.h"
 #include "cli/file_name.h"
-#include "render/verdict_text.h"
+#include "render/puzzle_text.h"
 #include "soma/pieces.h"
 #include "structure/figure_writer.h"
 
@@ -46,19 +45,6 @@ void collectPlaced(PuzzleRun& run) {
   }
 }
 
-std::string lettersOf(const PuzzleRun& run) {
-  std::string letters;
-  for (const std::uint32_t row : run.puzzle.given) {
-    letters.append(letters.empty() ? "" : ", ")
-        .push_back(letterOfPiece(run.figure.matrix->placements()[row].piece));
-  }
-  return letters;
-}
-
-std::string piecesText(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " piece" : " pieces");
-}
-
 }  // namespace
 
 std::optional<PuzzleRun> runPuzzle(const std::string& name, const PieceSet& pieces, unsigned jobs,
@@ -76,14 +62,7 @@ std::optional<PuzzleRun> runPuzzle(const std::string& name, const PieceSet& piec
   run.name = name;
   run.figure = admitRead(std::get<ReadFigure>(std::move(reading)), pieces);
   const PuzzleAnswer answer = makePuzzle(run.figure, jobs);
-  std::string why;
-  if (answer.refusal == PuzzleRefusal::TooMany) {
-    why = solutionCountText(answer.puzzle.solutions) + ": more than the " +
-          std::to_string(kMostPuzzleSolutions) +
-          " the puzzle maker keeps; place a piece in the file and ask again";
-  } else if (answer.puzzle.solutions == 0) {
-    why = verdictText(verdictOf(run.figure)) + ": no puzzle can be made of it";
-  }
+  const std::string why = puzzleRefusalText(answer, run.figure);
   if (!why.empty()) {
     writeLine(io.err, shownName(name) + ": " + why);
     io.raise(kBadInput);
@@ -99,17 +78,11 @@ std::optional<PuzzleRun> runPuzzle(const std::string& name, const PieceSet& piec
 
 std::string puzzlePicture(const PuzzleRun& run, const PieceSet& pieces) {
   const Puzzle& puzzle = run.puzzle;
-  std::string comment = "; a puzzle of " + shownName(run.name) + ": ";
-  if (puzzle.given.empty()) {
-    comment += "it has one solution already, no piece is given\n";
-  } else {
-    const std::uint64_t smaller =
-        std::accumulate(puzzle.smallerSets.begin(), puzzle.smallerSets.end(), std::uint64_t{0});
-    comment += piecesText(puzzle.given.size()) + " given (" + lettersOf(run) + "), " +
-               std::to_string(puzzle.cubesGiven) + " cubes; one solution of " +
-               std::to_string(puzzle.solutions) + "\n; every set of fewer pieces (" +
-               std::to_string(smaller) + (smaller == 1 ? " set" : " sets") +
-               ") leaves two solutions or more\n";
+  const SomaMatrix& matrix = *run.figure.matrix;
+  std::string comment =
+      "; a puzzle of " + shownName(run.name) + ": " + puzzleGivenText(puzzle, matrix) + "\n";
+  if (!puzzle.given.empty()) {
+    comment += "; " + puzzleProofText(puzzle) + "\n";
   }
   return comment + writePicture(run.figure.matrix->structure(), run.marks, cubeLimitOf(pieces),
                                 run.lowerCase);

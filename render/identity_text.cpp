@@ -85,6 +85,17 @@ std::string catalogueText(const FigureIdentity& identity, bool catalogueRead) {
          std::to_string(entry.distinct) + " distinct";
 }
 
+std::string knownFigureText(const FigureIdentity& identity) {
+  if (identity.match == CatalogueMatch::None) {
+    return "not in the catalogue";
+  }
+  std::string text = "this is the " + namesText(identity);
+  if (identity.match != CatalogueMatch::Same) {
+    text += ", " + std::string(matchName(identity.match));
+  }
+  return text;
+}
+
 std::string symmetryText(const FigureIdentity& identity) {
   const CanonicalForm& form = identity.form;
   return counted(form.turns, "turn", "turns") + ", " +

@@ -24,6 +24,10 @@ std::string symmetryClassWords(std::string_view symbol);
 // catalogue was read, "no catalogue".
 std::string catalogueText(const FigureIdentity& identity, bool catalogueRead = true);
 
+// What the page says of the figure being built: "this is the dog", "this is the dog, turned",
+// "this is the dog, mirrored", or "not in the catalogue" (the same lookup as catalogueText).
+std::string knownFigureText(const FigureIdentity& identity);
+
 // "1 turn, no mirror (C1: no symmetry)".
 std::string symmetryText(const FigureIdentity& identity);
 

@@ -26,23 +26,30 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "answer/figure_answer.h"
+#include "answer/figure_catalogue.h"
+#include "answer/figure_identity.h"
 #include "answer/figure_reading.h"
 #include "answer/play_position.h"
+#include "answer/puzzle_maker.h"
 #include "assembly/building_order.h"
 #include "render/answer_record.h"
+#include "render/identity_text.h"
 #include "render/layered_text.h"
 #include "render/palette.h"
 #include "render/pieces_picture.h"
 #include "render/play_text.h"
+#include "render/puzzle_text.h"
 #include "render/steps_picture.h"
 #include "render/svg_picture.h"
 #include "render/verdict_text.h"
+#include "soma/figure_code.h"
 #include "soma/pieces.h"
 #include "soma/pre_placement.h"
 #include "soma/soma_matrix.h"
@@ -51,6 +58,7 @@
 #include "structure/figure_file.h"
 #include "structure/figure_writer.h"
 #include "structure/picture_file.h"
+#include "web/page_texts.h"
 
 namespace soma::web {
 namespace {
@@ -181,9 +189,42 @@ bool isUnfinished(const val& request) {
   return request["unfinished"].isTrue();
 }
 
+// A figure's code (soma/figure_code.h), as `soma identify` prints it, goes where a figure's
+// text goes: a text that is one word, spaces and line breaks around it aside, and begins as a
+// code does is read as that code. No figure file begins so (a coordinate line begins with a
+// number, a picture with a layer's title or a cell), so no text reads otherwise than before.
+std::optional<std::string_view> codeIn(std::string_view text) {
+  constexpr std::string_view blanks = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::string_view word = text.substr(first, text.find_last_not_of(blanks) - first + 1);
+  if (word.find_first_of(blanks) != std::string_view::npos || !looksLikeCode(word)) {
+    return std::nullopt;
+  }
+  return word;
+}
+
+// The figure a code names, in its canonical placing, of any number of cubes: the verdict then
+// says what it lacks, as for any figure being built.
+PageFigure figureOfCodeText(std::string_view code) {
+  PageFigure page;
+  try {
+    page.figure = figureOfCode(code);
+  } catch (const std::invalid_argument& fault) {
+    const std::string words = std::string("not a figure's code: ") + fault.what();
+    throw FigureError(0, 0, words, words);
+  }
+  return page;
+}
+
 // The text read as the command line reads a file: with the set's bound on
 // cubes, or the widest one for an unfinished figure.
 PageFigure figureOfText(const std::string& text, bool unfinished) {
+  if (const std::optional<std::string_view> code = codeIn(text)) {
+    return figureOfCodeText(*code);
+  }
   std::variant<FigureFile, FigureProblem> read = readFileFor(
       [&text, unfinished](CubeLimit limit) {
         return readFigure(text, pieceLetters, unfinished ? anyFileCubes : limit);
@@ -552,6 +593,102 @@ val hintValue(const PageFigure& page) {
   return answer;
 }
 
+// --- Which figure it is, and its puzzle --------------------------------------
+
+// The catalogue of known figures and the census's puzzles that the page gives, built into it
+// (page_texts.h); each read once, checked as `soma identify` checks a catalogue.
+const FigureCatalogue& pageCatalogue() {
+  static const FigureCatalogue catalogue(pageCatalogueText);
+  return catalogue;
+}
+
+const FigureCatalogue& pagePuzzles() {
+  static const FigureCatalogue puzzles(pagePuzzlesText);
+  return puzzles;
+}
+
+val countOrNull(const FigureIdentity& identity, std::uint64_t CatalogueEntry::*count) {
+  return identity.known.empty() ? val::null()
+                                : val(static_cast<double>(identity.known.front().*count));
+}
+
+// The figure's shape only: pieces placed in it are no part of which figure it is.
+val identityValue(const PageFigure& page) {
+  if (page.figure.filledCount() == 0) {
+    throw RequestError("the figure has no cube");
+  }
+  const FigureIdentity identity = identifyFigure(page.figure, page.origin, pageCatalogue());
+  val names = val::array();
+  for (const CatalogueEntry& entry : identity.known) {
+    names.call<void>("push", entry.name);
+  }
+  val answer = val::object();
+  answer.set("words", knownFigureText(identity));
+  answer.set("code", identity.code);
+  answer.set("mirrorCode", identity.mirrorCode);
+  answer.set("chiral", identity.form.chiral());
+  answer.set("turns", identity.form.turns);
+  answer.set("mirrors", identity.form.mirrors);
+  answer.set("symmetry", symmetryText(identity));
+  answer.set("match", identity.match == CatalogueMatch::None
+                          ? val::null()
+                          : val(std::string(matchName(identity.match))));
+  answer.set("name", identity.known.empty() ? val::null() : val(identity.known.front().name));
+  answer.set("names", names);
+  answer.set("solutions", countOrNull(identity, &CatalogueEntry::solutions));
+  answer.set("distinct", countOrNull(identity, &CatalogueEntry::distinct));
+  return answer;
+}
+
+// The given pieces, each its letter and its cubes in the request's coordinates.
+val givenPiecesValue(const PageFigure& page, const FigureAnswer& figure, const Puzzle& puzzle) {
+  val pieces = val::array();
+  for (const std::uint32_t row : puzzle.given) {
+    const Placement& placement = figure.matrix->placements()[row];
+    val piece = val::object();
+    piece.set("letter", std::string(1, letterOfPiece(placement.piece)));
+    piece.set("cells", cellsValue(page, placement.cubes()));
+    pieces.call<void>("push", piece);
+  }
+  return pieces;
+}
+
+// The figure made a puzzle as `soma puzzle` makes it, on the worker's one thread.
+val puzzleValue(const PageFigure& page) {
+  FigureReading reading = checkedFigure(page);
+  if (const auto* problem = std::get_if<FigureProblem>(&reading)) {
+    throw std::invalid_argument(problem->what);
+  }
+  FigureAnswer figure = admitRead(std::get<ReadFigure>(std::move(reading)), PieceSet());
+  const PuzzleAnswer made = makePuzzle(figure, 1);
+  const Puzzle& puzzle = made.puzzle;
+  val answer = val::object();
+  answer.set("solutions", static_cast<double>(puzzle.solutions));
+  const std::string refusal = puzzleRefusalText(made, figure);
+  if (!refusal.empty()) {
+    answer.set("status", std::string("none"));
+    answer.set("words", refusal);
+    answer.set("pieces", val::array());
+    return answer;
+  }
+  std::string words = puzzleGivenText(puzzle, *figure.matrix);
+  if (!puzzle.given.empty()) {
+    words += "; " + puzzleProofText(puzzle);
+  }
+  std::uint64_t smaller = 0;
+  for (const std::uint64_t sets : puzzle.smallerSets) {
+    smaller += sets;
+  }
+  answer.set("status", std::string(puzzle.given.empty() ? "one" : "puzzle"));
+  answer.set("words", words);
+  answer.set("pieces", givenPiecesValue(page, figure, puzzle));
+  answer.set("cubesGiven", puzzle.cubesGiven);
+  answer.set("solution", static_cast<double>(puzzle.given.empty() ? 1 : puzzle.solution + 1));
+  answer.set("smallerSets", static_cast<double>(smaller));
+  answer.set("tiedSets", static_cast<double>(puzzle.tiedSets));
+  return answer;
+}
+
 // --- Pictures and files -----------------------------------------------------
 
 PictureOptions pictureOptions(const val& request, const std::string& title) {
@@ -653,6 +790,33 @@ val hintAnswer(const val& request) {
   return answered([&] { return hintValue(figureOf(request)); });
 }
 
+val identifyAnswer(const val& request) {
+  return answered([&] { return identityValue(figureOf(request)); });
+}
+
+val puzzleAnswer(const val& request) {
+  return answered([&] { return puzzleValue(figureOf(request)); });
+}
+
+// The census's figures with one solution that the page gives, in the order of their codes.
+val puzzlesAnswer() {
+  return answered([] {
+    val puzzles = val::array();
+    for (const CatalogueEntry& entry : pagePuzzles().entries()) {
+      val puzzle = val::object();
+      puzzle.set("code", entry.code);
+      puzzle.set("name", entry.name);
+      puzzle.set("solutions", static_cast<double>(entry.solutions));
+      puzzle.set("distinct", static_cast<double>(entry.distinct));
+      puzzle.set("source", entry.source);
+      puzzles.call<void>("push", puzzle);
+    }
+    val answer = val::object();
+    answer.set("puzzles", puzzles);
+    return answer;
+  });
+}
+
 // Each piece's own picture, for the page's tray, with its number of cubes.
 val piecesAnswer() {
   val pieces = val::array();
@@ -690,5 +854,8 @@ EMSCRIPTEN_BINDINGS(soma_page) {
   emscripten::function("play", &soma::web::playAnswer);
   emscripten::function("hint", &soma::web::hintAnswer);
   emscripten::function("pieces", &soma::web::piecesAnswer);
+  emscripten::function("identify", &soma::web::identifyAnswer);
+  emscripten::function("puzzle", &soma::web::puzzleAnswer);
+  emscripten::function("puzzles", &soma::web::puzzlesAnswer);
   emscripten::function("pieceLetters", &soma::web::pieceLettersAnswer);
 }

@@ -7,6 +7,8 @@
 // written #unfinished= instead: the same picture, which the C++ reader then
 // takes with any number of cubes, so that #figure= always means a figure the
 // command line would read.
+// #code= and a figure's code opens that figure, as `soma convert` takes a
+// code (in the canonical placing the code describes).
 // Reading an address gives the text for the C++ reader, so a link holds
 // nothing the page would have to check itself.
 
@@ -36,7 +38,14 @@ export function readAddress(hash) {
   }
   const solution = Number.parseInt(fields.get("solution") ?? "", 10);
   const unfinished = !fields.has("figure") && fields.has("unfinished");
-  const figure = fields.has("figure") ? fields.get("figure") : unfinished ? fields.get("unfinished") : null;
+  // #code= and a figure's code (soma identify's) go to the reader as a text, which takes a code
+  // as the command line does.
+  const code = fields.has("code") ? fields.get("code") : null;
+  const figure = fields.has("figure")
+    ? fields.get("figure")
+    : unfinished
+      ? fields.get("unfinished")
+      : code;
   const name = (fields.get("name") ?? "").trim().slice(0, longestName);
   return {
     figure,
@@ -46,4 +55,13 @@ export function readAddress(hash) {
     name: name || null,
     play: fields.has("play"),
   };
+}
+
+// The word of a hash that is one word without "=" (#v1-a-3x3x3-zzzzzr pasted after the page's
+// address, or #open-title, a part of the page), decoded, or null: the page reads it as a
+// figure's text unless it names a part of the page. Throws URIError as readAddress does.
+export function addressWord(hash) {
+  const word = hash.replace(/^#/, "");
+  if (word === "" || /[=&]/.test(word) || word === "play") return null;
+  return decodeURIComponent(word);
 }

@@ -7,14 +7,16 @@
 // of a changed figure, its picture text for the address, the solution shown.
 // The worker answers in the C++'s own words; the page only shows them.
 
-import { addressOf, readAddress } from "./address.js";
+import { addressOf, addressWord, readAddress } from "./address.js";
 import { browserStorage, forgetFigure, keepFigure, keepTab, keptFigures, mostKept, restoredTab } from "./keeping.js";
 import { clickCell, clickFace, droppedLayer } from "./editor.js";
 import { createLayerGrid } from "./layer-grid.js";
 import { handFocusOn } from "./focus-handoff.js";
 import { followInput } from "./input-hints.js";
+import { createIdentityLine } from "./figure-identity.js";
 import { drawLibrary } from "./library.js";
 import { createPlayPanel } from "./play.js";
+import { createPuzzles } from "./puzzles.js";
 import { createScene } from "./scene.js";
 import { fileBase, solutionFileName, solutionTitle } from "./solution-words.js";
 import { createSolutionsPanel } from "./solutions.js";
@@ -84,6 +86,8 @@ let solutions;
 let play;
 let palette;
 let layerGrid;
+let identity;
+let puzzles;
 // What the worker last said about the present figure, keyed by the figure:
 // its verdict, and its picture text (the link's) with whether it has its
 // pieces' cubes (a figure file's) or not.
@@ -144,6 +148,8 @@ function refresh() {
   writeAddress(state);
   solutions.show(state, known.verdict);
   play.show(state, known.verdict);
+  identity.show(state);
+  puzzles.show(state);
 }
 
 function forgetNotes() {
@@ -553,13 +559,16 @@ async function followAddress() {
     linkProblem("This link's address does not decode (a % not followed by two hex digits):");
     return false;
   }
-  if (address.figure === null) {
+  const word = addressWord(window.location.hash);
+  const pasted = word !== null && !document.getElementById(word) ? word : null;
+  if (address.figure === null && pasted === null) {
     // A jump to a part of the page, or a hash edited away: the address
     // goes on holding the figure.
     writeAddress(history.present);
     return false;
   }
-  const answer = await worker.ask("read", { text: address.figure, name: "link", unfinished: address.unfinished });
+  const text = address.figure ?? pasted;
+  const answer = await worker.ask("read", { text, name: "link", unfinished: address.unfinished });
   if (!answer) return false;
   if (answer.error !== undefined) {
     linkProblem("This link's figure could not be read:", answer.diagnostic ?? answer.error);
@@ -637,6 +646,24 @@ async function start() {
     });
     play = createPlayPanel({ worker, change: commit, current: () => history.present });
     worker.ask("pieces").then((answer) => play.setPieces(answer.pieces));
+    identity = createIdentityLine({
+      worker,
+      known: byId("known-figure"),
+      code: byId("figure-code"),
+      copy: byId("copy-code"),
+      note: ui.shareNote,
+    });
+    puzzles = createPuzzles({
+      worker,
+      current: () => history.present,
+      change: commit,
+      open: async (text, options) => {
+        if (await openText(text, options)) bringFigureIntoView();
+      },
+      makeButton: byId("make-puzzle"),
+      giveButton: byId("give-puzzle"),
+      note: byId("puzzle-note"),
+    });
     bindControls();
     history = restoredTab(tabStorage) ?? history;
     if (!(await followAddress())) refresh();

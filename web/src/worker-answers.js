@@ -31,6 +31,9 @@ const answers = {
   play: (core, library, request) => core.play(request),
   hint: (core, library, request) => core.hint(request),
   pieces: (core) => core.pieces(),
+  identify: (core, library, request) => core.identify(request),
+  puzzle: (core, library, request) => core.puzzle(request),
+  puzzles: (core) => core.puzzles(),
 };
 
 // The answer's fields, without the id and kind the worker adds; `library`
