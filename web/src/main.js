@@ -518,7 +518,9 @@ function bringToolsIntoView() {
   requestAnimationFrame(() => {
     const heading = window.scrollY + byId("build-title").getBoundingClientRect().top;
     const viewBottom = window.scrollY + ui.canvas.getBoundingClientRect().bottom;
-    window.scrollTo({ top: Math.floor(Math.max(heading, viewBottom - window.innerHeight)) });
+    // Rounded up: the scroll offset is whole pixels, and the view's last
+    // row must not be cut off below the screen.
+    window.scrollTo({ top: Math.ceil(Math.max(heading, viewBottom - window.innerHeight)) });
   });
 }
 
