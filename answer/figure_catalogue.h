@@ -10,12 +10,15 @@
 // `step-pyramid`; the counts are those of one full set of pieces, as `soma count --distinct`
 // gives them; the source says where the figure comes from (`library`: figures/NAME.txt). The
 // lines are in byte order of code, then name: one figure may have several names, never the
-// same name twice. The parser checks all of it and names the line of a fault, so that a
-// catalogue edited by hand and left unsorted is told, not looked up wrongly.
+// same name twice. The checking reader checks all of it and names the line of a fault, so that
+// a catalogue edited by hand and left unsorted is told, not looked up wrongly.
+//
+// A lookup binary-searches the text itself and reads only the lines it lands on, so that a
+// catalogue of tens of thousands of figures costs a run no parse of every line: the installed
+// catalogue, checked whole by its up-to-date test, is taken unchecked.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,15 +51,20 @@ class FigureCatalogue {
  public:
   // The empty catalogue: it knows no figure.
   FigureCatalogue() = default;
-  // Throws CatalogueError for a line that breaks the format or the order.
+  // Checks every line: throws CatalogueError for a line that breaks the format or the order.
   explicit FigureCatalogue(std::string_view text);
+  // Keeps the text as it is: a fault is told only in a line that a lookup reads, and an
+  // unsorted text gives wrong lookups. For a catalogue checked when it was made.
+  static FigureCatalogue unchecked(std::string text);
 
-  // The entries with this code, in the order of their names; empty when none.
-  std::span<const CatalogueEntry> find(std::string_view code) const;
-  std::span<const CatalogueEntry> entries() const { return entries_; }
+  // The entries with this code, in the order of their names; empty when none. Throws
+  // CatalogueError for a faulty line among them.
+  std::vector<CatalogueEntry> find(std::string_view code) const;
+  // Every entry, in the catalogue's order.
+  std::vector<CatalogueEntry> entries() const;
 
  private:
-  std::vector<CatalogueEntry> entries_;
+  std::string text_;
 };
 
 // One entry as its line, without the line break.

@@ -36,7 +36,8 @@ struct FigureIdentity {
   std::string mirrorCode;     // the same as code when the figure is its own mirror image
   std::string symmetryClass;  // symmetryClassOf(form.symmetries)
   CatalogueMatch match = CatalogueMatch::None;
-  // The entries of the code, or of the mirror code when Mirrored, in the order of their names.
+  // The entries of the code, or of the mirror code when Mirrored: the library's names first,
+  // then the others, each part in the order of the names.
   std::vector<CatalogueEntry> known;
 };
 

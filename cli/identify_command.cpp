@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -55,7 +56,11 @@ std::optional<LoadedCatalogue> loadCatalogue(const IdentifyOptions& options, Com
     return std::nullopt;
   }
   try {
-    return LoadedCatalogue{FigureCatalogue(text), true};
+    // The installed catalogue was checked whole when it was made and is only searched, so that a
+    // run reads no more of it than its lookups; a catalogue given is checked line by line.
+    return LoadedCatalogue{options.catalogue.empty() ? FigureCatalogue::unchecked(std::move(text))
+                                                     : FigureCatalogue(text),
+                           true};
   } catch (const CatalogueError& fault) {
     writeLine(io.err, name + ":" + std::to_string(fault.line()) + ": " + fault.what());
     io.raise(kBadInput);

@@ -34,7 +34,7 @@ Structure cells(std::int32_t x, std::int32_t y, std::int32_t z,
 TEST(FigureCatalogue, FindsEveryEntryOfACodeInTheOrderOfTheirNames) {
   const FigureCatalogue catalogue(kCatalogue);
   ASSERT_EQ(catalogue.entries().size(), 3U);
-  const std::span<const CatalogueEntry> cube = catalogue.find("v1-a-3x3x3-zzzzzr");
+  const std::vector<CatalogueEntry> cube = catalogue.find("v1-a-3x3x3-zzzzzr");
   ASSERT_EQ(cube.size(), 2U);
   EXPECT_EQ(cube[0], (CatalogueEntry{"v1-a-3x3x3-zzzzzr", "cube", 11520, 240, "library"}));
   EXPECT_EQ(cube[1].name, "hexahedron");
