@@ -43,6 +43,48 @@ TEST(FigureCatalogue, FindsEveryEntryOfACodeInTheOrderOfTheirNames) {
   EXPECT_TRUE(catalogue.find("v1-a-1x2x2").empty());  // a prefix is no code
 }
 
+// A catalogue of 300 codes, some with two names, with comments and empty lines among them and
+// no line break at its end: the binary search lands on comments and on the last line, and
+// finds every code, the codes between them and those beyond both ends as absent.
+TEST(FigureCatalogue, ASearchOfTheTextFindsEveryCodeAmongCommentsCheckedOrNot) {
+  std::string text = "# head\n";
+  for (int i = 100; i < 400; ++i) {
+    const std::string code = "v1-a-3x3x3-z" + std::to_string(i * 2);
+    text += code + " first 2 1 test\n";
+    text += i % 3 == 0 ? code + " second 2 1 test\n" : "";
+    text += i % 7 == 0 ? "# among them\n\n" : "";
+  }
+  text += "v1-a-3x3x3-z9 last 0 0 test";
+  for (const FigureCatalogue& catalogue :
+       {FigureCatalogue(text), FigureCatalogue::unchecked(text)}) {
+    ASSERT_EQ(catalogue.entries().size(), 401U);
+    for (int i = 100; i < 400; ++i) {
+      const std::string code = "v1-a-3x3x3-z" + std::to_string(i * 2);
+      const std::vector<CatalogueEntry> found = catalogue.find(code);
+      ASSERT_EQ(found.size(), i % 3 == 0 ? 2U : 1U) << code;
+      EXPECT_EQ(found.front(), (CatalogueEntry{code, "first", 2, 1, "test"}));
+      EXPECT_TRUE(catalogue.find("v1-a-3x3x3-z" + std::to_string(i * 2 + 1)).empty()) << code;
+    }
+    EXPECT_EQ(catalogue.find("v1-a-3x3x3-z9").size(), 1U);
+    EXPECT_TRUE(catalogue.find("v1-a-3x3x3-z1").empty());
+    EXPECT_TRUE(catalogue.find("v1-a-3x3x3-z99").empty());
+  }
+}
+
+// The unchecked catalogue tells a fault of a line it reads, with the line's number.
+TEST(FigureCatalogue, AnUncheckedCatalogueNamesTheLineOfAFaultItReads) {
+  const FigureCatalogue catalogue =
+      FigureCatalogue::unchecked(std::string(kCatalogue) + "v1-a-3x3x4-w odd 1 2 test\n");
+  EXPECT_EQ(catalogue.find("v1-a-3x3x3-zzzzzr").size(), 2U);
+  try {
+    (void)catalogue.find("v1-a-3x3x4-w");
+    ADD_FAILURE() << "the faulty line was read";
+  } catch (const CatalogueError& fault) {
+    EXPECT_EQ(fault.line(), 6U);
+    EXPECT_NE(std::string(fault.what()).find("more distinct"), std::string::npos) << fault.what();
+  }
+}
+
 TEST(FigureCatalogue, NamesTheLineOfEachFault) {
   const std::vector<std::pair<std::string, std::string>> faulty = {
       {"v1-a-1x2x2-w ell 0 0", "a line holds five fields"},
