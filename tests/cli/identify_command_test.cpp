@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -122,6 +123,79 @@ TEST(IdentifyCommand, FindsEveryLibraryFigureTurnedAndMirroredAtRandomUnderItsNa
     EXPECT_EQ(mirrored["code"], turned["mirror_code"]) << names[i];
     EXPECT_EQ(turned["code"], codeOf(canonicalForm(samples::libraryFigure(names[i]))));
   }
+}
+
+// The figure lines of the built program's census of a box, in their order: line i is the
+// figure of rank i + 1.
+std::vector<nlohmann::json> censusFigures(const std::string& box) {
+  const ProgramResult census = runProgram({"census", box, "--jobs", "4"});
+  EXPECT_EQ(census.status, 0) << census.err;
+  std::vector<nlohmann::json> figures = jsonLines(census.out);
+  EXPECT_FALSE(figures.empty() || figures.back().contains("cells")) << "no summary last";
+  figures.pop_back();
+  return figures;
+}
+
+Shape shapeOfCells(const nlohmann::json& cells) {
+  Shape shape;
+  for (const nlohmann::json& cell : cells) {
+    shape.push_back({cell[0].get<int>(), cell[1].get<int>(), cell[2].get<int>()});
+  }
+  return shape;
+}
+
+// Figures of the 2x3x5 and 2x4x4 censuses drawn at random, turned and mirrored: each is found
+// under BOX-RANK, its rank its line in the census's output, and its mirror image under the
+// rank of the census line with the mirror code (its own for a figure that is its own mirror
+// image). The bathtub, also a 2x3x5 figure, is named by the library first.
+TEST(IdentifyCommand, FindsCensusFiguresTurnedAndMirroredUnderTheirBoxAndRank) {
+  const ScratchDirectory scratch;
+  std::mt19937 random(27);
+  std::vector<std::string> arguments = {"identify", "--json"};
+  std::vector<std::string> turnedNames;
+  std::vector<std::string> mirroredNames;
+  const std::string bathtubCode = codeOf(canonicalForm(samples::libraryFigure("bathtub")));
+  std::string bathtubInCensus;
+  for (const std::string box : {"2x3x5", "2x4x4"}) {
+    const std::vector<nlohmann::json> figures = censusFigures(box);
+    ASSERT_FALSE(figures.empty()) << box;
+    std::map<std::string, std::size_t> rankOfCode;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+      rankOfCode[figures[i]["code"].get<std::string>()] = i + 1;
+    }
+    if (rankOfCode.count(bathtubCode) == 1) {
+      bathtubInCensus = box + "-" + std::to_string(rankOfCode[bathtubCode]);
+    }
+    for (int drawn = 0; drawn < 8; ++drawn) {
+      const std::size_t rank =
+          std::uniform_int_distribution<std::size_t>(1, figures.size())(random);
+      const nlohmann::json& figure = figures[rank - 1];
+      const Shape shape = shapeOfCells(figure["cells"]);
+      const std::string file = box + "-" + std::to_string(rank);
+      scratch.write(file + "-turned.txt", turnedAtRandom(shape, random));
+      scratch.write(file + "-mirrored.txt", turnedAtRandom(testkit::mirrored(shape), random));
+      arguments.push_back(file + "-turned.txt");
+      arguments.push_back(file + "-mirrored.txt");
+      const std::string mirrorCode =
+          mirrorCodeOf(canonicalForm(figureOfCode(figure["code"].get<std::string>())));
+      ASSERT_EQ(rankOfCode.count(mirrorCode), 1U) << mirrorCode;
+      turnedNames.push_back(file);
+      mirroredNames.push_back(box + "-" + std::to_string(rankOfCode[mirrorCode]));
+    }
+  }
+  std::filesystem::create_directory_symlink(sourceDir() / "figures", scratch.path() / "figures");
+  arguments.push_back("figures/bathtub.txt");
+  const ProgramResult run = runProgram(arguments, "", scratch.path());
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  const std::vector<nlohmann::json> objects = jsonLines(run.out);
+  ASSERT_EQ(objects.size(), 2 * turnedNames.size() + 1);
+  for (std::size_t i = 0; i < turnedNames.size(); ++i) {
+    EXPECT_EQ(objects[2 * i]["name"], turnedNames[i]);
+    EXPECT_EQ(objects[2 * i + 1]["name"], mirroredNames[i]) << turnedNames[i];
+  }
+  ASSERT_NE(bathtubInCensus, "");
+  EXPECT_EQ(objects.back()["names"], nlohmann::json::array({"bathtub", bathtubInCensus}));
 }
 
 TEST(IdentifyCommand, GivesTheFieldsOfEachFigureInJson) {
