@@ -144,9 +144,9 @@ std::size_t lowerBound(std::string_view text, std::string_view code) {
 
 }  // namespace
 
-FigureCatalogue::FigureCatalogue(std::string_view text) : text_(text) {
+FigureCatalogue::FigureCatalogue(std::string_view text) : owned_(text) {
   std::optional<CatalogueEntry> last;
-  for (LineCursor cursor(text_, 0); !cursor.atEnd(); cursor.next()) {
+  for (LineCursor cursor(owned_, 0); !cursor.atEnd(); cursor.next()) {
     if (isSkipped(cursor.line())) {
       continue;
     }
@@ -163,13 +163,20 @@ FigureCatalogue::FigureCatalogue(std::string_view text) : text_(text) {
 
 FigureCatalogue FigureCatalogue::unchecked(std::string text) {
   FigureCatalogue catalogue;
-  catalogue.text_ = std::move(text);
+  catalogue.owned_ = std::move(text);
+  return catalogue;
+}
+
+FigureCatalogue FigureCatalogue::viewing(std::string_view text) {
+  FigureCatalogue catalogue;
+  catalogue.viewed_ = text;
+  catalogue.owns_ = false;
   return catalogue;
 }
 
 std::vector<CatalogueEntry> FigureCatalogue::find(std::string_view code) const {
   std::vector<CatalogueEntry> found;
-  for (LineCursor cursor(text_, lowerBound(text_, code));
+  for (LineCursor cursor(text(), lowerBound(text(), code));
        !cursor.atEnd() && codeOfLine(cursor.line()) == code; cursor.next(), cursor.skipUnread()) {
     try {
       found.push_back(entryOf(cursor.line(), 0));
@@ -182,7 +189,7 @@ std::vector<CatalogueEntry> FigureCatalogue::find(std::string_view code) const {
 
 std::vector<CatalogueEntry> FigureCatalogue::entries() const {
   std::vector<CatalogueEntry> all;
-  for (LineCursor cursor(text_, 0); !cursor.atEnd(); cursor.next()) {
+  for (LineCursor cursor(text(), 0); !cursor.atEnd(); cursor.next()) {
     if (!isSkipped(cursor.line())) {
       all.push_back(entryOf(cursor.line(), cursor.number()));
     }

@@ -56,6 +56,9 @@ class FigureCatalogue {
   // Keeps the text as it is: a fault is told only in a line that a lookup reads, and an
   // unsorted text gives wrong lookups. For a catalogue checked when it was made.
   static FigureCatalogue unchecked(std::string text);
+  // As unchecked, over a text the caller keeps alive as long as the catalogue, such as a file
+  // mapped into memory, so that a run copies none of it and reads only the pages it searches.
+  static FigureCatalogue viewing(std::string_view text);
 
   // The entries with this code, in the order of their names; empty when none. Throws
   // CatalogueError for a faulty line among them.
@@ -64,7 +67,12 @@ class FigureCatalogue {
   std::vector<CatalogueEntry> entries() const;
 
  private:
-  std::string text_;
+  std::string_view text() const { return owns_ ? owned_ : viewed_; }
+
+  // A view into owned_ would not survive a move of a short string, so the two are kept apart.
+  std::string owned_;
+  std::string_view viewed_;
+  bool owns_ = true;
 };
 
 // One entry as its line, without the line break.

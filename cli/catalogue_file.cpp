@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <system_error>
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+
 #include "structure/figure_error.h"
 #include "structure/open_file.h"
 
@@ -31,6 +34,27 @@ std::string wholeFile(const std::string& name) {
     throw FileAccessError(FileAccessError::Step::Read, errno);
   }
   return text;
+}
+
+MappedFile::MappedFile(const std::string& name) {
+  const FileHandle file = openFigureFile(name);
+  struct stat status {};
+  if (fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    void* mapped = mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE,
+                        fileno(file.get()), 0);
+    if (mapped != MAP_FAILED) {
+      mapped_ = static_cast<char*>(mapped);
+      size_ = static_cast<std::size_t>(status.st_size);
+      return;
+    }
+  }
+  read_ = wholeFile(name);
+}
+
+MappedFile::~MappedFile() {
+  if (mapped_ != nullptr) {
+    munmap(mapped_, size_);
+  }
 }
 
 }  // namespace soma::cli

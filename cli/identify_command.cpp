@@ -34,7 +34,20 @@ struct IdentifyOptions {
 struct LoadedCatalogue {
   FigureCatalogue catalogue;
   bool read = false;
+  std::unique_ptr<MappedFile> file;  // the installed catalogue's text, which catalogue views
 };
+
+// The installed catalogue was checked whole when it was made (its up-to-date test) and is only
+// searched, mapped, so that a run reads no more of it than its lookups; a catalogue given is
+// checked line by line, since it may have been edited by hand.
+LoadedCatalogue catalogueOf(const IdentifyOptions& options, const std::filesystem::path& path) {
+  if (!options.catalogue.empty()) {
+    return LoadedCatalogue{FigureCatalogue(wholeFile(path.string())), true, nullptr};
+  }
+  auto file = std::make_unique<MappedFile>(path.string());
+  FigureCatalogue catalogue = FigureCatalogue::viewing(file->text());
+  return LoadedCatalogue{std::move(catalogue), true, std::move(file)};
+}
 
 // The catalogue to look figures up in, or nothing after its fault on standard error.
 std::optional<LoadedCatalogue> loadCatalogue(const IdentifyOptions& options, CommandIo& io) {
@@ -47,25 +60,15 @@ std::optional<LoadedCatalogue> loadCatalogue(const IdentifyOptions& options, Com
     return LoadedCatalogue{};
   }
   const std::string name = shownName(path.string());
-  std::string text;
   try {
-    text = wholeFile(path.string());
-  } catch (const std::runtime_error& failure) {
-    writeLine(io.err, name + ": " + failure.what());
-    io.raise(kBadInput);
-    return std::nullopt;
-  }
-  try {
-    // The installed catalogue was checked whole when it was made and is only searched, so that a
-    // run reads no more of it than its lookups; a catalogue given is checked line by line.
-    return LoadedCatalogue{options.catalogue.empty() ? FigureCatalogue::unchecked(std::move(text))
-                                                     : FigureCatalogue(text),
-                           true};
+    return catalogueOf(options, path);
   } catch (const CatalogueError& fault) {
     writeLine(io.err, name + ":" + std::to_string(fault.line()) + ": " + fault.what());
-    io.raise(kBadInput);
-    return std::nullopt;
+  } catch (const std::runtime_error& failure) {
+    writeLine(io.err, name + ": " + failure.what());
   }
+  io.raise(kBadInput);
+  return std::nullopt;
 }
 
 nlohmann::json countOrNull(const FigureIdentity& identity, std::uint64_t CatalogueEntry::*count) {
@@ -124,7 +127,14 @@ Identified identifyFile(const IdentifyOptions& options, std::size_t item, const 
     return {std::nullopt, *problem};
   }
   const FigureFile& file = std::get<ReadFigure>(reading).file;
-  return {identifyFigure(file.figure, file.origin, catalogue), {}};
+  try {
+    return {identifyFigure(file.figure, file.origin, catalogue), {}};
+  } catch (const CatalogueError& fault) {
+    // Only the installed catalogue, taken unchecked, can show a faulty line this late.
+    return {std::nullopt, FigureProblem{"the catalogue's line " + std::to_string(fault.line()) +
+                                            ": " + fault.what(),
+                                        0, 0, FigureProblem::Kind::Unread}};
+  }
 }
 
 // The diagnostic of a file that gave no figure, and its JSON object when asked.
