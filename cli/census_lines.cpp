@@ -264,7 +264,7 @@ std::string censusHelpFooter() {
          "Examples:\n"
          "  soma census 2x3x5 > census-2x3x5.jsonl\n"
          "  soma census --pieces VLT 2x3x3\n"
-         "  soma census --part 3/8 3x3x4 > share-3.jsonl\n"
+         "  soma census --part 3/8 2x4x4 > share-3.jsonl\n"
          "  soma census --summary --json share-*.jsonl";
 }
 
