@@ -617,7 +617,12 @@ val identityValue(const PageFigure& page) {
   if (page.figure.filledCount() == 0) {
     throw RequestError("the figure has no cube");
   }
-  const FigureIdentity identity = identifyFigure(page.figure, page.origin, pageCatalogue());
+  FigureIdentity identity = identifyFigure(page.figure, page.origin, pageCatalogue());
+  // The census figures the page gives as puzzles are known by their names too, as `soma
+  // identify` knows them from the installed catalogue, which is too large to build in.
+  if (identity.match == CatalogueMatch::None) {
+    identity = identifyFigure(page.figure, page.origin, pagePuzzles());
+  }
   val names = val::array();
   for (const CatalogueEntry& entry : identity.known) {
     names.call<void>("push", entry.name);

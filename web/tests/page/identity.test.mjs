@@ -154,7 +154,7 @@ describe("puzzles", () => {
     await page.context().close();
   });
 
-  test("Give me a puzzle opens a census figure with one solution by the page and by soma count, another each time", async () => {
+  test("Give me a puzzle opens a census figure with one solution by the page and by soma count, known by its name, another each time", async () => {
     const page = await openPage(browser, { viewport: { width: 375, height: 800 } });
     await ready(page);
     const names = new Set();
@@ -167,6 +167,7 @@ describe("puzzles", () => {
       assert.ok(!names.has(name), name);
       names.add(name);
       await verdict(page).filter({ hasText: /^1 solution, 1 distinct$/ }).waitFor();
+      await knownLine(page, new RegExp(`^this is the ${name}(, (turned|mirrored))?$`)).waitFor();
       assert.equal(await cliCountOfDownload(page), "1 solution");
     }
     assert.deepEqual(page.errors, []);
