@@ -6,42 +6,16 @@
 // SOMA_CORE names the compiled module, SOMA_CLI the native program,
 // SOMA_FIGURES the figure library (the web preset's ctest sets all three).
 import assert from "node:assert/strict";
-import { execFileSync, spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
+import { spawnSync } from "node:child_process";
+import { readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import { answer, libraryEntries } from "../../src/worker-answers.js";
+import { core, scratch, soma, SOMA_CLI, SOMA_FIGURES, startModule } from "./module-kit.mjs";
 import { randomNumbers } from "./random-numbers.mjs";
 
-const { SOMA_CORE, SOMA_CLI, SOMA_FIGURES } = process.env;
-assert.ok(SOMA_CORE && SOMA_CLI && SOMA_FIGURES, "run these tests with ctest --preset web");
-assert.ok(
-  existsSync(SOMA_CLI),
-  `${SOMA_CLI} is missing: build the native program first (cmake --workflow --preset test)`,
-);
-
-const createSomaCore = createRequire(import.meta.url)(SOMA_CORE);
-let core;
-let scratch;
-before(async () => {
-  core = await createSomaCore();
-  scratch = mkdtempSync(join(tmpdir(), "soma-page-"));
-});
-after(() => rmSync(scratch, { recursive: true, force: true }));
-
-// The native program's output; a bad file makes it exit 1, which is an
-// answer here like any other.
-function soma(...args) {
-  try {
-    return execFileSync(SOMA_CLI, args, { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
-  } catch (failure) {
-    if (failure.status === 1) return failure.stdout;
-    throw failure;
-  }
-}
+startModule("page");
 
 function countsOf(files) {
   return soma("count", "--distinct", "--json", "--", ...files)

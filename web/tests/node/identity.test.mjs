@@ -7,34 +7,14 @@
 // SOMA_CORE, SOMA_CLI and SOMA_FIGURES as for bindings.test.mjs (the web preset's ctest sets them).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
+import { readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
+import { core, scratch, soma, SOMA_CLI, SOMA_FIGURES, startModule } from "./module-kit.mjs";
 import { randomNumbers } from "./random-numbers.mjs";
 
-const { SOMA_CORE, SOMA_CLI, SOMA_FIGURES } = process.env;
-assert.ok(SOMA_CORE && SOMA_CLI && SOMA_FIGURES, "run these tests with ctest --preset web");
-
-const createSomaCore = createRequire(import.meta.url)(SOMA_CORE);
-let core;
-let scratch;
-before(async () => {
-  core = await createSomaCore();
-  scratch = mkdtempSync(join(tmpdir(), "soma-identity-"));
-});
-after(() => rmSync(scratch, { recursive: true, force: true }));
-
-function soma(...args) {
-  try {
-    return execFileSync(SOMA_CLI, args, { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
-  } catch (failure) {
-    if (failure.status === 1) return failure.stdout;
-    throw failure;
-  }
-}
+startModule("identity");
 
 const jsonLines = (text) => text.trim().split("\n").map((line) => JSON.parse(line));
 

@@ -6,25 +6,15 @@
 // library (the web preset's ctest sets all three).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
+import { readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import { answer } from "../../src/worker-answers.js";
+import { core, scratch, SOMA_CLI, SOMA_FIGURES, startModule } from "./module-kit.mjs";
 import { randomNumbers } from "./random-numbers.mjs";
 
-const { SOMA_CORE, SOMA_CLI, SOMA_FIGURES } = process.env;
-assert.ok(SOMA_CORE && SOMA_CLI && SOMA_FIGURES, "run these tests with ctest --preset web");
-
-let core;
-let scratch;
-before(async () => {
-  core = await createRequire(import.meta.url)(SOMA_CORE)();
-  scratch = mkdtempSync(join(tmpdir(), "soma-play-"));
-});
-after(() => rmSync(scratch, { recursive: true, force: true }));
+startModule("play");
 
 // What the page's worker answers (the same routing as in the worker).
 function ask(kind, request = {}) {
